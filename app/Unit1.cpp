@@ -1,0 +1,71 @@
+#include "Unit1.h"
+
+#include "Unit3.h"
+#include "Unit4.h"
+#include "text/InsertTexts.h"
+
+#include <QDate>
+#include <QLocale>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+const QString fileFilter = QStringLiteral("textfiler (*.txt)|*.txt|Alla filer (*.*)|*.*");
+}
+
+TForm1::TForm1() : TForm(QStringLiteral(":/forms/Unit1.form")) {}
+
+void TForm1::componentsCreated()
+{
+    take(Memo1, QStringLiteral("Memo1"));
+    take(SaveDialog1, QStringLiteral("SaveDialog1"));
+    take(OpenDialog1, QStringLiteral("OpenDialog1"));
+}
+
+void TForm1::Ny1Click()
+{
+    Memo1->setText("");
+}
+
+void TForm1::ppna1Click()
+{
+    OpenDialog1->setFilter(fileFilter);
+    if (OpenDialog1->Execute())
+        Memo1->LoadFromFile(OpenDialog1->FileName());
+}
+
+void TForm1::Spara1Click()
+{
+    SaveDialog1->setFilter(fileFilter);
+    if (SaveDialog1->Execute())
+        Memo1->SaveToFile(SaveDialog1->FileName());
+}
+
+void TForm1::Avsluta1Click()
+{
+    Close();
+}
+
+void TForm1::Datum1Click()
+{
+}
+
+void TForm1::Htmlkod1Click()
+{
+}
+
+void TForm1::Javascript1Click()
+{
+}
+
+void TForm1::Skord1Click()
+{
+}
+
+void TForm1::NyttiV2001Click()
+{
+}
+
+void TForm1::Om2Click()
+{
+}

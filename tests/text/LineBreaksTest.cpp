@@ -1,0 +1,76 @@
+#include "text/LineBreaks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+using skrivia::text::convertLineBreaks;
+using skrivia::text::LeadByteTable;
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string in;
+    std::string out;
+};
+
+class LineBreakConversion : public testing::TestWithParam<Case> {};
+
+TEST_P(LineBreakConversion, Converts)
+{
+    EXPECT_EQ(convertLineBreaks(GetParam().in), GetParam().out);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineBreakConversion,
+    testing::Values(Case{"empty", "", ""}, Case{"crlf_kept", "a\r\nb", "a\r\nb"},
+                    Case{"lf_only", "a\nb\n", "a\r\nb\r\n"}, Case{"lone_cr", "a\rb", "a\r\nb"},
+                    Case{"cr_cr", "a\r\rb", "a\r\n\r\nb"}, Case{"lf_cr", "a\n\rb", "a\r\n\r\nb"},
+                    Case{"cr_crlf", "\r\r\n", "\r\n\r\n"}, Case{"trailing_cr", "a\r", "a\r\n"},
+                    Case{"no_final_break", "a\r\nb", "a\r\nb"},
+                    Case{"bom_bytes", "\xEF\xBB\xBFx\n", "\xEF\xBB\xBFx\r\n"},
+                    Case{"nul_kept", "a\0b\nc"s, "a\0b\r\nc"s},
+                    Case{"high_bytes", "\xE5\xE4\xF6\x0A", "\xE5\xE4\xF6\r\n"}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(LineBreakConversionMultiByte, LeadByteKeepsItsTrailByte)
+{
+    LeadByteTable lead{};
+    lead[0x81] = true;
+    // 0x81 0x0A is one character: its trail byte is not a line break.
+    EXPECT_EQ(convertLineBreaks("\x81\x0A\x0A", lead), "\x81\x0A\r\n");
+    // A lead byte at the very end has no trail and is copied alone.
+    EXPECT_EQ(convertLineBreaks("a\n\x81", lead), "a\r\n\x81");
+}
+
+// Against a byte-at-a-time model: output has only CR LF breaks, and CR LF input is a fixpoint.
+TEST(LineBreakConversionProperty, RandomBytesMatchModel)
+{
+    std::mt19937 random(2024);
+    for (int round = 0; round < 500; ++round) {
+        std::string in(random() % 64, '\0');
+        for (char& c : in) {
+            const unsigned pick = random() % 4;
+            c = pick == 0 ? '\r' : pick == 1 ? '\n' : static_cast<char>(random() % 256);
+        }
+        std::string model;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            if (in[i] == '\r' || in[i] == '\n') {
+                if (in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n')
+                    ++i;
+                model += "\r\n";
+            } else {
+                model += in[i];
+            }
+        }
+        const std::string out = convertLineBreaks(in);
+        ASSERT_EQ(out, model);
+        ASSERT_EQ(convertLineBreaks(out), out);
+    }
+}
+
+} // namespace

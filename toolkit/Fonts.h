@@ -1,0 +1,3 @@
+#pragma once
+// The windows ask for "MS Sans Serif"; substitutes make that request resolve on any machine.
+void registerFontSubstitutes();

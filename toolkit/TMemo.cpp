@@ -1,0 +1,188 @@
+#include "TMemo.h"
+
+#include "MemoEdit.h"
+#include "MemoText.h"
+#include "NativePath.h"
+#include "text/Error.h"
+#include "text/LineBreaks.h"
+#include "text/TextFile.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+[[noreturn]] void exceedsCapacity()
+{
+    throw skrivia::text::Error("Text exceeds memo capacity");
+}
+
+} // namespace
+
+TMemo::TMemo(QWidget* clientArea) : QObject(clientArea), edit_(new MemoEdit(clientArea))
+{
+    edit_->setFocus();
+}
+
+QWidget* TMemo::widget() const
+{
+    return edit_;
+}
+
+std::string TMemo::Text() const
+{
+    return memo_text::fromDisplay(edit_->document()->toRawText());
+}
+
+// Each block after the first stands for one CR LF: two bytes where the widget has one character.
+qint64 TMemo::byteLength() const
+{
+    const QTextDocument* doc = edit_->document();
+    return qint64(doc->characterCount() - 1) + (doc->blockCount() - 1);
+}
+
+int TMemo::positionOf(qint64 offset) const
+{
+    const QTextDocument* doc = edit_->document();
+    if (offset <= 0)
+        return 0;
+    // The last block whose first byte is at or before the offset.
+    int low = 0;
+    int high = doc->blockCount() - 1;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + qint64(mid) <= offset)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(low);
+    const qint64 intoBlock = offset - (block.position() + qint64(low));
+    return block.position() + int(std::min<qint64>(intoBlock, block.length() - 1));
+}
+
+qint64 TMemo::offsetOf(int position) const
+{
+    return position + qint64(edit_->document()->findBlock(position).blockNumber());
+}
+
+void TMemo::setText(std::string_view bytes)
+{
+    if (qint64(bytes.size()) == byteLength() && Text() == bytes)
+        return;
+    QTextCursor cursor(edit_->document());
+    cursor.select(QTextCursor::Document);
+    replaceWithinCapacity(cursor, bytes, byteLength());
+    cursor.setPosition(0);
+    edit_->setTextCursor(cursor);
+    edit_->verticalScrollBar()->setValue(0);
+}
+
+void TMemo::setSelText(std::string_view bytes)
+{
+    QTextCursor cursor = edit_->textCursor();
+    replaceWithinCapacity(cursor, bytes, SelLength());
+    edit_->setTextCursor(cursor);
+    edit_->ensureCursorVisible();
+}
+
+// The widget's copy of the bytes is made before the text is touched, so that running out of
+// memory leaves the text as it was.
+void TMemo::replaceWithinCapacity(QTextCursor& cursor, std::string_view bytes, qint64 replacedBytes)
+{
+    if (qint64(bytes.size()) > qint64(capacity_) - (byteLength() - replacedBytes))
+        exceedsCapacity();
+    QString display;
+    try {
+        display = memo_text::toDisplay(bytes);
+    } catch (const std::bad_alloc&) {
+        exceedsCapacity();
+    }
+    cursor.beginEditBlock();
+    cursor.insertText(display);
+    cursor.endEditBlock();
+}
+
+qint64 TMemo::SelStart() const
+{
+    return offsetOf(edit_->textCursor().selectionStart());
+}
+
+qint64 TMemo::SelLength() const
+{
+    const QTextCursor cursor = edit_->textCursor();
+    return offsetOf(cursor.selectionEnd()) - offsetOf(cursor.selectionStart());
+}
+
+void TMemo::setSelStart(qint64 offset)
+{
+    QTextCursor cursor = edit_->textCursor();
+    cursor.setPosition(positionOf(offset));
+    edit_->setTextCursor(cursor);
+}
+
+void TMemo::setSelLength(qint64 count)
+{
+    const qint64 start = SelStart();
+    QTextCursor cursor = edit_->textCursor();
+    cursor.setPosition(positionOf(start));
+    cursor.setPosition(positionOf(start + count), QTextCursor::KeepAnchor);
+    edit_->setTextCursor(cursor);
+    edit_->ensureCursorVisible();
+}
+
+void TMemo::SetFocus()
+{
+    edit_->window()->activateWindow();
+    edit_->setFocus(Qt::OtherFocusReason);
+}
+
+void TMemo::LoadFromFile(const QString& path)
+{
+    std::string text;
+    try {
+        auto file = skrivia::text::readTextFile(nativePath(path), capacity_);
+        if (file.exceedsLimit)
+            exceedsCapacity();
+        text = skrivia::text::convertLineBreaks(file.bytes);
+    } catch (const std::bad_alloc&) {
+        exceedsCapacity();
+    }
+    if (text.size() > capacity_)
+        exceedsCapacity();
+    setText(text);
+}
+
+void TMemo::SaveToFile(const QString& path) const
+{
+    skrivia::text::writeTextFile(nativePath(path), Text());
+}
+
+bool TMemo::applyProperty(const QString& name, const DescriptionValue& value)
+{
+    if (name == QLatin1String("Left")) {
+        edit_->move(intValue(value), edit_->y());
+    } else if (name == QLatin1String("Top")) {
+        edit_->move(edit_->x(), intValue(value));
+    } else if (name == QLatin1String("Width")) {
+        edit_->resize(intValue(value), edit_->height());
+    } else if (name == QLatin1String("Height")) {
+        edit_->resize(edit_->width(), intValue(value));
+    } else if (name == QLatin1String("FontName")) {
+        QFont f = edit_->font();
+        f.setFamily(stringValue(value));
+        edit_->setFont(f);
+    } else if (name == QLatin1String("FontHeight")) {
+        QFont f = edit_->font();
+        f.setPixelSize(intValue(value));
+        edit_->setFont(f);
+    } else {
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The edit area. It speaks only bytes: its text is Windows-1252 with CR LF line breaks, and
+// every position is a byte offset in which CR and LF count one each. The widget behind it is
+// its own business; nothing above it sees a QString of document text.
+//
+// An offset that falls between the CR and the LF of a line break is taken as the offset of
+// that CR, and offsets beyond the text as its end.
+#include "TComponent.h"
+
+#include <QObject>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class MemoEdit;
+class QTextCursor;
+class QWidget;
+
+class TMemo : public QObject, public TComponent {
+    Q_OBJECT
+public:
+    // What the widget can address: its positions are int.
+    static constexpr std::size_t defaultCapacity = 0x7FFFFFFE;
+
+    explicit TMemo(QWidget* clientArea);
+
+    // 1. The whole text, lines separated by CR LF, wrap points left out.
+    std::string Text() const;
+    // 2. Replaces the whole text, undoably; the caret goes to 0 and the view to the start.
+    //    Nothing happens when the text is the same.
+    void setText(std::string_view bytes);
+    // 3. Replaces the selection (or inserts at the caret); the caret ends after the new bytes.
+    void setSelText(std::string_view bytes);
+    // 4. Puts the caret at the offset and clears the selection.
+    qint64 SelStart() const;
+    void setSelStart(qint64 offset);
+    // 5. Selects count bytes from the selection start and scrolls the caret (its end) into view.
+    qint64 SelLength() const;
+    void setSelLength(qint64 count);
+    // 6. Gives the edit area the keyboard focus and activates its window.
+    void SetFocus();
+
+    // Raise skrivia::text::Error: "Cannot open file %s", "Text exceeds memo capacity",
+    // "Cannot create file %s", "Stream write error". A failed load leaves the text as it was.
+    void LoadFromFile(const QString& path);
+    void SaveToFile(const QString& path) const;
+
+    std::size_t capacity() const { return capacity_; }
+    void setCapacity(std::size_t bytes) { capacity_ = bytes; }
+
+    qint64 byteLength() const;
+    QWidget* widget() const;
+
+    bool applyProperty(const QString& name, const DescriptionValue& value) override;
+
+private:
+    void replaceWithinCapacity(QTextCursor& cursor, std::string_view bytes, qint64 replacedBytes);
+    int positionOf(qint64 offset) const;
+    qint64 offsetOf(int position) const;
+
+    MemoEdit* edit_;
+    std::size_t capacity_ = defaultCapacity;
+};
