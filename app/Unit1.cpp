@@ -2,6 +2,7 @@
 
 #include "Unit3.h"
 #include "Unit4.h"
+#include "AnsiString.h"
 #include "text/InsertTexts.h"
 
 #include <QDate>
@@ -48,14 +49,17 @@ void TForm1::Avsluta1Click()
 
 void TForm1::Datum1Click()
 {
+    Memo1->setSelText(toAnsi(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
 }
 
 void TForm1::Htmlkod1Click()
 {
+    Memo1->setText(skrivia::text::htmlSkeleton);
 }
 
 void TForm1::Javascript1Click()
 {
+    Memo1->setSelText(skrivia::text::scriptBlock);
 }
 
 void TForm1::Skord1Click()
@@ -64,8 +68,10 @@ void TForm1::Skord1Click()
 
 void TForm1::NyttiV2001Click()
 {
+    Form4->Show();
 }
 
 void TForm1::Om2Click()
 {
+    Form3->Show();
 }

@@ -10,6 +10,16 @@ inline constexpr std::string_view htmlSkeleton =
 
 inline constexpr std::string_view scriptBlock = "<script type=\"text/javascript\">\r\n\r\n</script>";
 
+// What is new in this version, for the what's-new window; Qt:s is the toolkit's name in the
+// Swedish genitive.
+inline constexpr std::string_view whatsNew =
+    "Nya saker i Version2:\r\n"
+    "s\xF6k buggen \xE4r fixad och bytts ut mot Qt:s egna\r\n"
+    "s\xF6kdialog och nu markeras orden som hittas.\r\n"
+    "\r\n"
+    "nu kan du \xE4ven infoga Javascript med knapparna\r\n"
+    "CTRL+j eller klicka i menyn.";
+
 static_assert(htmlSkeleton.size() == 53);
 static_assert(scriptBlock.size() == 44);
 
