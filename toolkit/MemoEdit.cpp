@@ -29,6 +29,12 @@ void MemoEdit::hideSelectionWithoutFocus()
 
 void MemoEdit::keyPressEvent(QKeyEvent* event)
 {
+    // Tab inserts nothing; with no other control in the window the focus stays here.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        !(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // Shift+Enter would put a line separator inside a line; a document line break is CR LF.
     const Qt::KeyboardModifiers modifiers =
