@@ -45,7 +45,10 @@ bool TMenuItem::applyProperty(const QString& name, const DescriptionValue& value
 void TMenuItem::setCaption(const QString& caption)
 {
     caption_ = caption;
-    action_->setSeparator(caption == QLatin1String("-"));
+    if (caption == QLatin1String("-")) {
+        action_->setSeparator(true);
+        return;
+    }
     // Captions carry no access keys: an "&" is shown as it stands.
     QString shown = caption;
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));

@@ -30,9 +30,9 @@ app=$!
 main=$(wait_window "^Skrivia v2.00$") || fail "the main window did not appear"
 sleep 0.5
 xdotool windowfocus --sync "$main" 2>/dev/null || true
-xdotool type --delay 15 "Hej <b>värld</b>"
+xdotool type --delay 40 "Hej <b>värld</b>"
 xdotool key Return
-xdotool type --delay 15 "rad två"
+xdotool type --delay 40 "rad två"
 sleep 0.2
 import -window root "$artifacts/typed.png"
 
