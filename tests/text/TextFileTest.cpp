@@ -1,0 +1,213 @@
+// Reading the document's files: every byte, a limit that holds for endless sources, the
+// sharing rules, and the messages for what cannot be read.
+#include "text/TextFile.h"
+
+#include "TestFiles.h"
+#include "text/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <thread>
+
+#include <sys/file.h>
+
+namespace skrivia::text {
+namespace {
+
+using namespace skrivia::text::testing;
+
+constexpr std::size_t noLimit = std::size_t{1} << 30;
+
+std::string readError(const fs::path& path)
+{
+    try {
+        readTextFile(path, noLimit);
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+class TextFileRead : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(TextFileRead, EveryByteSurvivesBothDirections)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"NUL between text", std::string("a\0\0b\r\n\0", 7)},
+        {"only NUL", std::string(1000, '\0')},
+        {"all 256 values", allByteValues()},
+        {"random, past one read", randomBytes(200'003, 1)},
+        {"random megabyte", randomBytes(1 << 20, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path written = dir / "written.txt";
+        writeTextFile(written, c.bytes);
+        EXPECT_EQ(readRaw(written), c.bytes);
+
+        const fs::path planted = dir / "planted.txt";
+        writeRaw(planted, c.bytes);
+        const FileBytes read = readTextFile(planted, noLimit);
+        EXPECT_EQ(read.bytes, c.bytes);
+        EXPECT_FALSE(read.exceedsLimit);
+    }
+}
+
+TEST_F(TextFileRead, KeepsOnlyTheLimitAndSaysSo)
+{
+    const struct {
+        std::size_t size;
+        std::size_t limit;
+        bool exceeds;
+    } cases[] = {
+        {0, 0, false},      {1, 0, true},          {10, 10, false},      {11, 10, true},
+        {100, 1000, false}, {65536, 65536, false}, {65537, 65536, true}, {300'000, 70'000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "size " << c.size << ", limit " << c.limit);
+        const std::string bytes = randomBytes(c.size, static_cast<std::uint32_t>(c.size));
+        writeRaw(dir / "file", bytes);
+        const FileBytes read = readTextFile(dir / "file", c.limit);
+        EXPECT_EQ(read.exceedsLimit, c.exceeds);
+        EXPECT_EQ(read.bytes, bytes.substr(0, c.limit));
+    }
+}
+
+TEST_F(TextFileRead, EndlessDeviceStopsAtTheLimit)
+{
+    const FileBytes read = readTextFile("/dev/zero", 100'000);
+    EXPECT_TRUE(read.exceedsLimit);
+    EXPECT_EQ(read.bytes, std::string(100'000, '\0'));
+}
+
+// Restores the handler when the test ends, so that no other test runs with SIGPIPE ignored.
+class IgnoreBrokenPipe {
+public:
+    IgnoreBrokenPipe() : previous_(std::signal(SIGPIPE, SIG_IGN)) {}
+    ~IgnoreBrokenPipe() { std::signal(SIGPIPE, previous_); }
+
+private:
+    void (*previous_)(int);
+};
+
+TEST_F(TextFileRead, FifoWithAnEndlessWriterStopsAtTheLimit)
+{
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The writer must be there before the read opens, or the read would find no writer and an
+    // empty file. A reader of our own lets the writer's open succeed without blocking.
+    Fd keeper(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+    Fd writer(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    ASSERT_GE(writer.get(), 0);
+    ASSERT_EQ(::fcntl(writer.get(), F_SETFL, 0), 0);
+
+    const std::string pattern = randomBytes(4099, 3); // not a divisor of any pipe buffer
+    IgnoreBrokenPipe ignoreBrokenPipe;
+    std::thread writing([&] {
+        while (::write(writer.get(), pattern.data(), pattern.size()) > 0) {
+        }
+    });
+    const std::size_t limit = 300'000; // several pipe buffers
+    std::optional<FileBytes> result;
+    std::string error;
+    try {
+        result = readTextFile(fifo, limit);
+    } catch (const Error& e) {
+        error = e.what();
+    }
+    keeper.close(); // the last reader gone: the writer's next write fails and it stops
+    writing.join();
+
+    ASSERT_TRUE(result) << error;
+    const FileBytes& read = *result;
+    EXPECT_TRUE(read.exceedsLimit);
+    ASSERT_EQ(read.bytes.size(), limit);
+    for (std::size_t i = 0; i < limit; i += pattern.size())
+        ASSERT_EQ(read.bytes.substr(i, pattern.size()), pattern.substr(0, limit - i)) << i;
+}
+
+// A FIFO that no one writes to reads as an empty file: the open cannot wait for a writer,
+// and with none there the first read finds the end.
+TEST_F(TextFileRead, FifoWithoutWriterReadsAsEmpty)
+{
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const FileBytes read = readTextFile(fifo, 1000);
+    EXPECT_EQ(read.bytes, "");
+    EXPECT_FALSE(read.exceedsLimit);
+}
+
+TEST_F(TextFileRead, NamesTheFileItCannotOpen)
+{
+    writeRaw(dir / "plain", "x");
+    fs::create_directory(dir / "folder");
+    const fs::path cases[] = {
+        dir / "missing.txt",
+        dir / "folder",
+        dir / "no such folder" / "file.txt",
+        dir / "plain" / "file.txt",
+        dir / "100%s \xff\xfe <b>.txt",
+    };
+    for (const fs::path& path : cases)
+        EXPECT_EQ(readError(path), "Cannot open file " + path.native());
+}
+
+TEST_F(TextFileRead, OthersMayReadButNotWrite)
+{
+    const struct {
+        int lock;
+        bool readable;
+    } cases[] = {{LOCK_SH, true}, {LOCK_EX, false}};
+    const fs::path path = dir / "shared.txt";
+    writeRaw(path, "held");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lock == LOCK_SH ? "shared lock held" : "exclusive lock held");
+        // flock belongs to an open file description, so a second open conflicts even within
+        // this process, as another program would.
+        Fd other(::open(path.c_str(), O_RDWR));
+        ASSERT_EQ(::flock(other.get(), c.lock), 0);
+        if (c.readable)
+            EXPECT_EQ(readTextFile(path, noLimit).bytes, "held");
+        else
+            EXPECT_EQ(readError(path), "Cannot open file " + path.native());
+    }
+}
+
+TEST_F(TextFileRead, LeavesNoDescriptorOpen)
+{
+    const int before = openDescriptorCount();
+    if (before < 0)
+        GTEST_SKIP() << "no /proc/self/fd";
+    const fs::path path = dir / "file";
+    writeRaw(path, "bytes");
+    fs::create_directory(dir / "folder");
+
+    readTextFile(path, noLimit);
+    readTextFile(path, 2); // stops before the end
+    EXPECT_EQ(readError(dir / "folder"), "Cannot open file " + (dir / "folder").native());
+    EXPECT_EQ(openDescriptorCount(), before);
+
+    // Our shared lock went with the descriptor: a writer can lock the file now.
+    Fd other(::open(path.c_str(), O_RDWR));
+    EXPECT_EQ(::flock(other.get(), LOCK_EX | LOCK_NB), 0);
+}
+
+TEST(DisplayPath, IsThePathAsGiven)
+{
+    const char* cases[] = {"plain.txt", "/tmp/r\xc3\xa4ksm\xc3\xb6rg\xc3\xa5s.txt",
+                           "not UTF-8 \xff\xfe", "%s %n <b>"};
+    for (const char* path : cases)
+        EXPECT_EQ(displayPath(path), path);
+}
+
+} // namespace
+} // namespace skrivia::text

@@ -1,0 +1,434 @@
+#ifndef _WIN32
+
+#include "TextFile.h"
+
+#include "Error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace skrivia::text {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Large enough for few system calls, small enough that one call never meets a kernel's cap on
+// the count of a single read or write.
+constexpr std::size_t maxTransfer = std::size_t{1} << 30;
+constexpr std::size_t firstReadSize = 64 * 1024;
+
+[[noreturn]] void cannotOpen(const fs::path& path)
+{
+    throw Error(fillMessage("Cannot open file %s", displayPath(path)));
+}
+
+[[noreturn]] void cannotCreate(const fs::path& path)
+{
+    throw Error(fillMessage("Cannot create file %s", displayPath(path)));
+}
+
+[[noreturn]] void streamWriteError()
+{
+    throw Error("Stream write error");
+}
+
+// Owns one file descriptor. close() reports the result for the cases where a failed close
+// means lost data; the destructor can only drop it.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~UniqueFd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+bool clearNonBlocking(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// O_NONBLOCK lets neither a FIFO without a writer nor one without a reader hang the open;
+// the transfer itself then blocks as usual.
+UniqueFd openWithoutWaiting(const fs::path& path, int flags, mode_t mode = 0)
+{
+    UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode));
+    if (fd.valid() && !clearNonBlocking(fd.get()))
+        return UniqueFd();
+    return fd;
+}
+
+// A lock that we cannot take because someone holds a conflicting one refuses the file; a
+// file system without flock support does not.
+bool lockRefused(int fd, int operation)
+{
+    while (::flock(fd, operation | LOCK_NB) != 0) {
+        if (errno != EINTR)
+            return errno == EWOULDBLOCK;
+    }
+    return false;
+}
+
+// ---- reading ---------------------------------------------------------------------------
+
+// Reads until end of file or until cap bytes are in; nothing on a read error.
+std::optional<std::string> readUpTo(int fd, std::size_t cap, std::size_t sizeHint)
+{
+    std::string bytes(std::min(cap, sizeHint > 0 ? sizeHint : firstReadSize), '\0');
+    std::size_t filled = 0;
+    while (filled < cap) {
+        if (filled == bytes.size())
+            bytes.resize(std::min(cap, std::max(bytes.size() * 2, firstReadSize)));
+        const std::size_t wanted = std::min(bytes.size() - filled, maxTransfer);
+        const ssize_t got = ::read(fd, bytes.data() + filled, wanted);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+// ---- writing ---------------------------------------------------------------------------
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), std::min(bytes.size(), maxTransfer));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (put == 0)
+            return false; // no progress and no error: the device takes no more
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+// On macOS fsync leaves the data in the drive's cache; F_FULLFSYNC reaches the medium.
+bool syncToDisk(int fd)
+{
+#ifdef F_FULLFSYNC
+    if (::fcntl(fd, F_FULLFSYNC) == 0)
+        return true;
+#endif
+    return ::fsync(fd) == 0;
+}
+
+// Makes the rename itself durable. Best effort: some file systems refuse to sync a folder, and
+// by now the new bytes are safely in place under one name or the other.
+void syncFolder(const fs::path& folder)
+{
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid())
+        ::fsync(fd.get());
+}
+
+// A FIFO whose reader goes away would raise SIGPIPE, and that ends the program with the
+// document unsaved. Held back, it lets the write fail with EPIPE instead.
+#ifdef F_SETNOSIGPIPE
+class BrokenPipeHeld {
+public:
+    explicit BrokenPipeHeld(int fd) { ::fcntl(fd, F_SETNOSIGPIPE, 1); }
+};
+#else
+// SIGPIPE goes to the thread that wrote, so blocking it here and taking the one the write left
+// pending, before the old mask returns, keeps it from anyone. One that was pending before is
+// someone else's and stays.
+class BrokenPipeHeld {
+public:
+    explicit BrokenPipeHeld(int)
+    {
+        sigemptyset(&pipeSignal_);
+        sigaddset(&pipeSignal_, SIGPIPE);
+        sigset_t pending;
+        wasPending_ = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        blocked_ = ::pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_) == 0;
+    }
+    BrokenPipeHeld(const BrokenPipeHeld&) = delete;
+    BrokenPipeHeld& operator=(const BrokenPipeHeld&) = delete;
+    ~BrokenPipeHeld()
+    {
+        if (!blocked_)
+            return;
+        const int savedErrno = errno;
+        sigset_t pending;
+        if (!wasPending_ && ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+            int taken = 0;
+            ::sigwait(&pipeSignal_, &taken); // pending, so it returns at once
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        errno = savedErrno;
+    }
+
+private:
+    sigset_t pipeSignal_;
+    sigset_t previous_;
+    bool wasPending_ = false;
+    bool blocked_ = false;
+};
+#endif
+
+// `shown` is the path as the user gave it, for the message; `path` may be a link resolved.
+void writeInPlace(const fs::path& shown, const fs::path& path, std::string_view bytes)
+{
+    UniqueFd fd = openWithoutWaiting(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (!fd.valid())
+        cannotCreate(shown);
+    bool written = false;
+    {
+        const BrokenPipeHeld held(fd.get());
+        written = writeAll(fd.get(), bytes);
+    }
+    if (!written)
+        streamWriteError();
+    struct stat st {};
+    const bool storage = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!syncToDisk(fd.get()) && storage)
+        streamWriteError(); // a device or FIFO has nothing to sync and says so
+    if (!fd.close())
+        streamWriteError();
+}
+
+// A name short enough that the suffix still fits in NAME_MAX, cut where no UTF-8 sequence is
+// split, so that the temporary name stays valid wherever names must be UTF-8.
+std::string temporaryStem(const std::string& name)
+{
+    constexpr std::size_t maxStem = 200;
+    if (name.size() <= maxStem)
+        return name;
+    std::size_t cut = maxStem;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return name.substr(0, cut);
+}
+
+// O_EXCL keeps a guessed name harmless; randomness only spares retries. So a missing source
+// of entropy is no reason to refuse a save.
+unsigned long long entropy()
+{
+    try {
+        return std::random_device{}();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+std::string randomSuffix()
+{
+    static constexpr std::string_view alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 engine(
+        entropy() ^
+        static_cast<unsigned long long>(
+            std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<unsigned long long>(::getpid()) << 32));
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string suffix(6, '\0');
+    for (char& c : suffix)
+        c = alphabet[pick(engine)];
+    return suffix;
+}
+
+// A new file beside the target that nobody else can have opened: O_EXCL refuses any name that
+// is already taken, a planted link included.
+struct Temporary {
+    fs::path path;
+    UniqueFd fd;
+};
+
+std::optional<Temporary> createTemporary(const fs::path& folder, const fs::path& target,
+                                         mode_t mode)
+{
+    const std::string stem = "." + temporaryStem(target.filename().native()) + ".skrivia-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path path = folder / (stem + randomSuffix());
+        UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+        if (fd.valid())
+            return Temporary{std::move(path), std::move(fd)};
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Removes the temporary file unless the rename has made it the target.
+class TemporaryGuard {
+public:
+    explicit TemporaryGuard(const fs::path& path) : path_(path) {}
+    TemporaryGuard(const TemporaryGuard&) = delete;
+    TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+    ~TemporaryGuard()
+    {
+        if (armed_)
+            ::unlink(path_.c_str());
+    }
+    void release() { armed_ = false; }
+
+private:
+    const fs::path& path_;
+    bool armed_ = true;
+};
+
+// The folder lets us make the file but not give this name to another one: a sticky folder,
+// or a file that is itself a mount point.
+bool renameRefused(int error)
+{
+    return error == EPERM || error == EACCES || error == EBUSY;
+}
+
+// The new file takes the old one's owner and permission bits, owner first because a change of
+// owner clears the set-user-ID and set-group-ID bits. Only the owner can be refused; that
+// leaves the file ours, as any new file of ours would be.
+void takeOwnerAndMode(int fd, const struct stat& old)
+{
+    [[maybe_unused]] const int owner = ::fchown(fd, old.st_uid, old.st_gid);
+    [[maybe_unused]] const int mode = ::fchmod(fd, old.st_mode & 07777);
+}
+
+void replaceThroughTemporary(const fs::path& shown, const fs::path& target, const struct stat* old,
+                             std::string_view bytes)
+{
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::optional<Temporary> temporary = createTemporary(folder, target, old ? 0600 : 0666);
+    if (!temporary)
+        return writeInPlace(shown, target, bytes); // no new file in this folder: the only way left
+    TemporaryGuard guard(temporary->path);
+    if (!writeAll(temporary->fd.get(), bytes))
+        streamWriteError();
+    if (old)
+        takeOwnerAndMode(temporary->fd.get(), *old);
+    if (!syncToDisk(temporary->fd.get()) || !temporary->fd.close())
+        streamWriteError();
+    if (::rename(temporary->path.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        if (!renameRefused(error))
+            cannotCreate(shown);
+        ::unlink(temporary->path.c_str());
+        guard.release();
+        return writeInPlace(shown, target, bytes);
+    }
+    guard.release();
+    syncFolder(folder);
+}
+
+// The file a save must replace: a symbolic link is followed so that the link stays a link.
+// Nothing for a link that points nowhere yet.
+struct Target {
+    fs::path path;
+    bool dangling = false;
+    std::optional<struct stat> existing;
+};
+
+Target locateTarget(const fs::path& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            cannotCreate(path);
+        return Target{path, false, std::nullopt};
+    }
+    if (!S_ISLNK(st.st_mode))
+        return Target{path, false, st};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            cannotCreate(path); // a loop of links, or a folder on the way we may not enter
+        return Target{path, true, std::nullopt};
+    }
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    if (!resolved)
+        cannotCreate(path);
+    return Target{fs::path(resolved.get()), false, st};
+}
+
+} // namespace
+
+FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit)
+{
+    UniqueFd fd = openWithoutWaiting(path, O_RDONLY);
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+        cannotOpen(path);
+    if (lockRefused(fd.get(), LOCK_SH))
+        cannotOpen(path);
+    const std::size_t cap = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
+    // One byte past the size, so that a file of known size ends with one read that finds the end.
+    const std::size_t sizeHint =
+        S_ISREG(st.st_mode) && st.st_size >= 0 ? static_cast<std::size_t>(st.st_size) + 1 : 0;
+    std::optional<std::string> bytes = readUpTo(fd.get(), cap, sizeHint);
+    if (!bytes)
+        cannotOpen(path);
+    FileBytes result{std::move(*bytes), false};
+    if (result.bytes.size() > limit) {
+        result.bytes.resize(limit);
+        result.exceedsLimit = true;
+    }
+    return result;
+}
+
+void writeTextFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    const Target target = locateTarget(path);
+    if (target.dangling)
+        return writeInPlace(path, path, bytes);
+    if (!target.existing)
+        return replaceThroughTemporary(path, target.path, nullptr, bytes);
+
+    const struct stat& old = *target.existing;
+    if (S_ISDIR(old.st_mode))
+        cannotCreate(path);
+    // A rename would replace a file that we may not write, or one that someone holds locked;
+    // so we ask for exactly that first, and keep the lock until the save is done.
+    const UniqueFd check = openWithoutWaiting(target.path, O_WRONLY);
+    if (!check.valid() || lockRefused(check.get(), LOCK_EX))
+        cannotCreate(path);
+    // A device or FIFO is written, never replaced; the other names of a hard-linked file must
+    // still share it after the save.
+    if (!S_ISREG(old.st_mode) || old.st_nlink > 1)
+        return writeInPlace(path, target.path, bytes);
+    replaceThroughTemporary(path, target.path, &old, bytes);
+}
+
+} // namespace skrivia::text
+
+#endif // _WIN32

@@ -1,0 +1,428 @@
+#ifdef _WIN32
+
+#include "TextFile.h"
+
+#include "Error.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace skrivia::text {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Large enough for few system calls; a DWORD count could not say more than 4 GiB anyway.
+constexpr std::size_t maxTransfer = std::size_t{1} << 30;
+constexpr std::size_t firstReadSize = 64 * 1024;
+
+[[noreturn]] void cannotOpen(const fs::path& path)
+{
+    throw Error(fillMessage("Cannot open file %s", displayPath(path)));
+}
+
+[[noreturn]] void cannotCreate(const fs::path& path)
+{
+    throw Error(fillMessage("Cannot create file %s", displayPath(path)));
+}
+
+[[noreturn]] void streamWriteError()
+{
+    throw Error("Stream write error");
+}
+
+// Owns one handle. close() reports the result for the cases where a failed close means lost
+// data; the destructor can only drop it.
+class UniqueHandle {
+public:
+    explicit UniqueHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    UniqueHandle(UniqueHandle&& other) noexcept
+        : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE))
+    {
+    }
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept
+    {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    ~UniqueHandle()
+    {
+        if (valid())
+            ::CloseHandle(handle_);
+    }
+
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool close() { return ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0; }
+
+private:
+    HANDLE handle_;
+};
+
+bool isDisk(HANDLE handle)
+{
+    return ::GetFileType(handle) == FILE_TYPE_DISK;
+}
+
+// ---- reading ---------------------------------------------------------------------------
+
+// Reads until end of file or until cap bytes are in; nothing on a read error. A pipe whose
+// writer has gone reports that as an error, which for us is its end.
+std::optional<std::string> readUpTo(HANDLE handle, std::size_t cap, std::size_t sizeHint)
+{
+    std::string bytes(std::min(cap, sizeHint > 0 ? sizeHint : firstReadSize), '\0');
+    std::size_t filled = 0;
+    while (filled < cap) {
+        if (filled == bytes.size())
+            bytes.resize(std::min(cap, std::max(bytes.size() * 2, firstReadSize)));
+        const auto wanted = static_cast<DWORD>(std::min(bytes.size() - filled, maxTransfer));
+        DWORD got = 0;
+        if (!::ReadFile(handle, bytes.data() + filled, wanted, &got, nullptr)) {
+            if (::GetLastError() == ERROR_BROKEN_PIPE)
+                break;
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+std::size_t sizeHintOf(HANDLE handle)
+{
+    LARGE_INTEGER size{};
+    if (!isDisk(handle) || !::GetFileSizeEx(handle, &size) || size.QuadPart < 0)
+        return 0;
+    const auto known = static_cast<unsigned long long>(size.QuadPart);
+    if (known >= std::numeric_limits<std::size_t>::max())
+        return 0;
+    return static_cast<std::size_t>(known) + 1; // so the last read finds the end at once
+}
+
+// ---- writing ---------------------------------------------------------------------------
+
+bool writeAll(HANDLE handle, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const auto wanted = static_cast<DWORD>(std::min(bytes.size(), maxTransfer));
+        DWORD put = 0;
+        if (!::WriteFile(handle, bytes.data(), wanted, &put, nullptr) || put == 0)
+            return false;
+        bytes.remove_prefix(put);
+    }
+    return true;
+}
+
+// A device such as NUL has nothing to flush and may say so; only a file on disk must be synced.
+bool flush(HANDLE handle)
+{
+    return ::FlushFileBuffers(handle) != 0 || !isDisk(handle);
+}
+
+// Rewrites the file the handle has open, from the start; a file on disk ends where the new
+// bytes end.
+void writeThrough(HANDLE handle, std::string_view bytes)
+{
+    if (isDisk(handle)) {
+        LARGE_INTEGER start{};
+        if (!::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle))
+            streamWriteError();
+    }
+    if (!writeAll(handle, bytes) || !flush(handle))
+        streamWriteError();
+}
+
+// Others may read while we write, as they may while we read.
+UniqueHandle openExistingForWriting(const fs::path& path)
+{
+    return UniqueHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// For a file that is not there yet: a link that points nowhere, or a folder where no new
+// file of ours could be made beside the target.
+void writeNewInPlace(const fs::path& shown, const fs::path& path, std::string_view bytes)
+{
+    UniqueHandle handle(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid())
+        cannotCreate(shown);
+    writeThrough(handle.get(), bytes);
+    if (!handle.close())
+        streamWriteError();
+}
+
+void writeExistingInPlace(UniqueHandle& handle, std::string_view bytes)
+{
+    writeThrough(handle.get(), bytes);
+    if (!handle.close())
+        streamWriteError();
+}
+
+// A name short enough that the suffix still fits in a name's 255 units, cut where no
+// surrogate pair is split.
+std::wstring temporaryStem(const std::wstring& name)
+{
+    constexpr std::size_t maxStem = 200;
+    if (name.size() <= maxStem)
+        return name;
+    std::size_t cut = maxStem;
+    if (name[cut] >= 0xDC00 && name[cut] <= 0xDFFF)
+        --cut;
+    return name.substr(0, cut);
+}
+
+// CREATE_NEW keeps a guessed name harmless; randomness only spares retries. So a missing
+// source of entropy is no reason to refuse a save.
+unsigned long long entropy()
+{
+    try {
+        return std::random_device{}();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+std::wstring randomSuffix()
+{
+    static constexpr std::wstring_view alphabet =
+        L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 engine(
+        entropy() ^
+        static_cast<unsigned long long>(
+            std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32));
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::wstring suffix(6, L'\0');
+    for (wchar_t& c : suffix)
+        c = alphabet[pick(engine)];
+    return suffix;
+}
+
+// A new file beside the target that nobody else can have opened: CREATE_NEW refuses any name
+// that is already taken. Write-through so that the bytes are on disk by the time we flush.
+struct Temporary {
+    fs::path path;
+    UniqueHandle handle;
+};
+
+std::optional<Temporary> createTemporary(const fs::path& folder, const fs::path& target)
+{
+    const std::wstring stem = L"." + temporaryStem(target.filename().native()) + L".skrivia-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path path = folder / (stem + randomSuffix());
+        UniqueHandle handle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH,
+                                          nullptr));
+        if (handle.valid())
+            return Temporary{std::move(path), std::move(handle)};
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Removes the temporary file unless it has become the target, or unless it is the only place
+// left that holds the new bytes.
+class TemporaryGuard {
+public:
+    explicit TemporaryGuard(const fs::path& path) : path_(path) {}
+    TemporaryGuard(const TemporaryGuard&) = delete;
+    TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+    ~TemporaryGuard()
+    {
+        if (armed_)
+            ::DeleteFileW(path_.c_str());
+    }
+    void release() { armed_ = false; }
+
+private:
+    const fs::path& path_;
+    bool armed_ = true;
+};
+
+bool moveOver(const fs::path& from, const fs::path& to)
+{
+    return ::MoveFileExW(from.c_str(), to.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+enum class Replaced { done, refused };
+
+// ReplaceFileW keeps what belongs to the old file (attributes, ACLs, creation time), which a
+// plain move would lose. Refused when the old name may not be given away though the file may
+// be written; the caller then writes in place.
+Replaced replace(const fs::path& shown, const fs::path& target, const fs::path& temporary,
+                 TemporaryGuard& guard)
+{
+    if (::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                       REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                       nullptr)) {
+        guard.release();
+        return Replaced::done;
+    }
+    switch (::GetLastError()) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return Replaced::refused;
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+        // The old file is gone or renamed and the new one still has its temporary name: the
+        // temporary file now holds the only copy of the document, so it must not be removed.
+        guard.release();
+        if (!moveOver(temporary, target))
+            cannotCreate(shown);
+        return Replaced::done;
+    default:
+        cannotCreate(shown);
+    }
+}
+
+// The file a save must replace: a symbolic link is followed so that the link stays a link.
+// Nothing for a link that points nowhere yet.
+struct Target {
+    fs::path path;
+    bool dangling = false;
+};
+
+bool isMissing(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+Target locateTarget(const fs::path& path)
+{
+    // Whether the file is there is for the open that follows to say: a device such as NUL
+    // may have no attributes to show.
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            cannotCreate(path);
+        return Target{path, false};
+    }
+
+    // Opening with no access follows the link without touching the file it points to.
+    UniqueHandle handle(::CreateFileW(path.c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.valid()) {
+        if (!isMissing(::GetLastError()))
+            cannotCreate(path);
+        return Target{path, true};
+    }
+    std::wstring resolved(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            handle.get(), resolved.data(), static_cast<DWORD>(resolved.size()), VOLUME_NAME_DOS);
+        if (length == 0)
+            cannotCreate(path);
+        if (length < resolved.size()) {
+            resolved.resize(length);
+            break;
+        }
+        resolved.resize(length); // the length needed, counting the terminating NUL
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        cannotCreate(path); // a link to a folder
+    return Target{fs::path(resolved), false};
+}
+
+bool hasSeveralNames(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    return ::GetFileInformationByHandle(handle, &info) && info.nNumberOfLinks > 1;
+}
+
+} // namespace
+
+FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit)
+{
+    // Sharing read only: others may read it meanwhile, and nobody who writes it may have it
+    // open, now or until we are done. A folder cannot be opened this way at all.
+    UniqueHandle handle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid())
+        cannotOpen(path);
+    const std::size_t cap = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
+    std::optional<std::string> bytes = readUpTo(handle.get(), cap, sizeHintOf(handle.get()));
+    if (!bytes)
+        cannotOpen(path);
+    FileBytes result{std::move(*bytes), false};
+    if (result.bytes.size() > limit) {
+        result.bytes.resize(limit);
+        result.exceedsLimit = true;
+    }
+    return result;
+}
+
+void writeTextFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    const Target target = locateTarget(path);
+    if (target.dangling)
+        return writeNewInPlace(path, path, bytes);
+
+    // A file that may not be written, or that someone else has open for writing, must not be
+    // sidestepped by a replace; opening it for writing asks exactly that.
+    UniqueHandle check = openExistingForWriting(target.path);
+    const bool exists = check.valid();
+    if (!exists && !isMissing(::GetLastError()))
+        cannotCreate(path);
+    // A device is written, never replaced; the other names of a hard-linked file must still
+    // share it after the save.
+    if (exists && (!isDisk(check.get()) || hasSeveralNames(check.get())))
+        return writeExistingInPlace(check, bytes);
+
+    const fs::path folder = target.path.has_parent_path() ? target.path.parent_path() : L".";
+    std::optional<Temporary> temporary = createTemporary(folder, target.path);
+    if (!temporary) { // no new file in this folder: the only way left
+        if (exists)
+            return writeExistingInPlace(check, bytes);
+        return writeNewInPlace(path, target.path, bytes);
+    }
+    TemporaryGuard guard(temporary->path);
+    if (!writeAll(temporary->handle.get(), bytes) || !flush(temporary->handle.get()) ||
+        !temporary->handle.close())
+        streamWriteError();
+
+    if (!exists) {
+        if (!moveOver(temporary->path, target.path))
+            cannotCreate(path);
+        guard.release();
+        return;
+    }
+    // ReplaceFileW opens the old file itself, sharing read, write and delete; our handle, which
+    // shares read only, would make that fail.
+    check.close();
+    if (replace(path, target.path, temporary->path, guard) == Replaced::refused) {
+        ::DeleteFileW(temporary->path.c_str());
+        guard.release();
+        check = openExistingForWriting(target.path);
+        if (!check.valid())
+            cannotCreate(path);
+        writeExistingInPlace(check, bytes);
+    }
+}
+
+} // namespace skrivia::text
+
+#endif // _WIN32
