@@ -3,7 +3,10 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "AnsiString.h"
+#include "ExactAnsi.h"
+#include "MessageDlg.h"
 #include "text/InsertTexts.h"
+#include "text/Search.h"
 
 #include <QDate>
 #include <QLocale>
@@ -21,6 +24,7 @@ void TForm1::componentsCreated()
     take(Memo1, QStringLiteral("Memo1"));
     take(SaveDialog1, QStringLiteral("SaveDialog1"));
     take(OpenDialog1, QStringLiteral("OpenDialog1"));
+    take(FindDialog1, QStringLiteral("FindDialog1"));
 }
 
 void TForm1::Ny1Click()
@@ -64,6 +68,7 @@ void TForm1::Javascript1Click()
 
 void TForm1::Skord1Click()
 {
+    FindDialog1->Execute();
 }
 
 void TForm1::NyttiV2001Click()
@@ -74,4 +79,23 @@ void TForm1::NyttiV2001Click()
 void TForm1::Om2Click()
 {
     Form3->Show();
+}
+
+// Every search starts at the start of the text; the direction and whole-word boxes are not
+// read, nor is the caret.
+void TForm1::FindDialog1Find()
+{
+    using skrivia::text::CaseMode;
+    const QString findText = FindDialog1->FindText();
+    const auto needle = exactAnsi(findText);
+    const CaseMode mode =
+        FindDialog1->Options().testFlag(frMatchCase) ? CaseMode::Match : CaseMode::Fold;
+    const std::size_t pos = needle ? skrivia::text::findFirst(Memo1->Text(), *needle, mode) : 0;
+    if (pos >= 1) {
+        Memo1->SetFocus();
+        Memo1->setSelStart(qint64(pos - 1));
+        Memo1->setSelLength(qint64(needle->size()));
+    } else {
+        MessageDlg(findText + QStringLiteral(" not found"));
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the edit area, the menu bar and every command of the program.
 #include "TFileDialog.h"
+#include "TFindDialog.h"
 #include "TForm.h"
 #include "TMemo.h"
 
@@ -12,6 +13,7 @@ public:
     TMemo* Memo1 = nullptr;
     TSaveDialog* SaveDialog1 = nullptr;
     TOpenDialog* OpenDialog1 = nullptr;
+    TFindDialog* FindDialog1 = nullptr;
 
 public slots:
     void Ny1Click();
@@ -24,6 +26,7 @@ public slots:
     void Skord1Click();
     void NyttiV2001Click();
     void Om2Click();
+    void FindDialog1Find();
 
 protected:
     void componentsCreated() override;

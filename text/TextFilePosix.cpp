@@ -279,7 +279,10 @@ struct Temporary {
 std::optional<Temporary> createTemporary(const fs::path& folder, const fs::path& target,
                                          mode_t mode)
 {
-    const std::string stem = "." + temporaryStem(target.filename().native()) + ".skrivia-";
+    // Appended piece by piece: GCC 12 at -O3 takes a chain of + here for overlapping copies.
+    std::string stem = ".";
+    stem += temporaryStem(target.filename().native());
+    stem += ".skrivia-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path path = folder / (stem + randomSuffix());
         UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));

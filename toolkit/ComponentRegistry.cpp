@@ -1,6 +1,7 @@
 #include "ComponentRegistry.h"
 
 #include "TFileDialog.h"
+#include "TFindDialog.h"
 #include "TForm.h"
 #include "TLabel.h"
 #include "TMainMenu.h"
@@ -43,6 +44,10 @@ const QHash<QString, Factory>& factories()
         {QStringLiteral("TSaveDialog"),
          [](const ComponentDescription&, TForm& form, TComponent&) -> TComponent* {
              return new TSaveDialog(&form);
+         }},
+        {QStringLiteral("TFindDialog"),
+         [](const ComponentDescription&, TForm& form, TComponent&) -> TComponent* {
+             return new TFindDialog(&form);
          }},
         {QStringLiteral("TLabel"),
          [](const ComponentDescription&, TForm& form, TComponent&) -> TComponent* {

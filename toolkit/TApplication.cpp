@@ -38,13 +38,25 @@ QString TApplication::Title()
     return applicationTitle;
 }
 
-// The system's common dialogs speak the system's language.
+// The system's common dialogs and our own Find dialog speak the system's language; where we
+// ship no translation for it, ours stay in English.
 void TApplication::loadTranslations()
 {
-    auto* qtTranslator = new QTranslator(this);
-    if (qtTranslator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qtTranslator);
+    const QLocale locale = QLocale::system();
+    // Some systems ship Qt's own texts only in the older all-in-one catalogue.
+    for (const QString& catalogue : {QStringLiteral("qtbase"), QStringLiteral("qt")}) {
+        auto* qtTranslator = new QTranslator(this);
+        if (qtTranslator->load(locale, catalogue, QStringLiteral("_"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QApplication::installTranslator(qtTranslator);
+            break;
+        }
+        delete qtTranslator;
+    }
+    auto* ownTranslator = new QTranslator(this);
+    if (ownTranslator->load(locale, QStringLiteral("skrivia"), QStringLiteral("_"),
+                            QStringLiteral(":/i18n")))
+        QApplication::installTranslator(ownTranslator);
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form)

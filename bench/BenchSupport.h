@@ -1,0 +1,68 @@
+#pragma once
+// What the editor benchmarks share: the corpus they read, the memory they report, and a way
+// to let Qt finish everything an operation queued (layout, paint) before the clock stops.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct CorpusFile {
+    std::string name;
+    std::filesystem::path path;
+    std::size_t size;
+};
+
+inline std::filesystem::path corpusFolder()
+{
+    const char* folder = std::getenv("SKRIVIA_CORPUS");
+    return folder ? folder : "build/corpus";
+}
+
+inline std::vector<CorpusFile> corpus()
+{
+    std::vector<CorpusFile> files;
+    for (const char* name : {"html-1mb.html", "html-20mb.html", "html-100mb.html",
+                             "minified-1mb.html", "minified-5mb.html", "lf-20mb.html"}) {
+        const auto path = corpusFolder() / name;
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (!error)
+            files.push_back({name, path, size});
+    }
+    return files;
+}
+
+// The process's peak resident memory so far, in megabytes. The report runs every benchmark
+// in a process of its own, so this is the peak of that one operation plus the baseline.
+inline double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+inline void drainEvents(QWidget* shown)
+{
+    QCoreApplication::processEvents();
+    if (shown)
+        shown->repaint();
+    QCoreApplication::processEvents();
+}
+
+inline void reportSize(benchmark::State& state, std::size_t bytes)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    state.counters["file_MB"] = double(bytes) / 1e6;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+} // namespace bench
