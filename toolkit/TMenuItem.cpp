@@ -53,8 +53,11 @@ void TMenuItem::setCaption(const QString& caption)
     QString shown = caption;
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     action_->setText(shown);
-    if (submenu_)
+    if (submenu_) {
         submenu_->setTitle(shown);
+        // Qt names an open menu after its window title, which a menu of ours never has.
+        submenu_->setAccessibleName(caption);
+    }
 }
 
 void TMenuItem::setShortCut(int value)
