@@ -4,10 +4,13 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 QPoint dialogPlacement(QSize dialogSize, QRect monitor)
 {
-    const int freeAcross = monitor.width() - dialogSize.width();
-    const int freeDown = monitor.height() - dialogSize.height();
+    // A dialog larger than the monitor keeps its title bar and left edge on it.
+    const int freeAcross = std::max(0, monitor.width() - dialogSize.width());
+    const int freeDown = std::max(0, monitor.height() - dialogSize.height());
     return {monitor.left() + freeAcross / 2, monitor.top() + freeDown / 3};
 }
 

@@ -76,8 +76,9 @@ void FormBuilder::bindHandler(TComponent& component, const DescriptionProperty& 
         return;
     }
     const QByteArray signature = (property.value.text + QStringLiteral("()")).toLatin1();
+    // Only the form's own slots are handlers: a name such as "close" must not bind to Qt's.
     const int index = form_.metaObject()->indexOfSlot(signature.constData());
-    if (index < 0) {
+    if (index < TForm::staticMetaObject.methodCount()) {
         problem(property.line, QStringLiteral("%1 has no handler %2")
                                    .arg(QLatin1String(form_.metaObject()->className()),
                                         property.value.text));

@@ -20,14 +20,16 @@ public:
     ComponentDescription parse(const QString& text)
     {
         std::vector<Line> lines = significantLines(text);
-        if (lines.empty())
+        if (lines.empty()) {
             fail(1, QStringLiteral("the description is empty"));
+            throwProblems(); // there is no component to read on from
+        }
         std::size_t at = 0;
         ComponentDescription root = component(lines, at, -1);
         if (at != lines.size())
             fail(lines[at].number, QStringLiteral("only one window may be described"));
         if (!problems_.isEmpty())
-            throw skrivia::text::Error(problems_.join(QLatin1Char('\n')).toStdString());
+            throwProblems();
         return root;
     }
 
@@ -144,6 +146,11 @@ private:
         if (i != text.size() - 1)
             fail(lineNumber, QStringLiteral("a string must end with \" and nothing after it"));
         return out;
+    }
+
+    [[noreturn]] void throwProblems() const
+    {
+        throw skrivia::text::Error(problems_.join(QLatin1Char('\n')).toStdString());
     }
 
     void fail(int lineNumber, const QString& what)

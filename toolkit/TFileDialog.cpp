@@ -32,6 +32,19 @@ QStringList TFileDialog::qtNameFilters() const
     return filters;
 }
 
+// With the details hidden, Qt 6.4 names the chosen entry as it shows it, by its description
+// alone; later versions give the whole filter. 0 for neither.
+int TFileDialog::entryShownAs(const QString& shown) const
+{
+    const QStringList filters = qtNameFilters();
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (shown == filters[i] ||
+            shown.simplified() == entries_[std::size_t(i)].description.simplified())
+            return int(i) + 1;
+    }
+    return 0;
+}
+
 bool TFileDialog::Execute()
 {
     QFileDialog dialog(owner_);
@@ -47,12 +60,13 @@ bool TFileDialog::Execute()
     if (!fileName_.isEmpty())
         dialog.selectFile(fileName_);
     dialog.adjustSize();
+    dialog.winId(); // the size placed includes the frame, which is known once the window exists
     placeDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     fileName_ = dialog.selectedFiles().constFirst();
-    if (const auto chosen = filters.indexOf(dialog.selectedNameFilter()); chosen >= 0)
-        filterIndex_ = int(chosen) + 1;
+    if (const int chosen = entryShownAs(dialog.selectedNameFilter()); chosen > 0)
+        filterIndex_ = chosen;
     return true;
 }
 

@@ -35,6 +35,8 @@ private:
         QString pattern;
     };
 
+    int entryShownAs(const QString& shown) const; // 1-based
+
     QWidget* owner_;
     QFileDialog::AcceptMode mode_;
     std::vector<Entry> entries_;

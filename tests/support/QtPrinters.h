@@ -1,5 +1,6 @@
 #pragma once
-// Failure messages show Qt strings as text, not as arrays of code units.
+// GoogleTest prints Qt values readably in a failure, not as their bytes.
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -12,5 +13,15 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 inline void PrintTo(const QStringList& list, std::ostream* out)
 {
-    *out << '"' << list.join(QStringLiteral("\", \"")).toStdString() << '"';
+    *out << '{';
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        *out << (i ? ", " : "");
+        PrintTo(list[i], out);
+    }
+    *out << '}';
+}
+
+inline void PrintTo(const QPoint& point, std::ostream* out)
+{
+    *out << '(' << point.x() << ", " << point.y() << ')';
 }

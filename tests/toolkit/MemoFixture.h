@@ -1,0 +1,51 @@
+#pragma once
+// An edit area on a plain client area, as a form holds one, shown so that layout, scrolling and
+// focus are real; and a look at what the widget displays, which is what the user sees.
+#include "QtPrinters.h"
+#include "TMemo.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class MemoTest : public ::testing::Test {
+protected:
+    MemoTest()
+    {
+        host.resize(320, 240);
+        memo.widget()->setGeometry(0, 0, 300, 200);
+        host.show();
+    }
+
+    QPlainTextEdit& edit() const { return *qobject_cast<QPlainTextEdit*>(memo.widget()); }
+
+    // The displayed characters, one '\n' per line break.
+    QString shown() const { return edit().toPlainText(); }
+
+    // One key press with the text a keyboard gives it. QTest::keyClicks cannot send text
+    // beyond ASCII, so this is how "\u00E5" or "\u4E2D" is typed.
+    void typeCharacter(const QString& text, Qt::Key key = Qt::Key_unknown)
+    {
+        QTest::sendKeyEvent(QTest::Click, &edit(), key, text, Qt::NoModifier);
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&edit(), key, modifiers);
+    }
+
+    QWidget host;
+    TMemo memo{&host};
+};
+
+// Many lines, so that the edit area has to scroll.
+inline std::string manyLines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
