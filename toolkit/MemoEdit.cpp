@@ -15,6 +15,8 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent)
     setFocusPolicy(Qt::StrongFocus);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     hideSelectionWithoutFocus();
+    // What a screen reader announces: no label names the edit area.
+    setAccessibleName(tr("Text"));
 }
 
 // The selection is drawn only while the edit area has the focus.

@@ -56,19 +56,23 @@ QString toDisplay(std::string_view bytes)
 
 std::string fromDisplay(QStringView raw)
 {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(raw.size()) + static_cast<std::size_t>(raw.count(QChar(paragraphSeparator))));
+    std::size_t breaks = 0; // each line break is one character here and two bytes there
+    for (const QChar c : raw)
+        breaks += isLineBreak(c.unicode());
+    std::string out(static_cast<std::size_t>(raw.size()) + breaks, '\0');
+    char* to = out.data();
     for (const QChar c : raw) {
         const char16_t u = c.unicode();
         if (u < 0x80 && u != u'\n' && u != u'\r') {
-            out.push_back(static_cast<char>(u));
+            *to++ = static_cast<char>(u);
         } else if (isLineBreak(u)) {
-            out += "\r\n";
+            *to++ = '\r';
+            *to++ = '\n';
         } else if (u == nulMark) {
-            out.push_back('\0');
+            *to++ = '\0';
         } else {
             const auto byte = skrivia::text::cp1252::fromUnicode(u);
-            out.push_back(byte ? static_cast<char>(*byte) : '?');
+            *to++ = byte ? static_cast<char>(*byte) : '?';
         }
     }
     return out;

@@ -3,26 +3,8 @@
 #include "FormBuilder.h"
 #include "text/Error.h"
 
-#include <QAccessible>
-#include <QCoreApplication>
 #include <QFile>
 #include <QShowEvent>
-
-namespace {
-
-// A screen reader announces a control by its name, which Qt takes from the label it is the
-// buddy of; an edit area that no label names is called by what it holds.
-void nameUnlabelledEditAreas(QWidget& clientArea)
-{
-    for (QWidget* control : clientArea.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
-        if (accessible && accessible->role() == QAccessible::EditableText
-            && accessible->text(QAccessible::Name).isEmpty())
-            control->setAccessibleName(QCoreApplication::translate("TForm", "Text"));
-    }
-}
-
-} // namespace
 
 TForm::TForm(QString descriptionPath)
     : descriptionPath_(std::move(descriptionPath)), clientArea_(new QWidget(this))
@@ -39,7 +21,6 @@ void TForm::build()
     const auto description = parseFormDescription(QString::fromUtf8(file.readAll()), descriptionPath_);
     FormBuilder(*this, descriptionPath_).build(description);
     componentsCreated();
-    nameUnlabelledEditAreas(*clientArea_);
     if (onCreate_)
         onCreate_();
 }
