@@ -216,21 +216,34 @@ std::wstring randomSuffix()
     return suffix;
 }
 
+// The attributes that say what the file is to the user and that a new file can be created
+// with. ReplaceFileW carries them over by itself on Windows but not everywhere (Wine drops
+// them), so the new file is given them from the start. The archive bit stays out: changed
+// bytes are what it is there to mark for the next backup.
+DWORD carriedAttributes(DWORD old)
+{
+    return old &
+           (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+}
+
 // A new file beside the target that nobody else can have opened: CREATE_NEW refuses any name
-// that is already taken. Write-through so that the bytes are on disk by the time we flush.
+// that is already taken, and no sharing keeps everyone out until it is complete. Write-through
+// so that the bytes are on disk by the time we flush.
 struct Temporary {
     fs::path path;
     UniqueHandle handle;
 };
 
-std::optional<Temporary> createTemporary(const fs::path& folder, const fs::path& target)
+std::optional<Temporary> createTemporary(const fs::path& folder, const fs::path& target,
+                                         DWORD attributes)
 {
     const std::wstring stem = L"." + temporaryStem(target.filename().native()) + L".skrivia-";
+    const DWORD flags =
+        (attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_WRITE_THROUGH;
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path path = folder / (stem + randomSuffix());
-        UniqueHandle handle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH,
-                                          nullptr));
+        UniqueHandle handle(
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr));
         if (handle.valid())
             return Temporary{std::move(path), std::move(handle)};
         const DWORD error = ::GetLastError();
@@ -241,21 +254,29 @@ std::optional<Temporary> createTemporary(const fs::path& folder, const fs::path&
 }
 
 // Removes the temporary file unless it has become the target, or unless it is the only place
-// left that holds the new bytes.
+// left that holds the new bytes. Our own handle goes first: a file open without sharing
+// cannot be deleted, not even by the one who holds it.
 class TemporaryGuard {
 public:
-    explicit TemporaryGuard(const fs::path& path) : path_(path) {}
+    explicit TemporaryGuard(Temporary& temporary) : temporary_(temporary) {}
     TemporaryGuard(const TemporaryGuard&) = delete;
     TemporaryGuard& operator=(const TemporaryGuard&) = delete;
     ~TemporaryGuard()
     {
         if (armed_)
-            ::DeleteFileW(path_.c_str());
+            remove();
     }
     void release() { armed_ = false; }
+    void remove()
+    {
+        if (temporary_.handle.valid())
+            temporary_.handle.close();
+        ::DeleteFileW(temporary_.path.c_str());
+        armed_ = false;
+    }
 
 private:
-    const fs::path& path_;
+    Temporary& temporary_;
     bool armed_ = true;
 };
 
@@ -269,7 +290,8 @@ enum class Replaced { done, refused };
 
 // ReplaceFileW keeps what belongs to the old file (attributes, ACLs, creation time), which a
 // plain move would lose. Refused when the old name may not be given away though the file may
-// be written; the caller then writes in place.
+// be written, as when someone reads it without letting it be deleted; the caller then writes
+// in place. Both files still have their own names then.
 Replaced replace(const fs::path& shown, const fs::path& target, const fs::path& temporary,
                  TemporaryGuard& guard)
 {
@@ -282,7 +304,13 @@ Replaced replace(const fs::path& shown, const fs::path& target, const fs::path& 
     switch (::GetLastError()) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
         return Replaced::refused;
+    case ERROR_FILE_NOT_FOUND: // someone removed the old file meanwhile: the name is free
+        if (!moveOver(temporary, target))
+            cannotCreate(shown);
+        guard.release();
+        return Replaced::done;
     case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
     case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
         // The old file is gone or renamed and the new one still has its temporary name: the
@@ -308,13 +336,22 @@ bool isMissing(DWORD error)
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+// Neither a folder nor a read-only file is saved over. The read-only attribute is the user's
+// word that the file is not to be written, so we ask for it rather than leave it to the open
+// for writing alone: where the attribute lives in permission bits, as under Wine, an account
+// that permission bits do not bind would be let through.
+bool refusesSave(DWORD attributes)
+{
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0;
+}
+
 Target locateTarget(const fs::path& path)
 {
     // Whether the file is there is for the open that follows to say: a device such as NUL
     // may have no attributes to show.
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        if (attributes != INVALID_FILE_ATTRIBUTES && refusesSave(attributes))
             cannotCreate(path);
         return Target{path, false};
     }
@@ -341,16 +378,19 @@ Target locateTarget(const fs::path& path)
         resolved.resize(length); // the length needed, counting the terminating NUL
     }
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(handle.get(), &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        cannotCreate(path); // a link to a folder
+    if (!::GetFileInformationByHandle(handle.get(), &info) || refusesSave(info.dwFileAttributes))
+        cannotCreate(path);
     return Target{fs::path(resolved), false};
 }
 
-bool hasSeveralNames(HANDLE handle)
+// Its count of names and its attributes; nothing where the file system cannot say, and then a
+// plain replace is the best we can do.
+std::optional<BY_HANDLE_FILE_INFORMATION> informationOf(HANDLE handle)
 {
     BY_HANDLE_FILE_INFORMATION info{};
-    return ::GetFileInformationByHandle(handle, &info) && info.nNumberOfLinks > 1;
+    if (!::GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    return info;
 }
 
 } // namespace
@@ -360,7 +400,7 @@ FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit)
     // Sharing read only: others may read it meanwhile, and nobody who writes it may have it
     // open, now or until we are done. A folder cannot be opened this way at all.
     UniqueHandle handle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!handle.valid())
         cannotOpen(path);
     const std::size_t cap = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
@@ -389,17 +429,19 @@ void writeTextFile(const std::filesystem::path& path, std::string_view bytes)
         cannotCreate(path);
     // A device is written, never replaced; the other names of a hard-linked file must still
     // share it after the save.
-    if (exists && (!isDisk(check.get()) || hasSeveralNames(check.get())))
+    const auto old = exists ? informationOf(check.get()) : std::nullopt;
+    if (exists && (!isDisk(check.get()) || (old && old->nNumberOfLinks > 1)))
         return writeExistingInPlace(check, bytes);
 
     const fs::path folder = target.path.has_parent_path() ? target.path.parent_path() : L".";
-    std::optional<Temporary> temporary = createTemporary(folder, target.path);
+    std::optional<Temporary> temporary =
+        createTemporary(folder, target.path, old ? carriedAttributes(old->dwFileAttributes) : 0);
     if (!temporary) { // no new file in this folder: the only way left
         if (exists)
             return writeExistingInPlace(check, bytes);
         return writeNewInPlace(path, target.path, bytes);
     }
-    TemporaryGuard guard(temporary->path);
+    TemporaryGuard guard(*temporary);
     if (!writeAll(temporary->handle.get(), bytes) || !flush(temporary->handle.get()) ||
         !temporary->handle.close())
         streamWriteError();
@@ -414,8 +456,7 @@ void writeTextFile(const std::filesystem::path& path, std::string_view bytes)
     // shares read only, would make that fail.
     check.close();
     if (replace(path, target.path, temporary->path, guard) == Replaced::refused) {
-        ::DeleteFileW(temporary->path.c_str());
-        guard.release();
+        guard.remove();
         check = openExistingForWriting(target.path);
         if (!check.valid())
             cannotCreate(path);

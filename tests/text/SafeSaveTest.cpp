@@ -2,6 +2,7 @@
 // links and permissions, and a failed save leaves it exactly as it was.
 #include "text/TextFile.h"
 
+#include "PosixTestFiles.h"
 #include "TestFiles.h"
 #include "text/Error.h"
 
