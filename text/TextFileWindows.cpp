@@ -3,6 +3,7 @@
 #include "TextFile.h"
 
 #include "Error.h"
+#include "FileErrors.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -31,20 +32,9 @@ namespace fs = std::filesystem;
 constexpr std::size_t maxTransfer = std::size_t{1} << 30;
 constexpr std::size_t firstReadSize = 64 * 1024;
 
-[[noreturn]] void cannotOpen(const fs::path& path)
-{
-    throw Error(fillMessage("Cannot open file %s", displayPath(path)));
-}
-
-[[noreturn]] void cannotCreate(const fs::path& path)
-{
-    throw Error(fillMessage("Cannot create file %s", displayPath(path)));
-}
-
-[[noreturn]] void streamWriteError()
-{
-    throw Error("Stream write error");
-}
+using file_errors::cannotCreate;
+using file_errors::cannotOpen;
+using file_errors::streamWriteError;
 
 // Owns one handle. close() reports the result for the cases where a failed close means lost
 // data; the destructor can only drop it.

@@ -1,5 +1,6 @@
 // Every byte of the code page survives the edit area: what goes in through setText or a load
 // comes out of Text() and a save unchanged, NUL included.
+#include "CrLfModel.h"
 #include "MemoFixture.h"
 
 #include "FileBytes.h"
@@ -32,22 +33,6 @@ std::string randomBytes(std::size_t size, unsigned run)
     for (char& c : bytes)
         c = char(byte(engine));
     return bytes;
-}
-
-// Line breaks as the edit area holds them: CR LF, a lone CR and a lone LF each become CR LF.
-std::string withCrLf(const std::string& bytes)
-{
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            out += "\r\n";
-        } else {
-            out += bytes[i];
-        }
-    }
-    return out;
 }
 
 TEST_F(MemoTest, EveryByteValueRoundTripsThroughSetText)

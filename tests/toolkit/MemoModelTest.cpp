@@ -1,6 +1,7 @@
 // A long random run of byte-interface calls and real keys on the edit area, compared after every
 // step with a plain byte string that follows the documented rules. The widget holds a line break
 // as one character, so the model's Backspace, Delete and arrows take a CR LF as a whole.
+#include "CrLfModel.h"
 #include "MemoFixture.h"
 
 #include <algorithm>
@@ -10,21 +11,6 @@
 #include <string>
 
 namespace {
-
-std::string withCrLf(const std::string& bytes)
-{
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            out += "\r\n";
-        } else {
-            out += bytes[i];
-        }
-    }
-    return out;
-}
 
 // The edit area's text and selection as bytes; the caret is the end that moves.
 class MemoModel {
