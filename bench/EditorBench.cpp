@@ -4,12 +4,16 @@
 #include "BenchSupport.h"
 
 #include "TApplication.h"
+#include "TFindDialog.h"
 #include "TMemo.h"
+#include "Unit1.h"
 #include "text/LineBreaks.h"
 #include "text/TextFile.h"
 
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <cstring>
 #include <memory>
@@ -130,6 +134,44 @@ void keystroke(benchmark::State& state, const CorpusFile& file, bool atEnd)
     bench::reportSize(state, file.size);
 }
 
+// Presses OK on every "not found" box as soon as it shows, so that a search without a match
+// can be timed through the real handler.
+class BoxCloser : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                QTimer::singleShot(0, box, &QMessageBox::accept);
+        }
+        return false;
+    }
+};
+
+// Find Next through the main window's own handler: the whole text read from the edit area,
+// the search, and the selection of the match (or the not-found box).
+void findNext(benchmark::State& state, const CorpusFile& file, bool match, bool matchCase)
+{
+    auto form = createForm<TForm1>();
+    form->show();
+    form->Memo1->LoadFromFile(QString::fromStdString(file.path.string()));
+    form->Memo1->setSelStart(form->Memo1->byteLength() - 100);
+    form->Memo1->setSelText(" Slutmark\xF6ren "); // document bytes: Windows-1252
+    form->FindDialog1->setFindText(match ? QStringLiteral("slutmarkören") : QStringLiteral("finns inte här"));
+    form->FindDialog1->setOptions(matchCase ? TFindOptions(frDown | frMatchCase) : TFindOptions(frDown));
+    BoxCloser closer;
+    qApp->installEventFilter(&closer);
+    bench::drainEvents(form.get());
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(form.get(), "FindDialog1Find");
+        bench::drainEvents(form->Memo1->widget());
+    }
+    qApp->removeEventFilter(&closer);
+    if (match && !matchCase && form->Memo1->SelLength() == 0)
+        state.SkipWithError("the match near the end was not selected");
+    bench::reportSize(state, file.size);
+}
+
 void registerAll()
 {
     for (const CorpusFile& file : bench::corpus()) {
@@ -146,8 +188,21 @@ void registerAll()
         if (file.name == "minified-5mb.html")
             benchmark::RegisterBenchmark("KeystrokeAtEnd/minified-5mb.html", keystroke, file, true)
                 ->Unit(benchmark::kMillisecond);
-        if (file.name == "html-100mb.html")
-            benchmark::RegisterBenchmark("KeystrokeAtStart/html-100mb.html", keystroke, file, false)
+        if (file.name != "html-100mb.html")
+            continue;
+        benchmark::RegisterBenchmark("KeystrokeAtStart/html-100mb.html", keystroke, file, false)
+            ->Unit(benchmark::kMillisecond);
+        struct Search {
+            const char* name;
+            bool match;
+            bool matchCase;
+        };
+        for (const Search s : {Search{"FindNextMatchNearEnd", true, false},
+                               Search{"FindNextMatchNearEndMatchCase", true, true},
+                               Search{"FindNextNoMatch", false, false},
+                               Search{"FindNextNoMatchMatchCase", false, true}})
+            benchmark::RegisterBenchmark((std::string(s.name) + "/" + file.name).c_str(), findNext,
+                                         file, s.match, s.matchCase)
                 ->Unit(benchmark::kMillisecond);
     }
 }

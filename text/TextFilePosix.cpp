@@ -96,7 +96,9 @@ bool lockRefused(int fd, int operation)
 // Reads until end of file or until cap bytes are in; nothing on a read error.
 std::optional<std::string> readUpTo(int fd, std::size_t cap, std::size_t sizeHint)
 {
-    std::string bytes(std::min(cap, sizeHint > 0 ? sizeHint : firstReadSize), '\0');
+    // One byte beyond the size the file claims, so that the read which meets its end needs
+    // no larger buffer; a file that grew meanwhile still gets one.
+    std::string bytes(std::min(cap, sizeHint > 0 ? sizeHint + 1 : firstReadSize), '\0');
     std::size_t filled = 0;
     while (filled < cap) {
         if (filled == bytes.size())

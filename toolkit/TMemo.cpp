@@ -22,10 +22,27 @@ namespace {
     throw skrivia::text::Error("Text exceeds memo capacity");
 }
 
+// Qt wraps a run that offers no break opportunity in time that grows with the square of its
+// length: a loaded megabyte without a space took half a minute. Breaking lines anywhere takes
+// time in proportion to the text, and a run this long could never wrap at a word anyway.
+constexpr qsizetype longestWordWrapped = 1024;
+
+bool hasRunTooLongToWrapAtWords(QStringView display)
+{
+    qsizetype run = 0;
+    for (const QChar c : display) {
+        run = c == u' ' || c == u'\t' || c == u'\n' ? 0 : run + 1;
+        if (run > longestWordWrapped)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TMemo::TMemo(QWidget* clientArea) : QObject(clientArea), edit_(new MemoEdit(clientArea))
 {
+    connect(edit_->document(), &QTextDocument::contentsChange, this, [this] { text_.reset(); });
     edit_->setFocus();
 }
 
@@ -36,7 +53,9 @@ QWidget* TMemo::widget() const
 
 std::string TMemo::Text() const
 {
-    return memo_text::fromDisplay(edit_->document()->toRawText());
+    if (!text_)
+        text_ = memo_text::fromDisplay(edit_->document()->toRawText());
+    return *text_;
 }
 
 // Each block after the first stands for one CR LF: two bytes where the widget has one character.
@@ -103,9 +122,17 @@ void TMemo::replaceWithinCapacity(QTextCursor& cursor, std::string_view bytes, q
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
+    // Set before the insert, so that the new text is laid out the cheap way; set back only
+    // after a whole new text is in, so that the old one is not laid out again the slow way.
+    const bool wrapAnywhere = hasRunTooLongToWrapAtWords(display);
+    const bool replacesAll = replacedBytes == byteLength();
+    if (wrapAnywhere)
+        edit_->setWordWrapMode(QTextOption::WrapAnywhere);
     cursor.beginEditBlock();
     cursor.insertText(display);
     cursor.endEditBlock();
+    if (!wrapAnywhere && replacesAll)
+        edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 qint64 TMemo::SelStart() const

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,4 +62,7 @@ private:
 
     MemoEdit* edit_;
     std::size_t capacity_ = defaultCapacity;
+    // The bytes of the text as last read, until the next change: a search or a save after
+    // another does not convert the whole text again.
+    mutable std::optional<std::string> text_;
 };
