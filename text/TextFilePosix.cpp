@@ -4,16 +4,15 @@
 
 #include "Error.h"
 #include "FileErrors.h"
+#include "TemporaryName.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -234,31 +233,9 @@ std::string temporaryStem(const std::string& name)
     return name.substr(0, cut);
 }
 
-// O_EXCL keeps a guessed name harmless; randomness only spares retries. So a missing source
-// of entropy is no reason to refuse a save.
-unsigned long long entropy()
-{
-    try {
-        return std::random_device{}();
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
 std::string randomSuffix()
 {
-    static constexpr std::string_view alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 engine(
-        entropy() ^
-        static_cast<unsigned long long>(
-            std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (static_cast<unsigned long long>(::getpid()) << 32));
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::string suffix(6, '\0');
-    for (char& c : suffix)
-        c = alphabet[pick(engine)];
-    return suffix;
+    return temporary_name::randomSuffix<char>(static_cast<unsigned long long>(::getpid()));
 }
 
 // A new file beside the target that nobody else can have opened: O_EXCL refuses any name that

@@ -4,6 +4,7 @@
 
 #include "Error.h"
 #include "FileErrors.h"
+#include "TemporaryName.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -14,11 +15,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <limits>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -179,31 +178,9 @@ std::wstring temporaryStem(const std::wstring& name)
     return name.substr(0, cut);
 }
 
-// CREATE_NEW keeps a guessed name harmless; randomness only spares retries. So a missing
-// source of entropy is no reason to refuse a save.
-unsigned long long entropy()
-{
-    try {
-        return std::random_device{}();
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
 std::wstring randomSuffix()
 {
-    static constexpr std::wstring_view alphabet =
-        L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 engine(
-        entropy() ^
-        static_cast<unsigned long long>(
-            std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32));
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::wstring suffix(6, L'\0');
-    for (wchar_t& c : suffix)
-        c = alphabet[pick(engine)];
-    return suffix;
+    return temporary_name::randomSuffix<wchar_t>(static_cast<unsigned long long>(::GetCurrentProcessId()));
 }
 
 // The attributes that say what the file is to the user and that a new file can be created
