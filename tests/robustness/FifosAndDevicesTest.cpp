@@ -1,0 +1,142 @@
+// Files that are not plain files, chosen in the main window's dialogs: FIFOs with and without
+// a writer or a reader, endless sources, and device nodes. A load stops at the end or at the
+// capacity; a save writes into the file and never puts another in its place.
+#include "Fifos.h"
+#include "RobustWindow.h"
+
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace {
+
+using FifosAndDevices = RobustWindow;
+
+constexpr std::size_t smallCapacity = 1 << 20;
+
+TEST_F(FifosAndDevices, AFifoWithoutAWriterOpensAsAnEmptyText)
+{
+    const QString fifo = path("fifo");
+    ASSERT_TRUE(makeFifo(fifo));
+    const Outcome outcome = run("ppna1", fifo);
+    ASSERT_TRUE(outcome.chosen);
+    EXPECT_EQ(textsOf(outcome), QStringList());
+    EXPECT_EQ(Form1->Memo1->Text(), "");
+    EXPECT_EQ(listingOf(folder()), outcome.atCommand);
+}
+
+TEST_F(FifosAndDevices, AFifoThatIsFedForeverStopsAtTheCapacity)
+{
+    const QString fifo = path("fifo");
+    ASSERT_TRUE(makeFifo(fifo));
+    Form1->Memo1->setCapacity(smallCapacity);
+    EndlessWriter writer(fifo, "endless\nlines\r");
+    ASSERT_TRUE(writer.running());
+
+    const Outcome outcome = run("ppna1", fifo);
+    writer.stop(); // ends once no one reads: it would hang the test if the load still did
+    ASSERT_TRUE(outcome.chosen);
+    expectErrorBox(outcome, exceedsCapacity());
+    expectDocumentKept();
+    EXPECT_GT(writer.written(), smallCapacity);
+    EXPECT_EQ(listingOf(folder()), outcome.atCommand);
+}
+
+TEST_F(FifosAndDevices, SavingToAFifoThatSomeoneReadsWritesTheTextIntoIt)
+{
+    const QString fifo = path("fifo");
+    ASSERT_TRUE(makeFifo(fifo));
+    const Fd reader = holdReadEnd(fifo);
+    ASSERT_TRUE(reader.valid());
+
+    const Outcome outcome = run("Spara1", fifo);
+    ASSERT_TRUE(outcome.chosen);
+    EXPECT_EQ(textsOf(outcome), QStringList());
+    EXPECT_EQ(readWhatIsThere(reader), keptText);
+    EXPECT_EQ(listingOf(folder()), outcome.atCommand); // still the FIFO, and nothing beside it
+}
+
+TEST_F(FifosAndDevices, SavingToAFifoThatNoOneReadsFailsAtOnce)
+{
+    const QString fifo = path("fifo");
+    ASSERT_TRUE(makeFifo(fifo));
+    const Outcome outcome = run("Spara1", fifo);
+    ASSERT_TRUE(outcome.chosen);
+    expectErrorBox(outcome, cannotCreate(fifo));
+    expectDocumentKept();
+    EXPECT_EQ(listingOf(folder()), outcome.atCommand);
+}
+
+TEST_F(FifosAndDevices, TheEndlessZeroDeviceStopsAtTheCapacity)
+{
+    Form1->Memo1->setCapacity(smallCapacity);
+    const Outcome outcome = run("ppna1", QStringLiteral("/dev/zero"));
+    ASSERT_TRUE(outcome.chosen);
+    expectErrorBox(outcome, exceedsCapacity());
+    expectDocumentKept();
+}
+
+// Device nodes of the test's own, so that its folder shows whether a save replaced one.
+class DeviceNodes : public RobustWindow {
+protected:
+    void SetUp() override
+    {
+        RobustWindow::SetUp();
+        // The numbers Linux gives the memory devices.
+        const struct {
+            const char* name;
+            unsigned minor;
+        } nodes[] = {{"null", 3}, {"zero", 5}, {"full", 7}, {"urandom", 9}};
+        for (const auto& node : nodes) {
+            const std::string at = nativeOf(path(QLatin1String(node.name)));
+            if (::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, node.minor)) != 0)
+                GTEST_SKIP() << "making a device node needs root";
+        }
+        Form1->Memo1->setCapacity(smallCapacity);
+    }
+};
+
+TEST_F(DeviceNodes, OpenReadsADeviceUntilItEndsOrUntilTheCapacity)
+{
+    const struct {
+        const char* device;
+        bool endless;
+    } cases[] = {{"null", false}, {"zero", true}, {"full", true}, {"urandom", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        Form1->Memo1->setText(keptText);
+        Form1->Memo1->setSelStart(keptSelStart);
+        const Outcome outcome = run("ppna1", path(QLatin1String(c.device)));
+        ASSERT_TRUE(outcome.chosen);
+        if (c.endless) {
+            expectErrorBox(outcome, exceedsCapacity());
+            expectDocumentKept();
+        } else {
+            EXPECT_EQ(textsOf(outcome), QStringList());
+            EXPECT_EQ(Form1->Memo1->Text(), "");
+        }
+        EXPECT_EQ(listingOf(folder()), outcome.atCommand);
+    }
+}
+
+TEST_F(DeviceNodes, SaveWritesIntoADeviceAndNeverReplacesIt)
+{
+    const struct {
+        const char* device;
+        QString message;
+    } cases[] = {{"null", QString()}, {"zero", QString()}, {"full", streamWriteError()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        const Outcome outcome = run("Spara1", path(QLatin1String(c.device)));
+        ASSERT_TRUE(outcome.chosen);
+        if (c.message.isEmpty())
+            EXPECT_EQ(textsOf(outcome), QStringList());
+        else
+            expectErrorBox(outcome, c.message);
+        expectDocumentKept();
+        EXPECT_EQ(listingOf(folder()), outcome.atCommand);
+    }
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+// Contents that an editor of text does not expect, loaded into the main window's edit area
+// from real files and saved back: empty files, nothing but line breaks or NULs, megabytes of
+// random bytes, more than the capacity, and sources that never end. Each loads as its
+// conversion and saves back as exactly that, or fails with the capacity error and leaves the
+// document as it was; and an endless source costs no more memory than the capacity allows.
+#include "Fifos.h"
+#include "PeakMemory.h"
+#include "RobustWindow.h"
+
+#include "FileBytes.h"
+#include "text/Error.h"
+
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+
+constexpr std::size_t megabyte = 1 << 20;
+
+// Every line break made CR LF, one byte at a time: the conversion as the user sees it, written
+// here without the program's own.
+std::string withCrLf(const std::string& bytes)
+{
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            out += "\r\n";
+        } else {
+            out += bytes[i];
+        }
+    }
+    return out;
+}
+
+std::string randomBytes(std::size_t size, std::uint32_t stream)
+{
+    std::mt19937 engine(stream);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(byte(engine));
+    return bytes;
+}
+
+std::string repeated(const std::string& piece, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+std::string everyByteValue()
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.push_back(static_cast<char>(b));
+    return bytes;
+}
+
+// The message of the error the call raised, or nothing.
+template <typename Call> std::string errorOf(Call&& call)
+{
+    try {
+        call();
+    } catch (const skrivia::text::Error& error) {
+        return error.what();
+    }
+    return {};
+}
+
+class HostileContent : public RobustWindow {
+protected:
+    void keepDocument(std::size_t capacity)
+    {
+        Form1->Memo1->setCapacity(capacity);
+        Form1->Memo1->setText(keptText);
+        Form1->Memo1->setSelStart(keptSelStart);
+    }
+
+    // The load failed with the capacity error, the document is as it was, and a save
+    // writes that document.
+    void expectRefusedAndKept(const std::string& error)
+    {
+        EXPECT_EQ(error, "Text exceeds memo capacity");
+        expectDocumentKept();
+        ASSERT_EQ(errorOf([&] { Form1->Memo1->SaveToFile(path("kept")); }), "");
+        EXPECT_EQ(readBytes(path("kept")), keptText);
+    }
+};
+
+TEST_F(HostileContent, EachLoadsAsItsConversionAndSavesBackAsExactlyThat)
+{
+    const std::string random = randomBytes(10 * megabyte, 1);
+    const std::string allBytes = repeated(everyByteValue(), 1000);
+    const struct {
+        const char* name;
+        std::string file;
+        std::string text;
+    } cases[] = {
+        {"no bytes at all", "", ""},
+        {"one CR", "\r", "\r\n"},
+        {"one LF", "\n", "\r\n"},
+        {"only CRs", std::string(10'000, '\r'), repeated("\r\n", 10'000)},
+        {"only LFs", std::string(10'000, '\n'), repeated("\r\n", 10'000)},
+        // The CR of each pair and the LF of the next make one break.
+        {"LF CR LF CR ... CR", repeated("\n\r", 5'000), repeated("\r\n", 5'001)},
+        {"only CR LF pairs", repeated("\r\n", 5'000), repeated("\r\n", 5'000)},
+        {"only NULs", std::string(10'000, '\0'), std::string(10'000, '\0')},
+        {"NULs between CR and LF", repeated("\r\0\n"s, 3'000), repeated("\r\n\0\r\n"s, 3'000)},
+        {"every byte value, a thousand times", allBytes, withCrLf(allBytes)},
+        {"10 MB of random bytes", random, withCrLf(random)},
+        // Wrapped at words, a run without a space took time that grew with its square.
+        {"10 MB in one line without a space", std::string(10 * megabyte, 'x'),
+         std::string(10 * megabyte, 'x')},
+        {"a megabyte of NULs in one line", std::string(megabyte, '\0'),
+         std::string(megabyte, '\0')},
+    };
+    const QString in = path("in");
+    const QString out = path("out");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(in, c.file);
+        keepDocument(TMemo::defaultCapacity);
+
+        ASSERT_EQ(errorOf([&] { Form1->Memo1->LoadFromFile(in); }), "");
+        const std::string text = Form1->Memo1->Text();
+        ASSERT_EQ(text.size(), c.text.size());
+        EXPECT_TRUE(text == c.text)
+            << "first difference at "
+            << std::mismatch(text.begin(), text.end(), c.text.begin()).first - text.begin();
+        EXPECT_EQ(Form1->Memo1->SelStart(), 0);
+        editArea()->repaint(); // shown, as the user sees it
+        ASSERT_EQ(errorOf([&] { Form1->Memo1->SaveToFile(out); }), "");
+        EXPECT_TRUE(readBytes(out) == c.text);
+    }
+}
+
+TEST_F(HostileContent, MoreThanTheCapacityIsRefusedAndTheDocumentKept)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        std::size_t capacity;
+    } cases[] = {
+        {"only CRs, which double when made CR LF", std::string(600, '\r'), 1000},
+        {"only LFs, one past it once made CR LF", std::string(501, '\n'), 1000},
+        {"only NULs, one byte past it", std::string(1001, '\0'), 1000},
+        {"10 MB of random bytes into 1 MB", randomBytes(10 * megabyte, 2), megabyte},
+        {"random bytes that fit until their line breaks are made CR LF",
+         randomBytes(megabyte - 1000, 3), megabyte},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path("big"), c.file);
+        keepDocument(c.capacity);
+        expectRefusedAndKept(errorOf([&] { Form1->Memo1->LoadFromFile(path("big")); }));
+    }
+}
+
+// Memory is measured from a restarted peak; the bound leaves room for the capacity read twice
+// over and for the sanitizers' bookkeeping, and is far below what an unbounded read would take.
+class EndlessSource : public HostileContent {
+protected:
+    static constexpr std::size_t capacity = megabyte;
+    static constexpr std::size_t memoryBound = 32 * megabyte;
+
+    void SetUp() override
+    {
+        HostileContent::SetUp();
+        keepDocument(capacity);
+    }
+
+    void startMeasuring()
+    {
+        measured_ = PeakMemory::restart();
+        start_ = PeakMemory::currentBytes().value_or(0);
+    }
+
+    void expectMemoryBounded()
+    {
+        if (!measured_)
+            return; // no /proc/self/clear_refs: the capacity error alone shows the load stopped
+        const std::size_t peak = PeakMemory::peakBytes().value_or(0);
+        EXPECT_LT(peak, start_ + memoryBound) << "the load held " << (peak - start_) << " bytes";
+    }
+
+private:
+    bool measured_ = false;
+    std::size_t start_ = 0;
+};
+
+TEST_F(EndlessSource, AFifoFedForeverStopsAtTheCapacity)
+{
+    const QString fifo = path("fifo");
+    ASSERT_TRUE(makeFifo(fifo));
+    EndlessWriter writer(fifo, "a line\nand a lone CR\r" + std::string(4000, 'x'));
+    ASSERT_TRUE(writer.running());
+    startMeasuring();
+    const std::string error = errorOf([&] { Form1->Memo1->LoadFromFile(fifo); });
+    writer.stop();
+    expectMemoryBounded();
+    expectRefusedAndKept(error);
+}
+
+TEST_F(EndlessSource, EndlessDevicesStopAtTheCapacity)
+{
+    for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+        SCOPED_TRACE(device);
+        startMeasuring();
+        const std::string error =
+            errorOf([&] { Form1->Memo1->LoadFromFile(QString::fromLatin1(device)); });
+        expectMemoryBounded();
+        expectRefusedAndKept(error);
+    }
+}
+
+} // namespace
