@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <string>
 
 namespace skrivia::text {
@@ -46,7 +48,10 @@ Names withoutWineLeftovers(Names names)
     if (!runningUnderWine())
         return names;
     std::erase_if(names, [](const std::wstring& name) {
-        return name.size() == 10 && name.starts_with(L"rf") && name.ends_with(L".tmp");
+        // Wine's temporary names are "rf", one to four hex digits without leading zeros, ".tmp".
+        if (name.size() < 7 || name.size() > 10 || !name.starts_with(L"rf") || !name.ends_with(L".tmp"))
+            return false;
+        return std::all_of(name.begin() + 2, name.end() - 4, [](wchar_t c) { return std::iswxdigit(c); });
     });
     return names;
 }
