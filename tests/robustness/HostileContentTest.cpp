@@ -7,6 +7,7 @@
 #include "PeakMemory.h"
 #include "RobustWindow.h"
 
+#include "CrLfModel.h"
 #include "FileBytes.h"
 #include "text/Error.h"
 
@@ -18,23 +19,6 @@ namespace {
 using namespace std::string_literals;
 
 constexpr std::size_t megabyte = 1 << 20;
-
-// Every line break made CR LF, one byte at a time: the conversion as the user sees it, written
-// here without the program's own.
-std::string withCrLf(const std::string& bytes)
-{
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            out += "\r\n";
-        } else {
-            out += bytes[i];
-        }
-    }
-    return out;
-}
 
 std::string randomBytes(std::size_t size, std::uint32_t stream)
 {
