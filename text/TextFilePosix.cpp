@@ -4,10 +4,13 @@
 
 #include "Error.h"
 #include "FileErrors.h"
+#include "FileMetadataPosix.h"
 #include "TemporaryName.h"
+#include "UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -18,6 +21,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -38,35 +42,16 @@ using file_errors::cannotCreate;
 using file_errors::cannotOpen;
 using file_errors::streamWriteError;
 
-// Owns one file descriptor. close() reports the result for the cases where a failed close
-// means lost data; the destructor can only drop it.
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept
-    {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~UniqueFd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
-
 bool clearNonBlocking(int fd)
 {
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+bool setNonBlocking(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
 // O_NONBLOCK lets neither a FIFO without a writer nor one without a reader hang the open;
@@ -92,8 +77,29 @@ bool lockRefused(int fd, int operation)
 
 // ---- reading ---------------------------------------------------------------------------
 
-// Reads until end of file or until cap bytes are in; nothing on a read error.
-std::optional<std::string> readUpTo(int fd, std::size_t cap, std::size_t sizeHint)
+// Waits until the source has something to read or has ended. False when it has sent nothing
+// for the whole idle limit: a FIFO whose writer holds it open and never writes would
+// otherwise keep the window frozen for ever.
+bool awaitInput(int fd, std::chrono::milliseconds idleLimit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + idleLimit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd source{fd, POLLIN, 0};
+        const int ready = ::poll(&source, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        if (ready > 0)
+            return true; // data, the end, or an error: the read that follows tells which
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Reads until end of file or until cap bytes are in; nothing on a read error. A source that may
+// keep us waiting (anything but a regular file) is read without blocking and given idleLimit
+// for each wait.
+std::optional<std::string> readUpTo(int fd, std::size_t cap, std::size_t sizeHint,
+                                    std::optional<std::chrono::milliseconds> idleLimit)
 {
     // One byte beyond the size the file claims, so that the read which meets its end needs
     // no larger buffer; a file that grew meanwhile still gets one.
@@ -106,6 +112,9 @@ std::optional<std::string> readUpTo(int fd, std::size_t cap, std::size_t sizeHin
         const ssize_t got = ::read(fd, bytes.data() + filled, wanted);
         if (got < 0) {
             if (errno == EINTR)
+                continue;
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) && idleLimit &&
+                awaitInput(fd, *idleLimit))
                 continue;
             return std::nullopt;
         }
@@ -199,12 +208,47 @@ private:
 };
 #endif
 
-// `shown` is the path as the user gave it, for the message; `path` may be a link resolved.
+// Makes sure the file has room for a length of bytes from its start, without a change to any
+// of the bytes it holds. A file that ends up longer than before (where the reservation can only
+// be made by growing it) is cut back when the room is not there.
+bool reserveRoom(int fd, off_t oldSize, std::size_t length)
+{
+    if (length == 0)
+        return true;
+    if (length > static_cast<std::size_t>(std::numeric_limits<off_t>::max()))
+        return false;
+    const auto wanted = static_cast<off_t>(length);
+#ifdef __linux__
+    int kept = 0;
+    while ((kept = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, wanted)) != 0 && errno == EINTR) {
+    }
+    if (kept == 0)
+        return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+#endif
+    // The portable call may have to grow the file to reserve its room; it writes only where
+    // the file holds zeros or nothing, so the old bytes are still all there.
+    if (::posix_fallocate(fd, 0, wanted) == 0)
+        return true;
+    [[maybe_unused]] const int cut = ::ftruncate(fd, oldSize);
+    return false;
+}
+
+// Writes the bytes over the file where it lies: only where no new file can take its place.
+// A regular file first gets the room for the new bytes, so that a disk too full for them fails
+// the save before a byte of the old text is touched; it is cut to the new length only once
+// they are all written. `shown` is the path as the user gave it, for the message; `path` may
+// be a link resolved.
 void writeInPlace(const fs::path& shown, const fs::path& path, std::string_view bytes)
 {
-    UniqueFd fd = openWithoutWaiting(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (!fd.valid())
+    UniqueFd fd = openWithoutWaiting(path, O_WRONLY | O_CREAT, 0666);
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
         cannotCreate(shown);
+    const bool storage = S_ISREG(st.st_mode);
+    if (storage && !reserveRoom(fd.get(), st.st_size, bytes.size()))
+        streamWriteError();
     bool written = false;
     {
         const BrokenPipeHeld held(fd.get());
@@ -212,8 +256,8 @@ void writeInPlace(const fs::path& shown, const fs::path& path, std::string_view 
     }
     if (!written)
         streamWriteError();
-    struct stat st {};
-    const bool storage = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
+    if (storage && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
+        streamWriteError();
     if (!syncToDisk(fd.get()) && storage)
         streamWriteError(); // a device or FIFO has nothing to sync and says so
     if (!fd.close())
@@ -239,28 +283,28 @@ std::string randomSuffix()
 }
 
 // A new file beside the target that nobody else can have opened: O_EXCL refuses any name that
-// is already taken, a planted link included.
+// is already taken, a planted link included. Without a descriptor, error says why.
 struct Temporary {
     fs::path path;
     UniqueFd fd;
+    int error = 0;
 };
 
-std::optional<Temporary> createTemporary(const fs::path& folder, const fs::path& target,
-                                         mode_t mode)
+Temporary createTemporary(const fs::path& folder, const fs::path& target, mode_t mode)
 {
     // Appended piece by piece: GCC 12 at -O3 takes a chain of + here for overlapping copies.
     std::string stem = ".";
     stem += temporaryStem(target.filename().native());
     stem += ".skrivia-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         fs::path path = folder / (stem + randomSuffix());
         UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
         if (fd.valid())
-            return Temporary{std::move(path), std::move(fd)};
-        if (errno != EEXIST)
-            return std::nullopt;
+            return Temporary{std::move(path), std::move(fd), 0};
+        error = errno;
     }
-    return std::nullopt;
+    return Temporary{fs::path(), UniqueFd(), error};
 }
 
 // Removes the temporary file unless the rename has made it the target.
@@ -288,36 +332,56 @@ bool renameRefused(int error)
     return error == EPERM || error == EACCES || error == EBUSY;
 }
 
-// The new file takes the old one's owner and permission bits, owner first because a change of
-// owner clears the set-user-ID and set-group-ID bits. Only the owner can be refused; that
-// leaves the file ours, as any new file of ours would be.
-void takeOwnerAndMode(int fd, const struct stat& old)
+// The folder takes no new file of ours, but the file itself may be written.
+bool folderRefusesNewFile(int error)
 {
-    [[maybe_unused]] const int owner = ::fchown(fd, old.st_uid, old.st_gid);
-    [[maybe_unused]] const int mode = ::fchmod(fd, old.st_mode & 07777);
+    return error == EACCES || error == EPERM;
 }
 
+// The disk has no room for a second copy, of bytes or of files. Writing in place would
+// gamble the old text on the room that is left, so the save fails instead.
+bool diskFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// Writes the bytes into a new file beside the target and renames it over the target. `old`
+// is the target's status and `oldFd` a descriptor of it, or nothing for a new file. Falls
+// back on writing in place only where no new file can take the old one's place, or could
+// only take it as a file with another owner, group, mode or attributes.
 void replaceThroughTemporary(const fs::path& shown, const fs::path& target, const struct stat* old,
-                             std::string_view bytes)
+                             int oldFd, std::string_view bytes)
 {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::optional<Temporary> temporary = createTemporary(folder, target, old ? 0600 : 0666);
-    if (!temporary)
-        return writeInPlace(shown, target, bytes); // no new file in this folder: the only way left
-    TemporaryGuard guard(temporary->path);
-    if (!writeAll(temporary->fd.get(), bytes))
-        streamWriteError();
-    if (old)
-        takeOwnerAndMode(temporary->fd.get(), *old);
-    if (!syncToDisk(temporary->fd.get()) || !temporary->fd.close())
-        streamWriteError();
-    if (::rename(temporary->path.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        if (!renameRefused(error))
+    Temporary temporary = createTemporary(folder, target, old ? 0600 : 0666);
+    if (!temporary.fd.valid()) {
+        if (old && diskFull(temporary.error))
+            streamWriteError();
+        if (old && !folderRefusesNewFile(temporary.error))
             cannotCreate(shown);
-        ::unlink(temporary->path.c_str());
-        guard.release();
         return writeInPlace(shown, target, bytes);
+    }
+    TemporaryGuard guard(temporary.path);
+    const auto instead = [&] {
+        temporary.fd = UniqueFd();
+        ::unlink(temporary.path.c_str());
+        guard.release();
+        writeInPlace(shown, target, bytes);
+    };
+    // The owner first: a change of owner clears the set-user-ID bit, which the mode then
+    // puts back.
+    if (old && !takeOwner(temporary.fd.get(), *old))
+        return instead();
+    if (!writeAll(temporary.fd.get(), bytes))
+        streamWriteError();
+    if (old && !takeModeAndAttributes(oldFd, temporary.fd.get(), *old))
+        return instead();
+    if (!syncToDisk(temporary.fd.get()) || !temporary.fd.close())
+        streamWriteError();
+    if (::rename(temporary.path.c_str(), target.c_str()) != 0) {
+        if (!renameRefused(errno))
+            cannotCreate(shown);
+        return instead();
     }
     guard.release();
     syncFolder(folder);
@@ -355,7 +419,8 @@ Target locateTarget(const fs::path& path)
 
 } // namespace
 
-FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit)
+FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit,
+                       std::chrono::milliseconds idleLimit)
 {
     UniqueFd fd = openWithoutWaiting(path, O_RDONLY);
     struct stat st {};
@@ -363,11 +428,19 @@ FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit)
         cannotOpen(path);
     if (lockRefused(fd.get(), LOCK_SH))
         cannotOpen(path);
+    const bool regular = S_ISREG(st.st_mode) && st.st_size >= 0;
+    // Its size says already that it cannot be held: refused before a byte is read.
+    if (regular && static_cast<unsigned long long>(st.st_size) > limit)
+        return FileBytes{std::string(), true};
     const std::size_t cap = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
     // One byte past the size, so that a file of known size ends with one read that finds the end.
-    const std::size_t sizeHint =
-        S_ISREG(st.st_mode) && st.st_size >= 0 ? static_cast<std::size_t>(st.st_size) + 1 : 0;
-    std::optional<std::string> bytes = readUpTo(fd.get(), cap, sizeHint);
+    const std::size_t sizeHint = regular ? static_cast<std::size_t>(st.st_size) + 1 : 0;
+    // Without blocking, a FIFO that has never had a writer reads as its end at once; poll alone
+    // would wait for a writer that may never come.
+    if (!regular && !setNonBlocking(fd.get()))
+        cannotOpen(path);
+    std::optional<std::string> bytes =
+        readUpTo(fd.get(), cap, sizeHint, regular ? std::nullopt : std::optional(idleLimit));
     if (!bytes)
         cannotOpen(path);
     FileBytes result{std::move(*bytes), false};
@@ -384,7 +457,7 @@ void writeTextFile(const std::filesystem::path& path, std::string_view bytes)
     if (target.dangling)
         return writeInPlace(path, path, bytes);
     if (!target.existing)
-        return replaceThroughTemporary(path, target.path, nullptr, bytes);
+        return replaceThroughTemporary(path, target.path, nullptr, -1, bytes);
 
     const struct stat& old = *target.existing;
     if (S_ISDIR(old.st_mode))
@@ -398,7 +471,7 @@ void writeTextFile(const std::filesystem::path& path, std::string_view bytes)
     // still share it after the save.
     if (!S_ISREG(old.st_mode) || old.st_nlink > 1)
         return writeInPlace(path, target.path, bytes);
-    replaceThroughTemporary(path, target.path, &old, bytes);
+    replaceThroughTemporary(path, target.path, &old, check.get(), bytes);
 }
 
 } // namespace skrivia::text

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -109,12 +110,17 @@ inline uid_t plainUser()
     return ::geteuid() == 0 ? 65534 : ::geteuid();
 }
 
-// Runs fn as plainUser() and returns what it returns. As root that takes a child process that
-// gives up root for good; otherwise fn runs here.
-inline std::string asPlainUser(const std::function<std::string()>& fn)
+// Who runs a piece of a test: a user, their group, and the other groups they belong to.
+struct Account {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+
+// Runs fn as the account and returns what it returns. That takes a child process that gives up
+// root for good, so only root can do it; the result says "(could not give up root)" otherwise.
+inline std::string asAccount(const Account& account, const std::function<std::string()>& fn)
 {
-    if (::geteuid() != 0)
-        return fn();
     int channel[2];
     if (::pipe(channel) != 0)
         return "(no pipe)";
@@ -122,8 +128,8 @@ inline std::string asPlainUser(const std::function<std::string()>& fn)
     if (child == 0) {
         ::close(channel[0]);
         std::string result = "(could not give up root)";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(plainUser()) == 0 &&
-            ::setuid(plainUser()) == 0) {
+        if (::setgroups(account.groups.size(), account.groups.data()) == 0 &&
+            ::setgid(account.gid) == 0 && ::setuid(account.uid) == 0) {
             try {
                 result = fn();
             } catch (const std::exception& error) {
@@ -153,6 +159,15 @@ inline std::string asPlainUser(const std::function<std::string()>& fn)
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return "(child failed)";
     return result;
+}
+
+// Runs fn as plainUser() and returns what it returns: as root in a child process, otherwise
+// here.
+inline std::string asPlainUser(const std::function<std::string()>& fn)
+{
+    if (::geteuid() != 0)
+        return fn();
+    return asAccount(Account{plainUser(), plainUser(), {}}, fn);
 }
 
 } // namespace skrivia::text::testing

@@ -13,6 +13,7 @@
 
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 namespace skrivia::text {
 namespace {
@@ -236,16 +237,91 @@ TEST_F(SafeSave, AFullDiskLeavesTheOldFile)
     EXPECT_EQ(namesIn(disk.path()), std::set<std::string>{"dokument.txt"});
 }
 
-TEST_F(SafeSave, AFullDiskFailsAnInPlaceSaveToo)
+// Fills the disk with one file until no more than `left` bytes of room remain on it.
+void fillLeaving(const fs::path& filler, std::size_t left)
 {
-    TmpfsMount disk(dir / "disk", "size=64k");
-    if (!disk.ok())
-        GTEST_SKIP() << "needs root and tmpfs";
-    writeRaw(disk.path() / "first", oldBytes);
-    fs::create_hard_link(disk.path() / "first", disk.path() / "second");
-    EXPECT_EQ(saveError(disk.path() / "second", randomBytes(1 << 20, 5)), "Stream write error");
-    EXPECT_EQ(statOf(disk.path() / "first").st_ino, statOf(disk.path() / "second").st_ino);
-    EXPECT_EQ(namesIn(disk.path()), (std::set<std::string>{"first", "second"}));
+    struct statvfs disk {};
+    ASSERT_EQ(::statvfs(filler.parent_path().c_str(), &disk), 0);
+    const std::size_t room = std::size_t(disk.f_bavail) * disk.f_frsize;
+    ASSERT_GE(room, left);
+    Fd fd(::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    const std::string block(4096, 'f');
+    for (std::size_t put = 0; put < room - left;) {
+        const ssize_t wrote = ::write(fd.get(), block.data(), std::min(block.size(), room - left - put));
+        if (wrote <= 0)
+            break;
+        put += std::size_t(wrote);
+    }
+}
+
+// A hard-linked file can only be written in place. Its room is reserved first, so a disk too
+// full for the new text fails the save with every old byte still there, under both names.
+TEST_F(SafeSave, AnInPlaceSaveReservesItsRoomBeforeTouchingTheOldText)
+{
+    const std::string old8k = randomBytes(8 * 1024, 7);
+    const struct {
+        const char* name;
+        std::size_t left;
+        std::size_t newSize;
+        bool fits;
+    } cases[] = {
+        {"room for the growth only", 16 * 1024, 20 * 1024, true},
+        {"too little room for the growth", 8 * 1024, 32 * 1024, false},
+        {"no room at all", 0, 1 << 20, false},
+        {"no room, but a shorter text", 0, 1000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TmpfsMount disk(dir / "disk", "size=128k");
+        if (!disk.ok())
+            GTEST_SKIP() << "needs root and tmpfs";
+        writeRaw(disk.path() / "first", old8k);
+        fs::create_hard_link(disk.path() / "first", disk.path() / "second");
+        fillLeaving(disk.path() / "filler", c.left);
+        const std::string text = randomBytes(c.newSize, 8);
+
+        EXPECT_EQ(saveError(disk.path() / "second", text),
+                  c.fits ? "(no error)" : "Stream write error");
+        EXPECT_EQ(readRaw(disk.path() / "first"), c.fits ? text : old8k);
+        EXPECT_EQ(statOf(disk.path() / "first").st_ino, statOf(disk.path() / "second").st_ino);
+        EXPECT_EQ(namesIn(disk.path()), (std::set<std::string>{"filler", "first", "second"}));
+    }
+}
+
+// With no room beside the file for a second copy, of its bytes or as a new file, the save
+// fails and the old file is left whole: writing it in place would gamble it on the room left.
+TEST_F(SafeSave, ADiskWithoutRoomForASecondCopyFailsTheSave)
+{
+    const std::string old8k = randomBytes(8 * 1024, 9);
+    const struct {
+        const char* name;
+        const char* options;
+        bool fillBytes;
+    } cases[] = {
+        {"no file left to make", "nr_inodes=2", false}, // the folder and the old file
+        {"neither bytes nor files left", "size=64k,nr_inodes=4", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TmpfsMount disk(dir / "disk", c.options);
+        if (!disk.ok())
+            GTEST_SKIP() << "needs root and tmpfs";
+        const fs::path path = disk.path() / "old.txt";
+        writeRaw(path, old8k);
+        std::set<std::string> names{"old.txt"};
+        if (c.fillBytes) {
+            fillLeaving(disk.path() / "filler", 0);
+            writeRaw(disk.path() / "last", ""); // the last free file
+            names.insert({"filler", "last"});
+        }
+        const ino_t inode = statOf(path).st_ino;
+
+        EXPECT_EQ(saveError(path, randomBytes(32 * 1024, 10)), "Stream write error");
+        EXPECT_EQ(readRaw(path), old8k);
+        EXPECT_EQ(statOf(path).st_ino, inode);
+        EXPECT_EQ(namesIn(disk.path()), names);
+        EXPECT_EQ(saveError(disk.path() / "ny.txt", newBytes), cannotCreate(disk.path() / "ny.txt"));
+    }
 }
 
 TEST_F(SafeSave, AReadOnlyDiskIsNotWritten)
@@ -304,24 +380,6 @@ TEST_F(SafeSave, HonoursPermissionBits)
         EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
         ::chmod(folder.c_str(), 0755); // so that the folder can be cleared away
     }
-}
-
-// A folder in which no new file can be made while its file can be written: as root a folder's
-// permission bits are no obstacle, so a tmpfs with room for just one file plays that part.
-TEST_F(SafeSave, AFolderWithoutRoomForANewFileIsWrittenInPlace)
-{
-    TmpfsMount disk(dir / "disk", "nr_inodes=2"); // the folder and one file
-    if (!disk.ok())
-        GTEST_SKIP() << "needs root and tmpfs";
-    const fs::path path = disk.path() / "dokument.txt";
-    writeRaw(path, oldBytes);
-    const ino_t inode = statOf(path).st_ino;
-    writeTextFile(path, newBytes);
-    EXPECT_EQ(readRaw(path), newBytes);
-    EXPECT_EQ(statOf(path).st_ino, inode);
-    EXPECT_EQ(namesIn(disk.path()), std::set<std::string>{"dokument.txt"});
-
-    EXPECT_EQ(saveError(disk.path() / "ny.txt", newBytes), cannotCreate(disk.path() / "ny.txt"));
 }
 
 // A file with another mounted over it cannot be renamed over; writing it is the only way.

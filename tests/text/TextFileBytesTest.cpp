@@ -48,7 +48,8 @@ TEST_F(TextFileBytes, EveryByteSurvivesBothDirections)
     }
 }
 
-TEST_F(TextFileBytes, KeepsOnlyTheLimitAndSaysSo)
+// A file larger than the limit is refused whole, by its size: none of it is read.
+TEST_F(TextFileBytes, ReadsUpToTheLimitAndRefusesALargerFile)
 {
     const struct {
         std::size_t size;
@@ -64,7 +65,7 @@ TEST_F(TextFileBytes, KeepsOnlyTheLimitAndSaysSo)
         writeRaw(dir / "file", bytes);
         const FileBytes read = readTextFile(dir / "file", c.limit);
         EXPECT_EQ(read.exceedsLimit, c.exceeds);
-        EXPECT_EQ(read.bytes, bytes.substr(0, c.limit));
+        EXPECT_EQ(read.bytes, c.exceeds ? std::string() : bytes);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <thread>
@@ -98,6 +99,65 @@ TEST_F(TextFileRead, FifoWithoutWriterReadsAsEmpty)
     const FileBytes read = readTextFile(fifo, 1000);
     EXPECT_EQ(read.bytes, "");
     EXPECT_FALSE(read.exceedsLimit);
+}
+
+// However large a plain file claims to be, its size refuses it before a byte is read: a sparse
+// file of 10 GB takes no time and no memory.
+TEST_F(TextFileRead, AHugeSparseFileIsRefusedByItsSize)
+{
+    const fs::path path = dir / "sparse";
+    writeRaw(path, "");
+    ASSERT_EQ(::truncate(path.c_str(), off_t(10) << 30), 0);
+    const FileBytes read = readTextFile(path, 1 << 20);
+    EXPECT_TRUE(read.exceedsLimit);
+    EXPECT_LT(read.bytes.capacity(), std::size_t{1} << 20) << "read into a buffer of the limit";
+}
+
+// A FIFO whose writer holds it open: the load goes on while bytes keep coming, however slowly,
+// and ends with the error once nothing has come for the idle limit.
+TEST_F(TextFileRead, AFifoThatFallsSilentEndsTheLoad)
+{
+    using namespace std::chrono_literals;
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        int chunks;
+        bool closes;
+        std::string error;
+    } cases[] = {
+        {"sends nothing", 0, false, "Cannot open file " + fifo.native()},
+        {"sends a little and falls silent", 3, false, "Cannot open file " + fifo.native()},
+        {"sends slowly and ends", 5, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fd keeper(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+        Fd writer(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        ASSERT_GE(writer.get(), 0);
+        // Each chunk comes after a pause shorter than the idle limit; all of them together
+        // take longer than it.
+        std::thread writing([&] {
+            for (int i = 0; i < c.chunks; ++i) {
+                std::this_thread::sleep_for(150ms);
+                [[maybe_unused]] const ssize_t put = ::write(writer.get(), "chunk", 5);
+            }
+            if (c.closes)
+                writer.close();
+        });
+        std::string error;
+        FileBytes read;
+        try {
+            read = readTextFile(fifo, noLimit, 400ms);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        writing.join();
+        EXPECT_EQ(error, c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(read.bytes, "chunkchunkchunkchunkchunk");
+        }
+    }
 }
 
 TEST_F(TextFileRead, NamesTheFileItCannotOpen)
