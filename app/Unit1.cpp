@@ -6,6 +6,7 @@
 #include "ExactAnsi.h"
 #include "MessageDlg.h"
 #include "text/InsertTexts.h"
+#include "text/LineBreaks.h"
 #include "text/Search.h"
 
 #include <QDate>
@@ -82,12 +83,15 @@ void TForm1::Om2Click()
 }
 
 // Every search starts at the start of the text; the direction and whole-word boxes are not
-// read, nor is the caret.
+// read, nor is the caret. A line break pasted into the search, in whatever form, is sought as
+// the document holds its line breaks.
 void TForm1::FindDialog1Find()
 {
     using skrivia::text::CaseMode;
     const QString findText = FindDialog1->FindText();
-    const auto needle = exactAnsi(findText);
+    auto needle = exactAnsi(findText);
+    if (needle)
+        needle = skrivia::text::convertLineBreaks(*needle);
     const CaseMode mode =
         FindDialog1->Options().testFlag(frMatchCase) ? CaseMode::Match : CaseMode::Fold;
     const std::size_t pos = needle ? skrivia::text::findFirst(Memo1->Text(), *needle, mode) : 0;

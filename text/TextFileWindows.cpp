@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -70,18 +71,42 @@ bool isDisk(HANDLE handle)
 
 // ---- reading ---------------------------------------------------------------------------
 
-// Reads until end of file or until cap bytes are in; nothing on a read error. A pipe whose
-// writer has gone reports that as an error, which for us is its end.
-std::optional<std::string> readUpTo(HANDLE handle, std::size_t cap, std::size_t sizeHint)
+// Waits until the pipe has bytes to read or has ended; false once it has sent nothing for the
+// idle limit, as when its writer holds it open and never writes. A pipe offers no wait with a
+// time-out, so it is asked again every few milliseconds. available says how much is there.
+bool awaitPipe(HANDLE handle, std::chrono::milliseconds idleLimit, DWORD& available)
 {
+    const auto deadline = std::chrono::steady_clock::now() + idleLimit;
+    for (;;) {
+        available = 0;
+        if (!::PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) || available > 0)
+            return true; // bytes, or the end or an error, which the read then tells
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::Sleep(10);
+    }
+}
+
+// Reads until end of file or until cap bytes are in; nothing on a read error, or when a pipe
+// sends nothing for the idle limit. A pipe whose writer has gone reports that as an error,
+// which for us is its end.
+std::optional<std::string> readUpTo(HANDLE handle, std::size_t cap, std::size_t sizeHint,
+                                    std::chrono::milliseconds idleLimit)
+{
+    const bool pipe = ::GetFileType(handle) == FILE_TYPE_PIPE;
     std::string bytes(std::min(cap, sizeHint > 0 ? sizeHint : firstReadSize), '\0');
     std::size_t filled = 0;
     while (filled < cap) {
         if (filled == bytes.size())
             bytes.resize(std::min(cap, std::max(bytes.size() * 2, firstReadSize)));
-        const auto wanted = static_cast<DWORD>(std::min(bytes.size() - filled, maxTransfer));
+        std::size_t wanted = std::min(bytes.size() - filled, maxTransfer);
+        DWORD available = 0;
+        if (pipe && !awaitPipe(handle, idleLimit, available))
+            return std::nullopt;
+        if (pipe && available > 0)
+            wanted = std::min<std::size_t>(wanted, available);
         DWORD got = 0;
-        if (!::ReadFile(handle, bytes.data() + filled, wanted, &got, nullptr)) {
+        if (!::ReadFile(handle, bytes.data() + filled, static_cast<DWORD>(wanted), &got, nullptr)) {
             if (::GetLastError() == ERROR_BROKEN_PIPE)
                 break;
             return std::nullopt;
@@ -94,15 +119,13 @@ std::optional<std::string> readUpTo(HANDLE handle, std::size_t cap, std::size_t 
     return bytes;
 }
 
-std::size_t sizeHintOf(HANDLE handle)
+// The size a file on disk says it has; nothing for anything else.
+std::optional<unsigned long long> sizeOf(HANDLE handle)
 {
     LARGE_INTEGER size{};
     if (!isDisk(handle) || !::GetFileSizeEx(handle, &size) || size.QuadPart < 0)
-        return 0;
-    const auto known = static_cast<unsigned long long>(size.QuadPart);
-    if (known >= std::numeric_limits<std::size_t>::max())
-        return 0;
-    return static_cast<std::size_t>(known) + 1; // so the last read finds the end at once
+        return std::nullopt;
+    return static_cast<unsigned long long>(size.QuadPart);
 }
 
 // ---- writing ---------------------------------------------------------------------------
@@ -125,16 +148,65 @@ bool flush(HANDLE handle)
     return ::FlushFileBuffers(handle) != 0 || !isDisk(handle);
 }
 
-// Rewrites the file the handle has open, from the start; a file on disk ends where the new
-// bytes end.
+bool moveTo(HANDLE handle, unsigned long long offset)
+{
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) != 0;
+}
+
+// Where the file system cannot reserve room by itself (Wine cannot), the file is grown to the
+// length with zeros after its old end, which takes the room for real; cut back to its old end
+// when the disk has too little.
+bool growWithZeros(HANDLE handle, unsigned long long oldSize, std::size_t length)
+{
+    const std::string zeros(64 * 1024, '\0');
+    bool grown = moveTo(handle, oldSize);
+    for (unsigned long long at = oldSize; grown && at < length;) {
+        const auto chunk = static_cast<std::size_t>(std::min<unsigned long long>(zeros.size(), length - at));
+        grown = writeAll(handle, std::string_view(zeros.data(), chunk));
+        at += chunk;
+    }
+    if (!grown && moveTo(handle, oldSize))
+        ::SetEndOfFile(handle);
+    return grown;
+}
+
+bool reservationUnsupported(DWORD error)
+{
+    return error == ERROR_CALL_NOT_IMPLEMENTED || error == ERROR_NOT_SUPPORTED ||
+           error == ERROR_INVALID_FUNCTION || error == ERROR_INVALID_PARAMETER;
+}
+
+// Makes sure the file has room for a length of bytes, without a change to any byte it holds.
+// Its allocation is only ever raised: one below the file's size would cut it.
+bool reserveRoom(HANDLE handle, std::size_t length)
+{
+    const auto size = sizeOf(handle);
+    if (!size)
+        return false;
+    if (*size >= length)
+        return true;
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(length);
+    if (::SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation))
+        return true;
+    return reservationUnsupported(::GetLastError()) && growWithZeros(handle, *size, length);
+}
+
+// Rewrites the file the handle has open, from the start. A file on disk first gets the room
+// for the new bytes, so that a full disk fails the save before a byte of the old text is
+// touched, and ends where the new bytes end only once they are all written.
 void writeThrough(HANDLE handle, std::string_view bytes)
 {
-    if (isDisk(handle)) {
+    const bool disk = isDisk(handle);
+    if (disk) {
         LARGE_INTEGER start{};
-        if (!::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle))
+        if (!reserveRoom(handle, bytes.size()) ||
+            !::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN))
             streamWriteError();
     }
-    if (!writeAll(handle, bytes) || !flush(handle))
+    if (!writeAll(handle, bytes) || (disk && !::SetEndOfFile(handle)) || !flush(handle))
         streamWriteError();
 }
 
@@ -199,25 +271,34 @@ DWORD carriedAttributes(DWORD old)
 struct Temporary {
     fs::path path;
     UniqueHandle handle;
+    DWORD error = 0; // why there is no handle
 };
 
-std::optional<Temporary> createTemporary(const fs::path& folder, const fs::path& target,
-                                         DWORD attributes)
+Temporary createTemporary(const fs::path& folder, const fs::path& target, DWORD attributes)
 {
     const std::wstring stem = L"." + temporaryStem(target.filename().native()) + L".skrivia-";
     const DWORD flags =
         (attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_WRITE_THROUGH;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
         fs::path path = folder / (stem + randomSuffix());
         UniqueHandle handle(
             ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr));
         if (handle.valid())
-            return Temporary{std::move(path), std::move(handle)};
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            return std::nullopt;
+            return Temporary{std::move(path), std::move(handle), 0};
+        error = ::GetLastError();
+        if (error == ERROR_ALREADY_EXISTS)
+            error = ERROR_FILE_EXISTS;
     }
-    return std::nullopt;
+    return Temporary{fs::path(), UniqueHandle(), error};
+}
+
+// The disk has no room for a second copy of the file, or the user's quota none. Writing in
+// place would gamble the old text on the room that is left, so the save fails instead.
+bool diskFull(DWORD error)
+{
+    constexpr DWORD quotaExceeded = 1295; // ERROR_DISK_QUOTA_EXCEEDED, which mingw-w64 lacks
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || error == quotaExceeded;
 }
 
 // Removes the temporary file unless it has become the target, or unless it is the only place
@@ -362,7 +443,8 @@ std::optional<BY_HANDLE_FILE_INFORMATION> informationOf(HANDLE handle)
 
 } // namespace
 
-FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit)
+FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit,
+                       std::chrono::milliseconds idleLimit)
 {
     // Sharing read only: others may read it meanwhile, and nobody who writes it may have it
     // open, now or until we are done. A folder cannot be opened this way at all.
@@ -370,8 +452,14 @@ FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit)
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!handle.valid())
         cannotOpen(path);
+    const auto size = sizeOf(handle.get());
+    // Its size says already that it cannot be held: refused before a byte is read.
+    if (size && *size > limit)
+        return FileBytes{std::string(), true};
     const std::size_t cap = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
-    std::optional<std::string> bytes = readUpTo(handle.get(), cap, sizeHintOf(handle.get()));
+    // One byte past the size, so that the last read finds the end at once.
+    const std::size_t sizeHint = size ? static_cast<std::size_t>(*size) + 1 : 0;
+    std::optional<std::string> bytes = readUpTo(handle.get(), cap, sizeHint, idleLimit);
     if (!bytes)
         cannotOpen(path);
     FileBytes result{std::move(*bytes), false};
@@ -401,20 +489,24 @@ void writeTextFile(const std::filesystem::path& path, std::string_view bytes)
         return writeExistingInPlace(check, bytes);
 
     const fs::path folder = target.path.has_parent_path() ? target.path.parent_path() : L".";
-    std::optional<Temporary> temporary =
+    Temporary temporary =
         createTemporary(folder, target.path, old ? carriedAttributes(old->dwFileAttributes) : 0);
-    if (!temporary) { // no new file in this folder: the only way left
-        if (exists)
-            return writeExistingInPlace(check, bytes);
-        return writeNewInPlace(path, target.path, bytes);
+    if (!temporary.handle.valid()) {
+        if (!exists)
+            return writeNewInPlace(path, target.path, bytes);
+        if (diskFull(temporary.error))
+            streamWriteError();
+        if (temporary.error != ERROR_ACCESS_DENIED)
+            cannotCreate(path);
+        return writeExistingInPlace(check, bytes); // no new file in this folder: the only way left
     }
-    TemporaryGuard guard(*temporary);
-    if (!writeAll(temporary->handle.get(), bytes) || !flush(temporary->handle.get()) ||
-        !temporary->handle.close())
+    TemporaryGuard guard(temporary);
+    if (!writeAll(temporary.handle.get(), bytes) || !flush(temporary.handle.get()) ||
+        !temporary.handle.close())
         streamWriteError();
 
     if (!exists) {
-        if (!moveOver(temporary->path, target.path))
+        if (!moveOver(temporary.path, target.path))
             cannotCreate(path);
         guard.release();
         return;
@@ -422,7 +514,7 @@ void writeTextFile(const std::filesystem::path& path, std::string_view bytes)
     // ReplaceFileW opens the old file itself, sharing read, write and delete; our handle, which
     // shares read only, would make that fail.
     check.close();
-    if (replace(path, target.path, temporary->path, guard) == Replaced::refused) {
+    if (replace(path, target.path, temporary.path, guard) == Replaced::refused) {
         guard.remove();
         check = openExistingForWriting(target.path);
         if (!check.valid())

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +186,42 @@ TEST_F(FindCommand, SwedishFindTextIsTakenFromTheCodePage)
     prepare("S?k S\xF6k", QStringLiteral("Sök"), true);
     clickFindNext();
     EXPECT_EQ(selection(), (Selection{4, 3}));
+}
+
+// Text copied across a line of the document comes into the box with the line break of the
+// place it was copied from; it is found all the same, and the not-found box shows it as pasted.
+TEST_F(FindCommand, ALineBreakPastedIntoTheSearchIsFound)
+{
+    const std::string document = "rad ett\r\nrad tv\xe5\r\nrad tre";
+    const struct {
+        const char* name;
+        QString pasted;
+        bool found;
+    } cases[] = {
+        {"LF", QStringLiteral("ett\nrad"), true},
+        {"CR LF", QStringLiteral("ett\r\nrad"), true},
+        {"CR", QStringLiteral("ett\rrad"), true},
+        {"two breaks", QStringLiteral("ett\n\nrad"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare(document, QString(), false);
+        QApplication::clipboard()->setText(c.pasted);
+        dialog().findWhat()->paste();
+        ASSERT_EQ(dialog().findWhat()->text(), c.pasted);
+        if (c.found) {
+            NoBoxExpected noBox;
+            clickFindNext();
+            EXPECT_FALSE(noBox.appeared());
+            EXPECT_EQ(selection(), (Selection{4, 8}));
+        } else {
+            const auto seen = answerBox();
+            clickFindNext();
+            ASSERT_TRUE(seen->shown);
+            EXPECT_EQ(seen->text, c.pasted + QStringLiteral(" not found"));
+        }
+        dialog().findWhat()->clear();
+    }
 }
 
 TEST_F(FindCommand, FindNextTwiceSelectsTheSameOccurrence)

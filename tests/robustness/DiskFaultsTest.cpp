@@ -83,6 +83,43 @@ TEST_F(DiskFaults, AFullDiskFailsTheSaveAndKeepsTheOldFile)
     }
 }
 
+// The disk has neither bytes nor files to spare: no second copy can be made beside the old
+// file, and writing over it would lose it halfway, so the save fails with the old file whole.
+// A hard-linked file, which can only be written in place, fails before a byte of it is touched.
+TEST_F(DiskFaults, ADiskWithoutRoomForASecondCopyKeepsTheOldFileWhole)
+{
+    const std::string old8k = std::string(8 * 1024 - 2, 'o') + "\r\n";
+    const struct {
+        const char* name;
+        bool hardLinked;
+    } cases[] = {{"a plain file, no file left to make", false}, {"a hard-linked file", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tmpfs disk(path("disk"), "size=64k,nr_inodes=4,mode=0755");
+        if (!disk.mounted())
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        writeBytes(path("disk/old.txt"), old8k);
+        if (c.hardLinked) {
+            ASSERT_EQ(::link(nativeOf(path("disk/old.txt")).c_str(),
+                             nativeOf(path("disk/link.txt")).c_str()),
+                      0);
+        }
+        fillLeaving(path("disk/filler"), 0);
+        if (!c.hardLinked)
+            writeBytes(path("disk/last"), ""); // the last file the disk can hold
+        const std::string text = std::string(32 * 1024, 'n') + "\r\n" + keptText;
+        Form1->Memo1->setText(text);
+        Form1->Memo1->setSelStart(keptSelStart);
+
+        const Outcome outcome = run("Spara1", path("disk/old.txt"));
+        ASSERT_TRUE(outcome.chosen);
+        expectErrorBox(outcome, streamWriteError());
+        EXPECT_EQ(Form1->Memo1->Text(), text);
+        EXPECT_EQ(listingOf(folder()), outcome.atCommand);
+        EXPECT_EQ(readBytes(path("disk/old.txt")), old8k);
+    }
+}
+
 TEST_F(DiskFaults, AReadOnlyDiskIsNotWritten)
 {
     Tmpfs disk(path("disk"), "size=512k,mode=0755");

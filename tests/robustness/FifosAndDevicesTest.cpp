@@ -43,6 +43,23 @@ TEST_F(FifosAndDevices, AFifoThatIsFedForeverStopsAtTheCapacity)
     EXPECT_EQ(listingOf(folder()), outcome.atCommand);
 }
 
+// A writer that holds the FIFO open and sends nothing would keep the window waiting for ever;
+// after ten silent seconds the load gives up and the document is as it was.
+TEST_F(FifosAndDevices, AFifoWhoseWriterSendsNothingEndsTheLoad)
+{
+    const QString fifo = path("fifo");
+    ASSERT_TRUE(makeFifo(fifo));
+    const Fd keeper = holdReadEnd(fifo);
+    const Fd silentWriter(::open(nativeOf(fifo).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(silentWriter.valid());
+
+    const Outcome outcome = run("ppna1", fifo);
+    ASSERT_TRUE(outcome.chosen);
+    expectErrorBox(outcome, cannotOpen(fifo));
+    expectDocumentKept();
+    EXPECT_EQ(listingOf(folder()), outcome.atCommand);
+}
+
 TEST_F(FifosAndDevices, SavingToAFifoThatSomeoneReadsWritesTheTextIntoIt)
 {
     const QString fifo = path("fifo");

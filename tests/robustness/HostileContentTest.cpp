@@ -14,6 +14,8 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace std::string_literals;
@@ -201,6 +203,20 @@ TEST_F(EndlessSource, EndlessDevicesStopAtTheCapacity)
         expectMemoryBounded();
         expectRefusedAndKept(error);
     }
+}
+
+// A plain file says its size: one larger than the edit area can hold is refused before a byte
+// of it is read, however large. Without that, 10 GB of nothing took 2 GB and 15 s to refuse.
+TEST_F(EndlessSource, AHugeSparseFileIsRefusedBeforeItIsRead)
+{
+    keepDocument(TMemo::defaultCapacity);
+    const QString sparse = path("sparse");
+    writeBytes(sparse, "");
+    ASSERT_EQ(::truncate(nativeOf(sparse).c_str(), off_t(10) << 30), 0);
+    startMeasuring();
+    const std::string error = errorOf([&] { Form1->Memo1->LoadFromFile(sparse); });
+    expectMemoryBounded();
+    expectRefusedAndKept(error);
 }
 
 } // namespace

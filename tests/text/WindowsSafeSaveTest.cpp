@@ -1,8 +1,7 @@
 // Saving on Windows: the old file is replaced through ReplaceFileW once the new bytes are on
 // disk and keeps its attributes; a read-only file, a file someone holds, a folder and a full
-// disk all leave the old file as it was; where the name may not be given away, where other
-// names share the file, or where the folder has no room for a new file, it is written in
-// place.
+// disk all leave the old file as it was; where the name may not be given away or where other
+// names share the file, it is written in place, its room reserved first.
 #include "text/TextFile.h"
 
 #include "TestFiles.h"
@@ -329,24 +328,37 @@ TEST_F(WindowsSave, AFullDiskLeavesTheOldFile)
     EXPECT_EQ(namesIn(folder.path()), Names{L"dokument.txt"});
 }
 
-TEST_F(WindowsSave, AFullDiskFailsAnInPlaceSaveToo)
+// A hard-linked file can only be written in place. Its room is reserved first, so a disk too
+// full for the new text fails the save with every old byte still there, under both names.
+TEST_F(WindowsSave, AnInPlaceSaveReservesItsRoomBeforeTouchingTheOldText)
 {
     const auto disk = testDisk(L"small");
     if (!disk)
         GTEST_SKIP() << "needs the small disk of SKRIVIA_TEST_DISKS";
-    const DiskFolder folder(*disk, "in place");
-    const fs::path first = folder.path() / "first";
-    const fs::path second = folder.path() / "second";
-    writeRaw(first, oldBytes);
-    ASSERT_TRUE(::CreateHardLinkW(second.c_str(), first.c_str(), nullptr));
-    EXPECT_EQ(saveError(second, randomBytes(1 << 20, 5)), "Stream write error");
-    EXPECT_EQ(fileIdOf(first), fileIdOf(second));
-    EXPECT_EQ(namesIn(folder.path()), (Names{L"first", L"second"}));
+    const std::string old8k = randomBytes(8 * 1024, 7);
+    const struct {
+        const char* name;
+        std::size_t newSize;
+        bool fits;
+    } cases[] = {{"room for the growth", 20 * 1024, true}, {"no room", 1 << 20, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DiskFolder folder(*disk, "in place");
+        const fs::path first = folder.path() / "first";
+        const fs::path second = folder.path() / "second";
+        writeRaw(first, old8k);
+        ASSERT_TRUE(::CreateHardLinkW(second.c_str(), first.c_str(), nullptr));
+        const std::string text = randomBytes(c.newSize, 8);
+        EXPECT_EQ(saveError(second, text), c.fits ? "(no error)" : "Stream write error");
+        EXPECT_EQ(readRaw(first), c.fits ? text : old8k);
+        EXPECT_EQ(fileIdOf(first), fileIdOf(second));
+        EXPECT_EQ(namesIn(folder.path()), (Names{L"first", L"second"}));
+    }
 }
 
-// A folder in which no new file can be made while its file can be written: the disk has room
-// for one file only.
-TEST_F(WindowsSave, AFolderWithoutRoomForANewFileIsWrittenInPlace)
+// With no room on the disk for a new file beside the old one, the save fails and the old file
+// is left whole: writing it in place would gamble it on the room that is left.
+TEST_F(WindowsSave, ADiskWithoutRoomForASecondFileFailsTheSave)
 {
     const auto disk = testDisk(L"one-file");
     if (!disk)
@@ -361,8 +373,8 @@ TEST_F(WindowsSave, AFolderWithoutRoomForANewFileIsWrittenInPlace)
     const Names names = namesIn(*disk);
     fs::remove(path);
 
-    EXPECT_EQ(saved, "(no error)");
-    EXPECT_EQ(bytes, newBytes);
+    EXPECT_EQ(saved, "Stream write error");
+    EXPECT_EQ(bytes, oldBytes);
     EXPECT_EQ(now, old);
     EXPECT_EQ(created, cannotCreate(*disk / "ny.txt"));
     EXPECT_EQ(names, Names{L"dokument.txt"});

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace skrivia::text {
 namespace {
@@ -119,6 +122,61 @@ TEST_F(WindowsRead, TheNullDeviceReadsAsEmpty)
     const FileBytes read = readTextFile("NUL", 1000);
     EXPECT_EQ(read.bytes, "");
     EXPECT_FALSE(read.exceedsLimit);
+}
+
+// A pipe whose writer holds it open: the load goes on while bytes keep coming, however slowly,
+// and ends with the error once nothing has come for the idle limit.
+TEST_F(WindowsRead, APipeThatFallsSilentEndsTheLoad)
+{
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        int chunks;
+        bool closes;
+        bool fails;
+    } cases[] = {
+        {"sends nothing", 0, false, true},
+        {"sends a little and falls silent", 3, false, true},
+        {"sends slowly and ends", 5, true, false},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path pipe = L"\\\\.\\pipe\\skrivia-test-" +
+                              std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++number);
+        HANDLE server = ::CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_OUTBOUND,
+                                           PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+        ASSERT_NE(server, INVALID_HANDLE_VALUE);
+        // Each chunk comes after a pause shorter than the idle limit; all of them together
+        // take longer than it.
+        std::thread writing([&] {
+            ::ConnectNamedPipe(server, nullptr);
+            for (int i = 0; i < c.chunks; ++i) {
+                std::this_thread::sleep_for(150ms);
+                DWORD put = 0;
+                ::WriteFile(server, "chunk", 5, &put, nullptr);
+            }
+            if (c.closes) {
+                ::FlushFileBuffers(server); // until the reader has it all
+                ::CloseHandle(std::exchange(server, INVALID_HANDLE_VALUE));
+            }
+        });
+        std::string error;
+        FileBytes read;
+        try {
+            read = readTextFile(pipe, noLimit, 400ms);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        writing.join();
+        if (server != INVALID_HANDLE_VALUE)
+            ::CloseHandle(server);
+        EXPECT_EQ(error, c.fails ? cannotOpen(pipe) : "");
+        if (!c.fails) {
+            EXPECT_EQ(read.bytes, "chunkchunkchunkchunkchunk");
+        }
+    }
 }
 
 // A Windows path is UTF-16 and may hold a surrogate without its partner, which no UTF-8 can
