@@ -22,16 +22,6 @@ using namespace skrivia::text::testing;
 const std::string oldBytes = "gammal text\r\n";
 const std::string newBytes = "ny text\r\nmed en rad till\r\n";
 
-std::string saveResult(const fs::path& path, std::string_view bytes)
-{
-    try {
-        writeTextFile(path, bytes);
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
-
 std::optional<std::string> attribute(const fs::path& path, const char* name)
 {
     std::string value(4096, '\0');
@@ -109,7 +99,7 @@ TEST_F(SaveMetadata, AFileKeepsItsOwnerAndGroupWhoeverSavesIt)
         ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
         const ino_t inode = statOf(path).st_ino;
 
-        EXPECT_EQ(asAccount(saver, [&] { return saveResult(path, newBytes); }), "(no error)");
+        EXPECT_EQ(asAccount(saver, [&] { return saveError(path, newBytes); }), "(no error)");
 
         const struct stat st = statOf(path);
         EXPECT_EQ(readRaw(path), newBytes);
@@ -179,7 +169,7 @@ TEST_F(SaveMetadata, AttributesThatCannotBeCarriedKeepTheFileInPlace)
     }
     const ino_t inode = statOf(path).st_ino;
 
-    EXPECT_EQ(asPlainUser([&] { return saveResult(path, newBytes); }), "(no error)");
+    EXPECT_EQ(asPlainUser([&] { return saveError(path, newBytes); }), "(no error)");
 
     EXPECT_EQ(readRaw(path), newBytes);
     EXPECT_EQ(statOf(path).st_ino, inode);

@@ -1,6 +1,9 @@
 #pragma once
 // Real files for the file tests on any platform: a fresh folder per test, and plain standard
 // C++ access that bypasses the code under test.
+#include "text/Error.h"
+#include "text/TextFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +103,17 @@ inline std::string allByteValues()
     for (int b = 0; b < 256; ++b)
         bytes.push_back(static_cast<char>(static_cast<unsigned char>(b)));
     return bytes;
+}
+
+// What a save of the bytes said: its error's message, or "(no error)".
+inline std::string saveError(const fs::path& path, std::string_view bytes)
+{
+    try {
+        writeTextFile(path, bytes);
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "(no error)";
 }
 
 } // namespace skrivia::text::testing

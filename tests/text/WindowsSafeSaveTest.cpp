@@ -24,16 +24,6 @@ constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 const std::string oldBytes = "gammal text\r\nrad tv\xe5\r\n";
 const std::string newBytes = std::string("ny text\r\n\0\xff\x80 slut", 17);
 
-std::string saveError(const fs::path& path, std::string_view bytes)
-{
-    try {
-        writeTextFile(path, bytes);
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
-
 std::string cannotCreate(const fs::path& path)
 {
     return "Cannot create file " + utf8(path);
