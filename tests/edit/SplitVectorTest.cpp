@@ -1,0 +1,3 @@
+#include "edit/SplitVector.h"
+#include <gtest/gtest.h>
+TEST(Placeholder, Builds) { EXPECT_TRUE(true); }
