@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -119,6 +120,19 @@ TEST(Layout, ACharacterWiderThanTheRowIsARowOfItsOwn)
     EXPECT_EQ(rowsOf(layout, document, 0), (std::vector<std::string>{"\xC5", "\xC5", "i"}));
 }
 
+// A row's end depends on the first byte that did not fit, which can be the start of the row
+// after next: a narrow row start, a space, a wide byte alone on a row, then the byte that
+// decided. Erasing that byte lets the first row take the wide one back.
+TEST(Layout, AnEditTwoRowsOnCanChangeARow)
+{
+    Document document;
+    document.assign("i WW");
+    Layout layout(document, unevenMetrics(11));
+    ASSERT_EQ(rowsOf(layout, document, 0), (std::vector<std::string>{"i ", "W", "W"}));
+    document.erase(3, 4);
+    EXPECT_EQ(rowsOf(layout, document, 0), (std::vector<std::string>{"i W"}));
+}
+
 // Lays out only what is asked for: a view at the top of a long document lays out no more
 // lines than it shows, and its first rows of a long line no more than those rows.
 TEST(Layout, LaysOutOnlyTheLinesThatAreShown)
@@ -147,6 +161,11 @@ struct PropertyParameters {
     std::size_t rewrapRowLimit;
     bool even;
 };
+
+void PrintTo(const PropertyParameters& p, std::ostream* out)
+{
+    *out << "seed " << p.seed << ", rewrap limit " << p.rewrapRowLimit << (p.even ? ", even" : ", uneven");
+}
 
 class LayoutProperty : public testing::TestWithParam<PropertyParameters> {};
 
