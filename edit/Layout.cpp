@@ -113,7 +113,7 @@ Layout::LineRows& Layout::rowsThroughOffset(LineNumber line, std::size_t offsetI
 Layout::LineRows& Layout::rowsThroughRow(LineNumber line, std::size_t row)
 {
     LineRows& rows = rowsOf(line);
-    while (!rows.complete && rows.starts.size() <= row + 1)
+    while (!rows.complete && rows.starts.size() - 1 <= row)
         extend(line, rows);
     return rows;
 }
