@@ -1,0 +1,212 @@
+// The edit control's core alone, without a widget: a keystroke and the re-layout of the shown
+// rows at the end of a 10 MB line and at the start of 100 MB; the jumps to the end and back;
+// a 1 MB paste without spaces, its undo, and typing inside a 300 KB run; the search over
+// 100 MB in place beside a memchr scan of the same bytes.
+#include "edit/Editor.h"
+#include "edit/Layout.h"
+#include "edit/ViewSearch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using skrivia::edit::ByteOffset;
+using skrivia::edit::CaretMove;
+using skrivia::edit::Editor;
+using skrivia::edit::Layout;
+using skrivia::edit::LayoutMetrics;
+
+constexpr std::size_t shownRows = 40;
+constexpr std::size_t megabyte = 1'000'000;
+
+// An average font: 7 pixels a byte, narrow and wide letters around it, rows of 900 pixels.
+LayoutMetrics metrics()
+{
+    LayoutMetrics metrics;
+    metrics.advance.fill(7);
+    for (const unsigned char narrow : {'i', 'l', 'j', '.', ',', ' '})
+        metrics.advance[narrow] = 3;
+    for (const unsigned char wide : {'m', 'w', 'M', 'W'})
+        metrics.advance[wide] = 11;
+    metrics.tabWidth = 8 * 7;
+    metrics.wrapWidth = 900;
+    return metrics;
+}
+
+// Words of a page with tags, joined by spaces; lineLength 0 makes it one line.
+std::string makePage(std::size_t size, std::size_t lineLength)
+{
+    static constexpr std::string_view words[] = {
+        "<p>", "</p>", "<a href=\"index.html\">", "</a>", "och", "att", "det", "som", "p\xE5",
+        "\xE4r", "f\xF6r", "Skrivia", "sidan", "webb", "text", "<b>", "</b>", "Stockholm"};
+    std::mt19937 random(1);
+    std::string page;
+    page.reserve(size + 64);
+    std::size_t lineStart = 0;
+    while (page.size() < size) {
+        page += words[random() % std::size(words)];
+        if (lineLength != 0 && page.size() - lineStart > lineLength) {
+            page += "\r\n";
+            lineStart = page.size();
+        } else {
+            page += ' ';
+        }
+    }
+    page.resize(size);
+    return page;
+}
+
+// One view over an editor, as the widget will hold them.
+struct View {
+    explicit View(const std::string& text) : layout(editor.document(), metrics())
+    {
+        editor.setText(text);
+    }
+
+    void show()
+    {
+        layout.followCaret(editor.selection().caret, shownRows);
+        benchmark::DoNotOptimize(layout.shownRows(shownRows));
+    }
+
+    void move(CaretMove how)
+    {
+        editor.move(how, false, layout, shownRows);
+        show();
+    }
+
+    Editor editor;
+    Layout layout;
+};
+
+const std::string& longLine()
+{
+    static const std::string text = makePage(10 * megabyte, 0);
+    return text;
+}
+
+const std::string& largePage()
+{
+    static const std::string text = makePage(100 * megabyte, 70);
+    return text;
+}
+
+void keystrokeAtEndOfLongLine(benchmark::State& state)
+{
+    View view(longLine());
+    view.move(CaretMove::DocumentEnd);
+    for (auto _ : state) {
+        view.editor.type("x");
+        view.show();
+    }
+}
+
+void keystrokeAtStartOfLargePage(benchmark::State& state)
+{
+    View view(largePage());
+    view.show();
+    for (auto _ : state) {
+        view.editor.type("x");
+        view.show();
+    }
+}
+
+// The first keystroke after a jump across the whole text: the gap moves over it once.
+void keystrokeAfterJumpAcrossLargePage(benchmark::State& state)
+{
+    View view(largePage());
+    bool atEnd = false;
+    for (auto _ : state) {
+        view.move(atEnd ? CaretMove::DocumentStart : CaretMove::DocumentEnd);
+        atEnd = !atEnd;
+        view.editor.type("x");
+        view.show();
+    }
+}
+
+// Ctrl+End then Ctrl+Home, each with the shown rows laid out; a fresh view each time, so the
+// long line is laid out whole once per iteration.
+void endThenHome(benchmark::State& state, const std::string& text)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<View>(text);
+        view->show();
+        state.ResumeTiming();
+        view->move(CaretMove::DocumentEnd);
+        view->move(CaretMove::DocumentStart);
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+
+void pasteRunThenUndo(benchmark::State& state)
+{
+    const std::string run(megabyte, 'x');
+    View view(longLine());
+    view.editor.select(longLine().size() / 2, longLine().size() / 2);
+    view.show();
+    for (auto _ : state) {
+        view.editor.replaceSelection(run);
+        view.show();
+        view.editor.undo();
+        view.show();
+    }
+}
+
+void keystrokeInsideLongRun(benchmark::State& state)
+{
+    const std::string text = "<p>" + std::string(300'000, 'x') + "</p> och att det";
+    View view(text);
+    view.editor.select(150'000, 150'000);
+    view.show();
+    for (auto _ : state) {
+        view.editor.type("y");
+        view.show();
+    }
+}
+
+// The search for a needle that is nowhere, with the gap in the middle of the text.
+void findAbsentOnLargePage(benchmark::State& state)
+{
+    View view(largePage());
+    view.editor.select(largePage().size() / 2, largePage().size() / 2);
+    view.editor.type("x");
+    for (auto _ : state) {
+        const auto found = findFirst(view.editor.text(), "flodh\xE4star",
+                                     skrivia::text::CaseMode::Fold);
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(largePage().size()));
+}
+
+void memchrOnLargePage(benchmark::State& state)
+{
+    const std::string& text = largePage();
+    for (auto _ : state) {
+        const void* hit = std::memchr(text.data(), '\x01', text.size());
+        benchmark::DoNotOptimize(hit);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+} // namespace
+
+BENCHMARK(keystrokeAtEndOfLongLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(keystrokeAtStartOfLargePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(keystrokeAfterJumpAcrossLargePage)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(endThenHome, long_line, longLine())->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(endThenHome, large_page, largePage())->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(pasteRunThenUndo)->Unit(benchmark::kMillisecond);
+BENCHMARK(keystrokeInsideLongRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(findAbsentOnLargePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(memchrOnLargePage)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

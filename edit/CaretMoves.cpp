@@ -1,0 +1,66 @@
+#include "CaretMoves.h"
+
+#include "WordClass.h"
+
+namespace skrivia::edit {
+namespace {
+
+bool isBreak(const Document& document, ByteOffset offset)
+{
+    return offset + 1 < document.length() && document.byteAt(offset) == '\r' &&
+           document.byteAt(offset + 1) == '\n';
+}
+
+WordClass classAt(const Document& document, ByteOffset offset)
+{
+    return wordClassOf(document.byteAt(offset));
+}
+
+} // namespace
+
+ByteOffset nextCharacter(const Document& document, ByteOffset offset)
+{
+    if (offset >= document.length())
+        return document.length();
+    return offset + (isBreak(document, offset) ? 2 : 1);
+}
+
+ByteOffset previousCharacter(const Document& document, ByteOffset offset)
+{
+    if (offset == 0)
+        return 0;
+    return offset - (offset >= 2 && isBreak(document, offset - 2) ? 2 : 1);
+}
+
+ByteOffset nextWordStart(const Document& document, ByteOffset offset)
+{
+    const ByteOffset end = document.length();
+    if (offset >= end)
+        return end;
+    const WordClass first = classAt(document, offset);
+    if (first == WordClass::LineBreak)
+        return nextCharacter(document, offset);
+    if (first != WordClass::Space) {
+        while (offset < end && classAt(document, offset) == first)
+            ++offset;
+    }
+    while (offset < end && classAt(document, offset) == WordClass::Space)
+        ++offset;
+    return offset;
+}
+
+ByteOffset previousWordStart(const Document& document, ByteOffset offset)
+{
+    while (offset > 0 && classAt(document, offset - 1) == WordClass::Space)
+        --offset;
+    if (offset == 0)
+        return 0;
+    const WordClass last = classAt(document, offset - 1);
+    if (last == WordClass::LineBreak)
+        return previousCharacter(document, offset);
+    while (offset > 0 && classAt(document, offset - 1) == last)
+        --offset;
+    return offset;
+}
+
+} // namespace skrivia::edit

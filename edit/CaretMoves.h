@@ -1,0 +1,20 @@
+#pragma once
+// The caret moves that need no layout: by character, where CR LF is one step, and by word. Each
+// takes an offset outside any CR LF pair and returns one.
+#include "Document.h"
+#include "Positions.h"
+
+namespace skrivia::edit {
+
+ByteOffset nextCharacter(const Document& document, ByteOffset offset);
+ByteOffset previousCharacter(const Document& document, ByteOffset offset);
+
+// Ctrl+Right: past the rest of the word (or run of punctuation) and the spaces after it; a
+// line break is a stop of its own, so the move goes no further than the next line's start.
+ByteOffset nextWordStart(const Document& document, ByteOffset offset);
+
+// Ctrl+Left: back over spaces, then to the start of the word or run of punctuation before
+// them; at the start of a line, to the end of the line before.
+ByteOffset previousWordStart(const Document& document, ByteOffset offset);
+
+} // namespace skrivia::edit

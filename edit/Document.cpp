@@ -1,0 +1,207 @@
+#include "Document.h"
+
+#include "text/Error.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <new>
+#include <span>
+#include <stdexcept>
+
+namespace skrivia::edit {
+namespace {
+
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+
+[[noreturn]] void exceedsCapacity()
+{
+    throw text::Error("Text exceeds memo capacity");
+}
+
+std::span<const char> asSpan(std::string_view bytes)
+{
+    return {bytes.data(), bytes.size()};
+}
+
+std::string_view asView(std::span<const char> bytes)
+{
+    return {bytes.data(), bytes.size()};
+}
+
+// The spare room a loaded text gets in front of it: typing there moves nothing for a while.
+std::size_t spareFor(std::size_t bytes)
+{
+    return std::max<std::size_t>(4096, bytes / 64);
+}
+
+} // namespace
+
+Document::Document() = default;
+
+TextView Document::text() const
+{
+    return TextView(asView(bytes_.before()), asView(bytes_.after()));
+}
+
+std::string_view Document::contiguousText()
+{
+    // An empty insert at the end moves the gap there and changes nothing else.
+    bytes_.insert(bytes_.size(), std::span<const char>());
+    return asView(bytes_.before());
+}
+
+ByteOffset Document::clamp(ByteOffset offset) const
+{
+    offset = std::min(offset, length());
+    return splitsBreak(offset) ? offset - 1 : offset;
+}
+
+ByteOffset Document::lineEnd(LineNumber line) const
+{
+    return line + 1 < lineCount() ? lineStart(line + 1) - 2 : length();
+}
+
+void Document::checkRoomFor(std::size_t bytes) const
+{
+    if (bytes > capacity_)
+        exceedsCapacity();
+    try {
+        std::vector<char> probe;
+        probe.reserve(bytes + spareFor(bytes));
+    } catch (const std::bad_alloc&) {
+        exceedsCapacity();
+    } catch (const std::length_error&) {
+        exceedsCapacity();
+    }
+}
+
+bool Document::splitsBreak(ByteOffset offset) const
+{
+    return offset > 0 && offset < length() && bytes_[offset - 1] == CR && bytes_[offset] == LF;
+}
+
+void Document::insert(ByteOffset at, std::string_view bytes)
+{
+    assert(at <= length());
+    if (bytes.empty())
+        return;
+    if (bytes.size() > capacity_ || length() > capacity_ - bytes.size())
+        exceedsCapacity();
+
+    // The breaks the new bytes bring: a CR LF within them, or one formed with a neighbour.
+    std::vector<ByteOffset> starts;
+    if (at > 0 && bytes_[at - 1] == CR && bytes.front() == LF)
+        starts.push_back(at + 1);
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == CR && bytes[i + 1] == LF)
+            starts.push_back(at + i + 2);
+    }
+    if (bytes.back() == CR && at < length() && bytes_[at] == LF)
+        starts.push_back(at + bytes.size() + 1);
+    const bool splits = splitsBreak(at); // the line after the CR loses its start
+
+    const LineNumber line = lines_.lineOf(at);
+    try {
+        bytes_.insert(at, asSpan(bytes));
+    } catch (const std::bad_alloc&) {
+        exceedsCapacity();
+    }
+    if (splits)
+        lines_.remove(line + 1, 1);
+    lines_.shiftAfter(line, bytes.size());
+    lines_.insertAfter(line, starts);
+    notify({at, 0, bytes.size(), line, splits ? 1u : 0u, starts.size()});
+}
+
+void Document::erase(ByteOffset from, ByteOffset to)
+{
+    assert(from <= to && to <= length());
+    if (from == to)
+        return;
+
+    const LineNumber line = lines_.lineOf(from);
+    // The lines whose breaks lie in the range, and the one after a CR LF whose CR is its end.
+    const std::size_t removed = lines_.lineOf(to) - line + (splitsBreak(to) ? 1 : 0);
+    // The bytes on either side may meet as a new CR LF.
+    const bool joins = from > 0 && bytes_[from - 1] == CR && to < length() && bytes_[to] == LF;
+
+    bytes_.erase(from, to - from);
+    lines_.remove(line + 1, removed);
+    lines_.shiftAfter(line, ~(to - from) + 1);
+    const ByteOffset joined = from + 1;
+    if (joins)
+        lines_.insertAfter(line, std::span<const ByteOffset>(&joined, 1));
+    notify({from, to - from, 0, line, removed, joins ? 1u : 0u});
+}
+
+void Document::assign(std::string_view bytes)
+{
+    if (bytes.size() > capacity_)
+        exceedsCapacity();
+    const std::size_t oldLength = length();
+    const std::size_t oldBreaks = lineCount() - 1;
+    std::vector<ByteOffset> starts = lineStartsOf(TextView(bytes, {}));
+    try {
+        bytes_.assignWithGapAtFront(asSpan(bytes), spareFor(bytes.size()));
+    } catch (const std::bad_alloc&) {
+        exceedsCapacity();
+    }
+    lines_.reset(starts);
+    notify({0, oldLength, bytes.size(), 0, oldBreaks, starts.size() - 1});
+}
+
+std::vector<ByteOffset> lineStartsOf(TextView text)
+{
+    std::vector<ByteOffset> starts{0};
+    // memchr for the LF, the rarer byte, on each piece; the CR before it may lie in the other.
+    ByteOffset base = 0;
+    for (const std::string_view piece : {text.first(), text.second()}) {
+        const char* from = piece.data();
+        const char* end = piece.data() + piece.size();
+        while (from < end) {
+            const void* hit = std::memchr(from, LF, std::size_t(end - from));
+            if (!hit)
+                break;
+            const ByteOffset lf = base + ByteOffset(static_cast<const char*>(hit) - piece.data());
+            if (lf > 0 && text[lf - 1] == static_cast<unsigned char>(CR))
+                starts.push_back(lf + 1);
+            from = static_cast<const char*>(hit) + 1;
+        }
+        base += piece.size();
+    }
+    return starts;
+}
+
+void Document::addObserver(EditObserver* observer)
+{
+    observers_.push_back(observer);
+}
+
+void Document::removeObserver(EditObserver* observer)
+{
+    std::erase(observers_, observer);
+}
+
+void Document::notify(const EditEvent& event)
+{
+    for (EditObserver* observer : observers_)
+        observer->textChanged(event);
+}
+
+void Document::check() const
+{
+    if (!bytes_.valid())
+        throw std::logic_error("the gap lies outside the buffer");
+    lines_.check();
+    const std::vector<ByteOffset> starts = lineStartsOf(text());
+    if (starts.size() != lineCount())
+        throw std::logic_error("the line index counts the lines wrongly");
+    for (LineNumber line = 0; line < starts.size(); ++line) {
+        if (starts[line] != lineStart(line))
+            throw std::logic_error("the line index places a line start wrongly");
+    }
+}
+
+} // namespace skrivia::edit

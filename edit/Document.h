@@ -1,0 +1,108 @@
+#pragma once
+// The edit control's document: its bytes in a gap buffer and the index of its line starts,
+// changed together through one insert and one erase. A line ends at CR LF and only there; a
+// lone CR or LF is an ordinary byte, as in the edit control of Windows. The caret and the
+// selection never fall between the CR and the LF of a break: clamp() takes such an offset as
+// the offset of the CR.
+//
+// Why a gap buffer: the search and the save read the text in place as two contiguous pieces,
+// at memchr speed with no seams but one, and edits next to the last one cost only their own
+// bytes. Its one cost is the move of the gap when the next edit is far from the last: a copy of
+// the bytes in between, paid once per jump, not per keystroke. A loaded text starts with the
+// gap at its front, where the caret is put.
+#include "LineIndex.h"
+#include "Positions.h"
+#include "SplitVector.h"
+#include "TextView.h"
+
+#include <cstddef>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace skrivia::edit {
+
+// What one insert or one erase changed, in the coordinates from before the change for what was
+// removed and from after it for what was added.
+struct EditEvent {
+    ByteOffset at = 0;
+    std::size_t erased = 0;       // bytes removed at at
+    std::size_t inserted = 0;     // bytes added at at
+    LineNumber firstLine = 0;     // the line that holds at
+    std::size_t linesRemoved = 0; // line breaks that the change removed after firstLine
+    std::size_t linesAdded = 0;   // line breaks that it added after firstLine
+};
+
+class EditObserver {
+public:
+    virtual void textChanged(const EditEvent& event) = 0;
+
+protected:
+    ~EditObserver() = default;
+};
+
+class Document {
+public:
+    Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    ByteOffset length() const { return bytes_.size(); }
+    TextView text() const;
+
+    // The whole text as one piece, for a writer that takes one; moves the gap to the end,
+    // a copy of the bytes after it.
+    std::string_view contiguousText();
+
+    // Strict: offset must be below length().
+    unsigned char byteAt(ByteOffset offset) const { return static_cast<unsigned char>(bytes_[offset]); }
+
+    // Tolerant: an offset beyond the text becomes its end, one between CR and LF that CR.
+    ByteOffset clamp(ByteOffset offset) const;
+
+    LineNumber lineCount() const { return lines_.lineCount(); }
+    LineNumber lineOf(ByteOffset offset) const { return lines_.lineOf(offset); }
+    // Strict: line must be below lineCount().
+    ByteOffset lineStart(LineNumber line) const { return lines_.lineStart(line); }
+    // Where the line's bytes end: before its CR LF, or at the end of the text for the last.
+    ByteOffset lineEnd(LineNumber line) const;
+
+    // The one insert and the one erase. Strict: the offsets must lie within the text, and may
+    // fall inside a CR LF (undo puts back exactly what was there); the line index follows a
+    // break being split or joined. Raise skrivia::text::Error("Text exceeds memo capacity")
+    // before any change when the text would grow beyond the capacity or the memory.
+    void insert(ByteOffset at, std::string_view bytes);
+    void erase(ByteOffset from, ByteOffset to);
+
+    // Replaces the whole text at once, without an edit per line.
+    void assign(std::string_view bytes);
+
+    // The most bytes the document may hold; by default what the machine can address.
+    std::size_t capacity() const { return capacity_; }
+    void setCapacity(std::size_t bytes) { capacity_ = bytes; }
+
+    // Raises "Text exceeds memo capacity" when a text of this many bytes cannot be held: beyond
+    // the capacity, or more than the memory gives. Asked before a load reads the file.
+    void checkRoomFor(std::size_t bytes) const;
+
+    void addObserver(EditObserver* observer);
+    void removeObserver(EditObserver* observer);
+
+    // Raises std::logic_error when the line index disagrees with the bytes. For tests: it
+    // reads the whole text.
+    void check() const;
+
+private:
+    bool splitsBreak(ByteOffset offset) const; // offset lies between a CR and its LF
+    void notify(const EditEvent& event);
+
+    SplitVector<char> bytes_;
+    LineIndex lines_;
+    std::size_t capacity_ = std::numeric_limits<std::size_t>::max() / 4;
+    std::vector<EditObserver*> observers_;
+};
+
+// The line starts of a text: 0, then the offset after every CR LF.
+std::vector<ByteOffset> lineStartsOf(TextView text);
+
+} // namespace skrivia::edit

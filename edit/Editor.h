@@ -1,0 +1,88 @@
+#pragma once
+// The edit control without a screen: a document, its undo history, and the selection, with
+// the commands of a text box. Every change goes through here, so that each is undoable as one
+// step: a run of typing (or of Backspace, or of Delete) is one step; each paste, cut, delete of
+// a selection and replacement of the whole text is one. Undo and redo put the selection back as
+// it was before and after the step.
+#include "Document.h"
+#include "Layout.h"
+#include "Positions.h"
+#include "UndoHistory.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skrivia::edit {
+
+enum class CaretMove : unsigned char {
+    CharacterLeft,
+    CharacterRight,
+    WordLeft,
+    WordRight,
+    RowStart, // Home
+    RowEnd,   // End
+    RowUp,
+    RowDown,
+    PageUp,
+    PageDown,
+    DocumentStart, // Ctrl+Home
+    DocumentEnd,   // Ctrl+End
+};
+
+class Editor {
+public:
+    explicit Editor(std::size_t undoBudgetFloor = UndoHistory::defaultBudgetFloor);
+
+    Document& document() { return document_; }
+    const Document& document() const { return document_; }
+    const UndoHistory& history() const { return history_; }
+    const Selection& selection() const { return selection_; }
+    TextView text() const { return document_.text(); }
+    std::string selectedBytes() const;
+
+    // The whole text anew (New, Open, a skeleton): one step, the caret at 0. Nothing happens
+    // when the text is the same.
+    void setText(std::string_view bytes);
+    // Paste, and the memo's SelText: the selection's bytes replaced, the caret after the new.
+    void replaceSelection(std::string_view bytes);
+    // Typed characters, Enter as CR LF: they replace the selection, and a run is one step.
+    void type(std::string_view bytes);
+    void deleteBackward(); // Backspace: the selection, or the character before the caret
+    void deleteForward();  // Delete: the selection, or the character after the caret
+    std::string cut();     // the selected bytes, removed
+
+    // Tolerant: offsets are clamped to the text and out of any CR LF.
+    void select(ByteOffset anchor, ByteOffset caret);
+    void selectAll();
+
+    // A caret move; with extend (Shift held) the anchor stays and the selection grows. The row
+    // moves keep the pixel column the caret had when the first of them began; pageRows is how
+    // many rows a page moves.
+    void move(CaretMove how, bool extend, Layout& layout, std::size_t pageRows = 1);
+
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    bool undo();
+    bool redo();
+
+    // Raises std::logic_error when the document, the history or the selection is out of order.
+    void check() const;
+
+private:
+    EditAction eraseRange(ByteOffset from, ByteOffset to);
+    EditAction insertAt(ByteOffset at, std::string_view bytes);
+    void deleteCharacter(RunKind run, bool backward);
+    void recordOrExtend(RunKind run, UndoStep step);
+    ByteOffset target(CaretMove how, Layout& layout, std::size_t pageRows);
+    ByteOffset verticalTarget(Layout& layout, long rows);
+    void collapseTo(ByteOffset caret);
+
+    Document document_;
+    UndoHistory history_;
+    Selection selection_;
+    std::optional<int> column_; // the pixel column that row moves keep, while they last
+};
+
+} // namespace skrivia::edit

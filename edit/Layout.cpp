@@ -1,0 +1,374 @@
+#include "Layout.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+namespace skrivia::edit {
+namespace {
+
+// The most lines whose rows the cache keeps; beyond it the lines farthest from the one just
+// needed go first. A view shows a few dozen, so this holds many screens of scrolling back.
+constexpr std::size_t cachedLinesLimit = 4096;
+
+LayoutMetrics sane(LayoutMetrics metrics)
+{
+    metrics.tabWidth = std::max(1, metrics.tabWidth);
+    return metrics;
+}
+
+int advanceOf(const LayoutMetrics& metrics, int x, unsigned char byte)
+{
+    return byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth
+                        : x + metrics.advance[byte];
+}
+
+// Where the row that starts at from ends, for the bytes byteAt(i), i in [from, end).
+template <typename ByteAt>
+std::size_t scanRow(const LayoutMetrics& metrics, ByteAt byteAt, std::size_t from, std::size_t end)
+{
+    int x = 0;
+    std::size_t afterSpace = 0; // 0 until a space was seen, since it is always beyond from
+    for (std::size_t i = from; i < end; ++i) {
+        const unsigned char byte = byteAt(i);
+        const int next = advanceOf(metrics, x, byte);
+        if (next > metrics.wrapWidth && i > from)
+            return afterSpace != 0 ? afterSpace : i;
+        x = next;
+        if (byte == ' ')
+            afterSpace = i + 1;
+    }
+    return end;
+}
+
+} // namespace
+
+Layout::Layout(Document& document, const LayoutMetrics& metrics, std::size_t rewrapRowLimit)
+    : document_(document), metrics_(sane(metrics)), rewrapRowLimit_(std::max<std::size_t>(1, rewrapRowLimit))
+{
+    document_.addObserver(this);
+}
+
+Layout::~Layout()
+{
+    document_.removeObserver(this);
+}
+
+void Layout::setMetrics(const LayoutMetrics& metrics)
+{
+    metrics_ = sane(metrics);
+    cache_.clear();
+}
+
+int Layout::advanceFrom(int x, unsigned char byte) const
+{
+    return advanceOf(metrics_, x, byte);
+}
+
+std::size_t Layout::nextRowStart(ByteOffset lineStart, std::size_t from, std::size_t lineLength) const
+{
+    if (metrics_.wrapWidth <= 0)
+        return lineLength;
+    const TextView text = document_.text();
+    const std::string_view piece = text.contiguous(lineStart + from, lineStart + lineLength);
+    if (piece.size() == lineLength - from) {
+        // The usual case, the row's bytes on one side of the gap: read them straight.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+        return scanRow(
+            metrics_, [bytes, from](std::size_t i) { return bytes[i - from]; }, from, lineLength);
+    }
+    return scanRow(
+        metrics_, [&text, lineStart](std::size_t i) { return text[lineStart + i]; }, from,
+        lineLength);
+}
+
+Layout::LineRows& Layout::rowsOf(LineNumber line)
+{
+    auto [at, added] = cache_.try_emplace(line);
+    if (added)
+        evictFar(line);
+    return at->second;
+}
+
+void Layout::extend(LineNumber line, LineRows& rows)
+{
+    const ByteOffset lineStart = document_.lineStart(line);
+    const std::size_t length = document_.lineEnd(line) - lineStart;
+    const std::size_t next = nextRowStart(lineStart, rows.starts.back(), length);
+    if (next >= length)
+        rows.complete = true;
+    else
+        rows.starts.push_back(next);
+}
+
+Layout::LineRows& Layout::rowsThroughOffset(LineNumber line, std::size_t offsetInLine)
+{
+    LineRows& rows = rowsOf(line);
+    while (!rows.complete && rows.starts.back() <= offsetInLine)
+        extend(line, rows);
+    return rows;
+}
+
+Layout::LineRows& Layout::rowsThroughRow(LineNumber line, std::size_t row)
+{
+    LineRows& rows = rowsOf(line);
+    while (!rows.complete && rows.starts.size() - 1 <= row)
+        extend(line, rows);
+    return rows;
+}
+
+DisplayRow Layout::rowOf(ByteOffset offset)
+{
+    offset = std::min(offset, document_.length());
+    const LineNumber line = document_.lineOf(offset);
+    const std::size_t inLine = offset - document_.lineStart(line);
+    const LineRows& rows = rowsThroughOffset(line, inLine);
+    const auto after = std::upper_bound(rows.starts.begin(), rows.starts.end(), inLine);
+    return {line, std::size_t(after - rows.starts.begin()) - 1};
+}
+
+RowSpan Layout::span(DisplayRow row)
+{
+    row.line = std::min(row.line, document_.lineCount() - 1);
+    const LineRows& rows = rowsThroughRow(row.line, row.row);
+    row.row = std::min(row.row, rows.starts.size() - 1);
+    const ByteOffset lineStart = document_.lineStart(row.line);
+    const ByteOffset end = row.row + 1 < rows.starts.size() ? lineStart + rows.starts[row.row + 1]
+                                                             : document_.lineEnd(row.line);
+    return {row, lineStart + rows.starts[row.row], end};
+}
+
+bool Layout::isLastRowOfLine(DisplayRow row)
+{
+    const LineRows& rows = rowsThroughRow(row.line, row.row);
+    return rows.complete && row.row + 1 >= rows.starts.size();
+}
+
+std::optional<DisplayRow> Layout::rowBelow(DisplayRow row)
+{
+    if (!isLastRowOfLine(row))
+        return DisplayRow{row.line, row.row + 1};
+    if (row.line + 1 < document_.lineCount())
+        return DisplayRow{row.line + 1, 0};
+    return std::nullopt;
+}
+
+std::optional<DisplayRow> Layout::rowAbove(DisplayRow row)
+{
+    row = span(row).row;
+    if (row.row > 0)
+        return DisplayRow{row.line, row.row - 1};
+    if (row.line == 0)
+        return std::nullopt;
+    LineRows& rows = rowsOf(row.line - 1);
+    while (!rows.complete)
+        extend(row.line - 1, rows);
+    return DisplayRow{row.line - 1, rows.starts.size() - 1};
+}
+
+int Layout::xOf(ByteOffset offset)
+{
+    offset = std::min(offset, document_.length());
+    int x = 0;
+    for (ByteOffset at = span(rowOf(offset)).start; at < offset; ++at)
+        x = advanceFrom(x, document_.byteAt(at));
+    return x;
+}
+
+ByteOffset Layout::offsetAt(DisplayRow row, int x)
+{
+    const RowSpan shown = span(row);
+    int left = 0;
+    for (ByteOffset at = shown.start; at < shown.end; ++at) {
+        const int right = advanceFrom(left, document_.byteAt(at));
+        if (2 * x < left + right)
+            return at;
+        left = right;
+    }
+    // Past the end of a wrapped row: its last byte, since the wrap point belongs to the next.
+    if (shown.end > shown.start && !isLastRowOfLine(shown.row))
+        return shown.end - 1;
+    return shown.end;
+}
+
+DisplayRow Layout::firstShownRow()
+{
+    return rowOf(top_);
+}
+
+void Layout::setFirstShownRow(DisplayRow row)
+{
+    top_ = span(row).start;
+}
+
+void Layout::scrollRows(long delta)
+{
+    DisplayRow row = firstShownRow();
+    for (; delta > 0; --delta) {
+        const auto below = rowBelow(row);
+        if (!below)
+            break;
+        row = *below;
+    }
+    for (; delta < 0; ++delta) {
+        const auto above = rowAbove(row);
+        if (!above)
+            break;
+        row = *above;
+    }
+    setFirstShownRow(row);
+}
+
+void Layout::followCaret(ByteOffset caret, std::size_t shownRows)
+{
+    const DisplayRow caretRow = rowOf(caret);
+    DisplayRow row = firstShownRow();
+    if (caretRow < row) {
+        setFirstShownRow(caretRow);
+        return;
+    }
+    // Walk down at most a screen from the top: a caret far below is not passed through.
+    for (std::size_t shown = 1; shown < shownRows && row < caretRow; ++shown) {
+        const auto below = rowBelow(row);
+        if (!below)
+            break;
+        row = *below;
+    }
+    if (row == caretRow)
+        return;
+    row = caretRow;
+    for (std::size_t shown = 1; shown < shownRows; ++shown) {
+        const auto above = rowAbove(row);
+        if (!above)
+            break;
+        row = *above;
+    }
+    setFirstShownRow(row);
+}
+
+std::vector<RowSpan> Layout::shownRows(std::size_t count)
+{
+    std::vector<RowSpan> rows;
+    std::optional<DisplayRow> row = firstShownRow();
+    for (; row && rows.size() < count; row = rowBelow(*row))
+        rows.push_back(span(*row));
+    return rows;
+}
+
+std::vector<ByteOffset> Layout::rowStartsOfLine(LineNumber line)
+{
+    LineRows& rows = rowsOf(line);
+    while (!rows.complete)
+        extend(line, rows);
+    std::vector<ByteOffset> starts;
+    const ByteOffset lineStart = document_.lineStart(line);
+    for (const std::size_t start : rows.starts)
+        starts.push_back(lineStart + start);
+    return starts;
+}
+
+void Layout::check()
+{
+    for (const auto& [line, rows] : cache_) {
+        if (line >= document_.lineCount())
+            throw std::logic_error("the layout keeps rows of a line that is gone");
+        const ByteOffset lineStart = document_.lineStart(line);
+        const std::size_t length = document_.lineEnd(line) - lineStart;
+        if (rows.starts.empty() || rows.starts.front() != 0)
+            throw std::logic_error("a line's first row must start with the line");
+        for (std::size_t row = 0; row + 1 < rows.starts.size(); ++row) {
+            if (nextRowStart(lineStart, rows.starts[row], length) != rows.starts[row + 1])
+                throw std::logic_error("a cached row ends where a fresh layout would not");
+        }
+        if (rows.complete && nextRowStart(lineStart, rows.starts.back(), length) != length)
+            throw std::logic_error("a line's last row does not reach its end");
+    }
+}
+
+void Layout::textChanged(const EditEvent& event)
+{
+    if (top_ > event.at)
+        top_ = top_ >= event.at + event.erased ? top_ - event.erased + event.inserted : event.at;
+    if (event.linesRemoved == 0 && event.linesAdded == 0)
+        rewrap(event.firstLine, event);
+    else
+        renumber(event);
+}
+
+// The rows before the edit's row and the one before it stay: a row's end depends only on its
+// own bytes and the first byte after them, which lies at the latest in the row after next.
+void Layout::rewrap(LineNumber line, const EditEvent& event)
+{
+    const auto cached = cache_.find(line);
+    if (cached == cache_.end())
+        return;
+    LineRows& rows = cached->second;
+    const std::vector<std::size_t> old = std::move(rows.starts);
+    const ByteOffset lineStart = document_.lineStart(line);
+    const std::size_t length = document_.lineEnd(line) - lineStart;
+    const std::size_t at = event.at - lineStart;
+    const std::size_t insertedEnd = at + event.inserted;
+    const std::size_t editRow = std::size_t(std::upper_bound(old.begin(), old.end(), at) - old.begin()) - 1;
+    const std::size_t first = editRow >= 2 ? editRow - 2 : 0;
+
+    std::vector<std::size_t> fresh(old.begin(), old.begin() + std::ptrdiff_t(first) + 1);
+    bool complete = false;
+    for (std::size_t laid = 0; laid < rewrapRowLimit_; ++laid) {
+        const std::size_t next = nextRowStart(lineStart, fresh.back(), length);
+        if (next >= length) {
+            complete = true;
+            break;
+        }
+        fresh.push_back(next);
+        if (next < insertedEnd)
+            continue;
+        // Past the edit: a row that starts where an old one did, shifted, ends as it did.
+        const std::size_t oldStart = next - event.inserted + event.erased;
+        auto same = std::lower_bound(old.begin() + std::ptrdiff_t(first) + 1, old.end(), oldStart);
+        if (same != old.end() && *same == oldStart) {
+            for (++same; same != old.end(); ++same)
+                fresh.push_back(*same - event.erased + event.inserted);
+            complete = rows.complete;
+            break;
+        }
+        if (!rows.complete && oldStart > old.back())
+            break; // beyond what was ever laid out: the rest waits until it is needed
+    }
+    rows.starts = std::move(fresh);
+    rows.complete = complete;
+}
+
+// An edit that adds or removes line breaks: the lines it touched lose their rows, and the
+// lines after it move to their new numbers.
+void Layout::renumber(const EditEvent& event)
+{
+    const LineNumber lastTouched = event.firstLine + event.linesRemoved;
+    auto at = cache_.lower_bound(event.firstLine);
+    while (at != cache_.end() && at->first <= lastTouched)
+        at = cache_.erase(at);
+    if (event.linesAdded == event.linesRemoved)
+        return;
+    std::vector<decltype(cache_)::node_type> moved;
+    while (at != cache_.end()) {
+        auto node = cache_.extract(at++);
+        node.key() = node.key() - event.linesRemoved + event.linesAdded;
+        moved.push_back(std::move(node));
+    }
+    for (auto& node : moved)
+        cache_.insert(std::move(node));
+}
+
+void Layout::evictFar(LineNumber near)
+{
+    while (cache_.size() > cachedLinesLimit) {
+        const LineNumber low = cache_.begin()->first;
+        const LineNumber high = std::prev(cache_.end())->first;
+        if (near - low > high - near)
+            cache_.erase(cache_.begin());
+        else
+            cache_.erase(std::prev(cache_.end()));
+    }
+}
+
+} // namespace skrivia::edit

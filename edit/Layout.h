@@ -1,0 +1,99 @@
+#pragma once
+// Word wrap for one view of a document: which bytes of each line go on which display row, and
+// the view's first shown row. Rows are laid out from a 256-entry advance table of the font,
+// only for the lines that are shown or passed through, and kept in a cache per line that is
+// filled lazily: a line's rows are known from its start up to where they were last needed.
+// After an edit inside a line the rows are laid out again from just before the edit until a row
+// starts where an old one did (shifted by the edit), and the old rows after it are kept.
+//
+// A row ends after the last space that fits, or, where none does, before the first byte that
+// does not fit; every row holds at least one byte. A TAB reaches the next tab stop. An offset at
+// a wrap point belongs to the row it starts.
+#include "Document.h"
+#include "Positions.h"
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace skrivia::edit {
+
+struct LayoutMetrics {
+    std::array<int, 256> advance{}; // pixels each byte advances, from the font
+    int tabWidth = 1;               // pixels between tab stops: eight average character widths
+    int wrapWidth = 0;              // pixels a row may fill; 0 lays each line out as one row
+};
+
+// A shown row: where its bytes lie.
+struct RowSpan {
+    DisplayRow row;
+    ByteOffset start = 0;
+    ByteOffset end = 0; // the line's end for its last row, else the next row's start
+};
+
+class Layout : public EditObserver {
+public:
+    // The view observes document until it is destroyed. rewrapRowLimit bounds the rows laid
+    // out again after an edit before the rest of the line is left to be laid out when needed.
+    Layout(Document& document, const LayoutMetrics& metrics, std::size_t rewrapRowLimit = 256);
+    ~Layout();
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
+
+    const LayoutMetrics& metrics() const { return metrics_; }
+    void setMetrics(const LayoutMetrics& metrics); // lays out everything anew when next needed
+
+    DisplayRow rowOf(ByteOffset offset);
+    // Tolerant: a row index beyond the line's rows means its last row.
+    RowSpan span(DisplayRow row);
+    bool isLastRowOfLine(DisplayRow row);
+    std::optional<DisplayRow> rowBelow(DisplayRow row);
+    std::optional<DisplayRow> rowAbove(DisplayRow row);
+
+    // The pixel column of offset in its row, and the offset in row nearest to a pixel column.
+    int xOf(ByteOffset offset);
+    ByteOffset offsetAt(DisplayRow row, int x);
+
+    // The view: its first shown row, and the rows from there.
+    DisplayRow firstShownRow();
+    void setFirstShownRow(DisplayRow row);
+    void scrollRows(long delta);
+    // Scrolls as little as puts the caret's row among the shown ones.
+    void followCaret(ByteOffset caret, std::size_t shownRows);
+    std::vector<RowSpan> shownRows(std::size_t count);
+
+    // Every row start of a line, as offsets in the document; lays the whole line out.
+    std::vector<ByteOffset> rowStartsOfLine(LineNumber line);
+    std::size_t cachedLineCount() const { return cache_.size(); }
+
+    // Raises std::logic_error when a cached row disagrees with laying its line out afresh.
+    void check();
+
+    void textChanged(const EditEvent& event) override;
+
+private:
+    struct LineRows {
+        std::vector<std::size_t> starts{0}; // from the line's start; the first is 0
+        bool complete = false;              // the last start's row ends at the line's end
+    };
+
+    LineRows& rowsOf(LineNumber line);
+    void extend(LineNumber line, LineRows& rows); // lays out one row more
+    LineRows& rowsThroughOffset(LineNumber line, std::size_t offsetInLine);
+    LineRows& rowsThroughRow(LineNumber line, std::size_t row);
+    std::size_t nextRowStart(ByteOffset lineStart, std::size_t from, std::size_t lineLength) const;
+    void rewrap(LineNumber line, const EditEvent& event);
+    void renumber(const EditEvent& event);
+    void evictFar(LineNumber near);
+    int advanceFrom(int x, unsigned char byte) const;
+
+    Document& document_;
+    LayoutMetrics metrics_;
+    std::size_t rewrapRowLimit_;
+    std::map<LineNumber, LineRows> cache_;
+    ByteOffset top_ = 0; // an offset in the first shown row
+};
+
+} // namespace skrivia::edit

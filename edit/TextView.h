@@ -1,0 +1,69 @@
+#pragma once
+// The document's bytes as they lie in its buffer, without a copy: the part before the gap and
+// the part after it. Valid until the next edit. A search reads both parts and the seam between
+// them; a save writes the two parts one after the other.
+#include "Positions.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace skrivia::edit {
+
+class TextView {
+public:
+    TextView() = default;
+    TextView(std::string_view first, std::string_view second) : first_(first), second_(second) {}
+
+    std::size_t size() const { return first_.size() + second_.size(); }
+    bool empty() const { return size() == 0; }
+
+    std::string_view first() const { return first_; }
+    std::string_view second() const { return second_; }
+
+    // Strict: offset must be below size().
+    unsigned char operator[](ByteOffset offset) const
+    {
+        assert(offset < size());
+        const char c =
+            offset < first_.size() ? first_[offset] : second_[offset - first_.size()];
+        return static_cast<unsigned char>(c);
+    }
+
+    // The longest run of bytes that lies in one piece from offset, but no further than end.
+    std::string_view contiguous(ByteOffset offset, ByteOffset end) const
+    {
+        assert(offset <= end && end <= size());
+        if (offset < first_.size())
+            return first_.substr(offset, std::min(end, first_.size()) - offset);
+        return second_.substr(offset - first_.size(), end - offset);
+    }
+
+    // A copy of the bytes in [from, to), for the small pieces that need one.
+    std::string copy(ByteOffset from, ByteOffset to) const
+    {
+        assert(from <= to && to <= size());
+        std::string out;
+        out.reserve(to - from);
+        while (from < to) {
+            const std::string_view piece = contiguous(from, to);
+            out.append(piece);
+            from += piece.size();
+        }
+        return out;
+    }
+
+    bool equals(std::string_view bytes) const
+    {
+        return bytes.size() == size() && bytes.substr(0, first_.size()) == first_ &&
+               bytes.substr(first_.size()) == second_;
+    }
+
+private:
+    std::string_view first_;
+    std::string_view second_;
+};
+
+} // namespace skrivia::edit

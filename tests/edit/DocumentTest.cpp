@@ -1,0 +1,182 @@
+#include "edit/Document.h"
+
+#include "text/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using skrivia::edit::ByteOffset;
+using skrivia::edit::Document;
+using skrivia::edit::EditEvent;
+using skrivia::edit::EditObserver;
+
+namespace {
+
+// Line starts found the plain way: after every CR LF.
+std::vector<ByteOffset> modelLineStarts(const std::string& text)
+{
+    std::vector<ByteOffset> starts{0};
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '\r' && text[i + 1] == '\n')
+            starts.push_back(i + 2);
+    }
+    return starts;
+}
+
+void expectSame(const Document& document, const std::string& model)
+{
+    ASSERT_NO_THROW(document.check());
+    ASSERT_TRUE(document.text().equals(model));
+    const std::vector<ByteOffset> starts = modelLineStarts(model);
+    ASSERT_EQ(document.lineCount(), starts.size());
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+        ASSERT_EQ(document.lineStart(line), starts[line]);
+        const ByteOffset end = line + 1 < starts.size() ? starts[line + 1] - 2 : model.size();
+        ASSERT_EQ(document.lineEnd(line), end);
+    }
+    for (ByteOffset offset = 0; offset <= model.size(); ++offset) {
+        const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+        ASSERT_EQ(document.lineOf(offset), std::size_t(after - starts.begin()) - 1) << offset;
+    }
+}
+
+// Bytes rich in CR and LF so that breaks are split and joined often.
+std::string randomBytes(std::mt19937& random, std::size_t maxLength)
+{
+    static constexpr char alphabet[] = {'\r', '\n', '\r', '\n', 'a', ' ', '\xE5'};
+    std::string bytes(random() % (maxLength + 1), '\0');
+    for (char& byte : bytes)
+        byte = alphabet[random() % sizeof alphabet];
+    return bytes;
+}
+
+struct EventLog : EditObserver {
+    std::vector<EditEvent> events;
+    void textChanged(const EditEvent& event) override { events.push_back(event); }
+};
+
+// Inserts and erases anywhere, inside CR LF pairs too, as undo does; the line index must
+// follow every break that is made, split or joined, and the lazy step must never leak.
+TEST(Document, LineIndexFollowsRandomEdits)
+{
+    std::mt19937 random(11);
+    Document document;
+    std::string model;
+    for (int step = 0; step < 4000; ++step) {
+        const ByteOffset at = random() % (model.size() + 1);
+        if (random() % 3 != 0 || model.empty()) {
+            const std::string bytes = randomBytes(random, 6);
+            document.insert(at, bytes);
+            model.insert(at, bytes);
+        } else {
+            const ByteOffset to = at + random() % std::min<std::size_t>(model.size() - at + 1, 8);
+            document.erase(at, to);
+            model.erase(at, to - at);
+        }
+        if (step % 500 == 0) {
+            model = randomBytes(random, 200);
+            document.assign(model);
+        }
+        ASSERT_NO_FATAL_FAILURE(expectSame(document, model)) << "step " << step;
+    }
+}
+
+struct BreakCase {
+    const char* name;
+    std::string before;
+    bool insert; // else erase
+    ByteOffset at;
+    ByteOffset to; // for an erase
+    std::string bytes;
+    std::size_t linesRemoved;
+    std::size_t linesAdded;
+};
+
+TEST(Document, EditsReportTheBreaksTheyMakeAndUnmake)
+{
+    const BreakCase cases[] = {
+        {"a CR LF typed", "ab", true, 1, 0, "\r\n", 0, 1},
+        {"an LF after a lone CR", "a\rb", true, 2, 0, "\n", 0, 1},
+        {"a CR before a lone LF", "a\nb", true, 1, 0, "\r", 0, 1},
+        {"bytes put inside a CR LF", "a\r\nb", true, 2, 0, "x", 1, 0},
+        {"a CR LF inside a CR LF", "a\r\nb", true, 2, 0, "\n\r", 1, 2},
+        {"no break in plain bytes", "a\r\nb", true, 0, 0, "cd", 0, 0},
+        {"a CR LF erased", "a\r\nb", false, 1, 3, "", 1, 0},
+        {"the CR of a pair erased", "a\r\nb", false, 1, 2, "", 1, 0},
+        {"the LF of a pair erased", "a\r\nb", false, 2, 3, "", 1, 0},
+        {"the bytes between a CR and an LF erased", "a\rxy\nb", false, 2, 4, "", 0, 1},
+        {"two lines erased, a pair joined", "\r1\r\n2\r\n\n", false, 1, 7, "", 2, 1},
+    };
+    for (const BreakCase& c : cases) {
+        Document document;
+        document.assign(c.before);
+        EventLog log;
+        document.addObserver(&log);
+        std::string model = c.before;
+        if (c.insert) {
+            document.insert(c.at, c.bytes);
+            model.insert(c.at, c.bytes);
+        } else {
+            document.erase(c.at, c.to);
+            model.erase(c.at, c.to - c.at);
+        }
+        document.removeObserver(&log);
+        ASSERT_EQ(log.events.size(), 1u) << c.name;
+        EXPECT_EQ(log.events[0].linesRemoved, c.linesRemoved) << c.name;
+        EXPECT_EQ(log.events[0].linesAdded, c.linesAdded) << c.name;
+        EXPECT_EQ(log.events[0].firstLine, 0u) << c.name;
+        EXPECT_NO_FATAL_FAILURE(expectSame(document, model)) << c.name;
+    }
+}
+
+TEST(Document, ClampKeepsOffsetsWithinTheTextAndOutOfABreak)
+{
+    Document document;
+    document.assign("a\r\nb");
+    EXPECT_EQ(document.clamp(0), 0u);
+    EXPECT_EQ(document.clamp(1), 1u); // before the CR
+    EXPECT_EQ(document.clamp(2), 1u); // between CR and LF: the CR
+    EXPECT_EQ(document.clamp(3), 3u);
+    EXPECT_EQ(document.clamp(99), 4u);
+}
+
+TEST(Document, ContiguousTextIsTheWholeText)
+{
+    Document document;
+    document.assign("hello world");
+    document.insert(5, ",");
+    EXPECT_EQ(document.text().first(), "hello,");
+    EXPECT_EQ(document.contiguousText(), "hello, world");
+    EXPECT_EQ(document.text().second(), "");
+    document.check();
+}
+
+TEST(Document, RefusesToGrowBeyondItsCapacityAndChangesNothing)
+{
+    Document document;
+    document.assign("12345");
+    document.setCapacity(8);
+    try {
+        document.insert(2, "abcd");
+        FAIL() << "an insert beyond the capacity went through";
+    } catch (const skrivia::text::Error& error) {
+        EXPECT_STREQ(error.what(), "Text exceeds memo capacity");
+    }
+    EXPECT_THROW(document.assign("123456789"), skrivia::text::Error);
+    EXPECT_THROW(document.checkRoomFor(9), skrivia::text::Error);
+    EXPECT_NO_THROW(document.checkRoomFor(8));
+    EXPECT_TRUE(document.text().equals("12345"));
+    document.insert(5, "678"); // exactly the capacity
+    EXPECT_TRUE(document.text().equals("12345678"));
+}
+
+TEST(Document, RefusesALoadBeyondWhatTheMachineAddresses)
+{
+    Document document;
+    EXPECT_THROW(document.checkRoomFor(std::size_t(-1) / 2), skrivia::text::Error);
+}
+
+} // namespace

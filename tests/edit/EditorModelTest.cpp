@@ -1,0 +1,377 @@
+// The editor against a plain model: a std::string, a selection, and whole snapshots for undo.
+// Long random sequences of edits, undo and redo, selections and caret moves; after every step
+// the text, the line index, the selection and the history's invariants must agree.
+#include "edit/Editor.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+using skrivia::edit::ByteOffset;
+using skrivia::edit::CaretMove;
+using skrivia::edit::Editor;
+using skrivia::edit::Layout;
+using skrivia::edit::LayoutMetrics;
+using skrivia::edit::Selection;
+
+namespace {
+
+enum class Run { None, Typing, Backspace, Delete };
+
+struct Snapshot {
+    std::string text;
+    Selection selection;
+};
+
+// A step as undo and redo see it: the state before its first command and after its last.
+struct Step {
+    Snapshot before;
+    Snapshot after;
+};
+
+class Model {
+public:
+    std::string text;
+    Selection selection;
+
+    void type(const std::string& bytes)
+    {
+        column_.reset();
+        if (!selection.empty() || run_ != Run::Typing)
+            remember();
+        run_ = Run::Typing;
+        replace(bytes);
+    }
+
+    void replaceSelection(const std::string& bytes)
+    {
+        column_.reset();
+        run_ = Run::None;
+        if (selection.empty() && bytes.empty())
+            return;
+        remember();
+        replace(bytes);
+    }
+
+    void deleteCharacter(bool backward)
+    {
+        const Run run = backward ? Run::Backspace : Run::Delete;
+        column_.reset();
+        if (!selection.empty()) {
+            run_ = Run::None;
+            remember();
+            replace("");
+            return;
+        }
+        if (run_ != run)
+            run_ = Run::None;
+        const ByteOffset caret = selection.caret;
+        const ByteOffset from = backward ? previous(caret) : caret;
+        const ByteOffset to = backward ? caret : next(caret);
+        if (from == to)
+            return;
+        if (run_ != run)
+            remember();
+        run_ = run;
+        text.erase(from, to - from);
+        collapse(clamp(from));
+        steps_[done_ - 1].after = {text, selection};
+    }
+
+    std::string cut()
+    {
+        column_.reset();
+        run_ = Run::None;
+        if (selection.empty())
+            return "";
+        std::string bytes = text.substr(selection.start(), selection.length());
+        remember();
+        replace("");
+        return bytes;
+    }
+
+    void setText(const std::string& bytes)
+    {
+        run_ = Run::None;
+        column_.reset();
+        if (bytes == text)
+            return;
+        remember();
+        text = bytes;
+        selection = {0, 0};
+        steps_[done_ - 1].after = {text, selection};
+    }
+
+    void select(ByteOffset anchor, ByteOffset caret)
+    {
+        endCommand();
+        selection = {clamp(anchor), clamp(caret)};
+    }
+
+    void undo()
+    {
+        endCommand();
+        if (done_ > 0)
+            restore(steps_[--done_].before);
+    }
+
+    void redo()
+    {
+        endCommand();
+        if (done_ < steps_.size())
+            restore(steps_[done_++].after);
+    }
+
+    // The moves of a view without wrap, every byte one pixel wide and tab stops every 8.
+    void move(CaretMove how, bool extend, std::size_t pageRows)
+    {
+        run_ = Run::None;
+        const bool vertical = how == CaretMove::RowUp || how == CaretMove::RowDown ||
+                              how == CaretMove::PageUp || how == CaretMove::PageDown;
+        if (!vertical)
+            column_.reset();
+        const ByteOffset caret = selection.caret;
+        ByteOffset to = caret;
+        if (!extend && !selection.empty() && how == CaretMove::CharacterLeft) {
+            to = selection.start();
+        } else if (!extend && !selection.empty() && how == CaretMove::CharacterRight) {
+            to = selection.end();
+        } else {
+            switch (how) {
+            case CaretMove::CharacterLeft: to = previous(caret); break;
+            case CaretMove::CharacterRight: to = next(caret); break;
+            case CaretMove::RowStart: to = lines()[lineOf(caret)]; break;
+            case CaretMove::RowEnd: to = lineEnd(lineOf(caret)); break;
+            case CaretMove::DocumentStart: to = 0; break;
+            case CaretMove::DocumentEnd: to = text.size(); break;
+            case CaretMove::RowUp: to = vertically(-1); break;
+            case CaretMove::RowDown: to = vertically(1); break;
+            case CaretMove::PageUp: to = vertically(-long(pageRows)); break;
+            case CaretMove::PageDown: to = vertically(long(pageRows)); break;
+            default: ADD_FAILURE() << "no model for this move";
+            }
+        }
+        if (extend)
+            selection.caret = to;
+        else
+            selection = {to, to};
+    }
+
+    std::vector<ByteOffset> lines() const
+    {
+        std::vector<ByteOffset> starts{0};
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == '\r' && text[i + 1] == '\n')
+                starts.push_back(i + 2);
+        }
+        return starts;
+    }
+
+private:
+    bool pairAt(ByteOffset i) const { return i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n'; }
+    ByteOffset clamp(ByteOffset offset) const
+    {
+        offset = std::min(offset, text.size());
+        return offset > 0 && pairAt(offset - 1) ? offset - 1 : offset;
+    }
+    ByteOffset next(ByteOffset offset) const
+    {
+        return offset >= text.size() ? text.size() : offset + (pairAt(offset) ? 2 : 1);
+    }
+    ByteOffset previous(ByteOffset offset) const
+    {
+        return offset == 0 ? 0 : offset - (offset >= 2 && pairAt(offset - 2) ? 2 : 1);
+    }
+    std::size_t lineOf(ByteOffset offset) const
+    {
+        const auto starts = lines();
+        std::size_t line = 0;
+        while (line + 1 < starts.size() && starts[line + 1] <= offset)
+            ++line;
+        return line;
+    }
+    ByteOffset lineEnd(std::size_t line) const
+    {
+        const auto starts = lines();
+        return line + 1 < starts.size() ? starts[line + 1] - 2 : text.size();
+    }
+    static int advance(int x, char byte) { return byte == '\t' ? (x / 8 + 1) * 8 : x + 1; }
+    ByteOffset vertically(long rows)
+    {
+        const auto starts = lines();
+        const std::size_t line = lineOf(selection.caret);
+        if (!column_) {
+            int x = 0;
+            for (ByteOffset i = starts[line]; i < selection.caret; ++i)
+                x = advance(x, text[i]);
+            column_ = x;
+        }
+        const long target = std::clamp(long(line) + rows, 0L, long(starts.size()) - 1);
+        int left = 0;
+        for (ByteOffset i = starts[std::size_t(target)]; i < lineEnd(std::size_t(target)); ++i) {
+            const int right = advance(left, text[i]);
+            if (2 * *column_ < left + right)
+                return i;
+            left = right;
+        }
+        return lineEnd(std::size_t(target));
+    }
+    void replace(const std::string& bytes)
+    {
+        text.erase(selection.start(), selection.length());
+        const ByteOffset at = clamp(selection.start());
+        text.insert(at, bytes);
+        collapse(clamp(at + bytes.size()));
+        steps_[done_ - 1].after = {text, selection};
+    }
+    void collapse(ByteOffset caret)
+    {
+        selection = {caret, caret};
+        column_.reset();
+    }
+    void remember()
+    {
+        steps_.resize(done_);
+        steps_.push_back({{text, selection}, {}});
+        ++done_;
+    }
+    void endCommand()
+    {
+        run_ = Run::None;
+        column_.reset();
+    }
+    void restore(const Snapshot& snapshot)
+    {
+        text = snapshot.text;
+        selection = snapshot.selection;
+    }
+
+    std::vector<Step> steps_;
+    std::size_t done_ = 0; // steps_[0, done_) are done
+    Run run_ = Run::None;
+    std::optional<int> column_;
+};
+
+std::string randomBytes(std::mt19937& random, std::size_t maxLength)
+{
+    static constexpr const char* pieces[] = {"a", "b", " ", "\t", "\r\n", "\r", "\n", "\xE5", "xyz"};
+    std::string bytes;
+    for (std::size_t count = random() % (maxLength + 1); count > 0; --count)
+        bytes += pieces[random() % std::size(pieces)];
+    return bytes;
+}
+
+LayoutMetrics unwrapped()
+{
+    LayoutMetrics metrics;
+    metrics.advance.fill(1);
+    metrics.tabWidth = 8;
+    return metrics;
+}
+
+void expectAgree(const Editor& editor, const Model& model)
+{
+    ASSERT_NO_THROW(editor.check());
+    ASSERT_EQ(editor.text().copy(0, editor.text().size()), model.text);
+    ASSERT_EQ(editor.selection(), model.selection);
+    const auto starts = model.lines();
+    ASSERT_EQ(editor.document().lineCount(), starts.size());
+    for (std::size_t line = 0; line < starts.size(); ++line)
+        ASSERT_EQ(editor.document().lineStart(line), starts[line]);
+}
+
+class EditorModel : public testing::TestWithParam<unsigned> {};
+
+TEST_P(EditorModel, AgreesAfterEveryStep)
+{
+    std::mt19937 random(GetParam());
+    Editor editor;
+    Layout layout(editor.document(), unwrapped());
+    Model model;
+    const CaretMove moves[] = {CaretMove::CharacterLeft, CaretMove::CharacterRight,
+                               CaretMove::RowStart,      CaretMove::RowEnd,
+                               CaretMove::RowUp,         CaretMove::RowDown,
+                               CaretMove::PageUp,        CaretMove::PageDown,
+                               CaretMove::DocumentStart, CaretMove::DocumentEnd};
+    for (int step = 0; step < 3000; ++step) {
+        std::string command;
+        switch (random() % 12) {
+        case 0:
+        case 1:
+        case 2: {
+            const std::string bytes = randomBytes(random, 2);
+            if (bytes.empty())
+                break;
+            command = "type";
+            editor.type(bytes);
+            model.type(bytes);
+            break;
+        }
+        case 3: {
+            const std::string bytes = randomBytes(random, 4);
+            command = "paste";
+            editor.replaceSelection(bytes);
+            model.replaceSelection(bytes);
+            break;
+        }
+        case 4: {
+            const bool backward = random() % 2 == 0;
+            command = backward ? "backspace" : "delete";
+            (backward ? editor.deleteBackward() : editor.deleteForward());
+            model.deleteCharacter(backward);
+            break;
+        }
+        case 5:
+            command = "cut";
+            ASSERT_EQ(editor.cut(), model.cut());
+            break;
+        case 6: {
+            const ByteOffset anchor = random() % (model.text.size() + 2);
+            const ByteOffset caret = random() % (model.text.size() + 2);
+            command = "select";
+            editor.select(anchor, caret);
+            model.select(anchor, caret);
+            break;
+        }
+        case 7: {
+            command = "undo";
+            editor.undo();
+            model.undo();
+            break;
+        }
+        case 8:
+            command = "redo";
+            editor.redo();
+            model.redo();
+            break;
+        case 9:
+        case 10: {
+            const CaretMove how = moves[random() % std::size(moves)];
+            const bool extend = random() % 2 == 0;
+            const std::size_t pageRows = 1 + random() % 3;
+            command = "move " + std::to_string(int(how));
+            editor.move(how, extend, layout, pageRows);
+            model.move(how, extend, pageRows);
+            break;
+        }
+        case 11:
+            if (random() % 8 != 0)
+                break;
+            command = "set text";
+            {
+                const std::string bytes = random() % 4 == 0 ? model.text : randomBytes(random, 30);
+                editor.setText(bytes);
+                model.setText(bytes);
+            }
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(expectAgree(editor, model)) << "step " << step << ": " << command;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EditorModel, testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+} // namespace

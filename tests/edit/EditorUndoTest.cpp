@@ -1,0 +1,186 @@
+#include "edit/Editor.h"
+
+#include "text/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using skrivia::edit::Editor;
+using skrivia::edit::Selection;
+
+namespace {
+
+std::string textOf(const Editor& editor)
+{
+    return editor.text().copy(0, editor.text().size());
+}
+
+// Undoes everything, counting the steps.
+int undoAll(Editor& editor)
+{
+    int steps = 0;
+    while (editor.undo())
+        ++steps;
+    return steps;
+}
+
+TEST(EditorUndo, ARunOfTypingIsOneStep)
+{
+    Editor editor;
+    editor.setText("ab");
+    editor.select(1, 1);
+    for (const char* typed : {"x", "y", "\r\n", "z"})
+        editor.type(typed);
+    EXPECT_EQ(textOf(editor), "axy\r\nzb");
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(textOf(editor), "ab");
+    EXPECT_EQ(editor.selection(), (Selection{1, 1}));
+    ASSERT_TRUE(editor.redo());
+    EXPECT_EQ(textOf(editor), "axy\r\nzb");
+    EXPECT_EQ(editor.selection(), (Selection{6, 6}));
+}
+
+TEST(EditorUndo, AMoveEndsTheRun)
+{
+    Editor editor;
+    editor.type("ab");
+    editor.select(1, 1);
+    editor.type("c");
+    EXPECT_EQ(textOf(editor), "acb");
+    EXPECT_EQ(undoAll(editor), 2);
+    EXPECT_EQ(textOf(editor), "");
+}
+
+TEST(EditorUndo, RunsOfBackspaceAndOfDeleteAreOneStepEach)
+{
+    Editor editor;
+    editor.setText("one\r\ntwo");
+    editor.select(5, 5);
+    editor.deleteBackward(); // the CR LF as one character
+    editor.deleteBackward();
+    EXPECT_EQ(textOf(editor), "ontwo");
+    editor.deleteForward();
+    editor.deleteForward();
+    EXPECT_EQ(textOf(editor), "ono");
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(textOf(editor), "ontwo");
+    EXPECT_EQ(editor.selection(), (Selection{2, 2}));
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(textOf(editor), "one\r\ntwo");
+    EXPECT_EQ(editor.selection(), (Selection{5, 5}));
+}
+
+TEST(EditorUndo, EachPasteCutAndSelectionDeleteIsAStepThatRestoresTheSelection)
+{
+    Editor editor;
+    editor.setText("hello world");
+    editor.type("x"); // typing, then a paste: the paste is a step of its own
+    editor.replaceSelection("PASTE");
+    editor.select(11, 6);
+    EXPECT_EQ(editor.cut(), "hello");
+    editor.select(0, 3);
+    editor.deleteBackward();
+    EXPECT_EQ(textOf(editor), "STE world");
+
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(textOf(editor), "xPASTE world");
+    EXPECT_EQ(editor.selection(), (Selection{0, 3}));
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(textOf(editor), "xPASTEhello world");
+    EXPECT_EQ(editor.selection(), (Selection{11, 6})); // the caret where it was, at the start
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(textOf(editor), "xhello world");
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(textOf(editor), "hello world");
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(textOf(editor), "");
+    EXPECT_FALSE(editor.undo());
+}
+
+TEST(EditorUndo, TypingOverASelectionIsUndoneWithIt)
+{
+    Editor editor;
+    editor.setText("abcdef");
+    editor.select(4, 1);
+    editor.type("X");
+    editor.type("Y");
+    EXPECT_EQ(textOf(editor), "aXYef");
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(textOf(editor), "abcdef");
+    EXPECT_EQ(editor.selection(), (Selection{4, 1}));
+}
+
+TEST(EditorUndo, ANewStepAfterUndoDropsTheRedo)
+{
+    Editor editor;
+    editor.type("a");
+    editor.replaceSelection("b");
+    ASSERT_TRUE(editor.undo());
+    editor.replaceSelection("c");
+    EXPECT_FALSE(editor.canRedo());
+    EXPECT_EQ(textOf(editor), "ac");
+}
+
+TEST(EditorUndo, SettingTheSameTextChangesNothing)
+{
+    Editor editor;
+    editor.setText("same");
+    editor.select(2, 4);
+    editor.setText("same");
+    EXPECT_EQ(editor.selection(), (Selection{2, 4}));
+    EXPECT_EQ(undoAll(editor), 1);
+}
+
+TEST(EditorUndo, ATextBeyondTheCapacityChangesNothing)
+{
+    Editor editor;
+    editor.setText("abc");
+    editor.document().setCapacity(4);
+    EXPECT_THROW(editor.setText("abcde"), skrivia::text::Error);
+    EXPECT_THROW(editor.replaceSelection("xy"), skrivia::text::Error);
+    EXPECT_EQ(textOf(editor), "abc");
+    EXPECT_EQ(undoAll(editor), 1);
+    editor.check();
+}
+
+// The history keeps its bytes within the larger of its floor and the document's size; the
+// oldest steps go first, and the newest stays even when it alone is larger.
+TEST(EditorUndo, TheHistoryDropsItsOldestStepsBeyondItsBudget)
+{
+    // Each paste replaces the whole text, so the document stays small and the floor rules.
+    Editor editor(4000);
+    for (int paste = 0; paste < 10; ++paste) {
+        editor.selectAll();
+        editor.replaceSelection(std::string(300, char('a' + paste)));
+    }
+    EXPECT_LE(editor.history().bytesHeld(), 4000u);
+    const int kept = undoAll(editor);
+    EXPECT_GE(kept, 1);
+    EXPECT_LT(kept, 10);
+    // What is left is the text before the oldest kept step: the oldest were dropped.
+    EXPECT_EQ(textOf(editor), std::string(300, char('a' + 9 - kept)));
+
+    Editor small(100);
+    small.replaceSelection(std::string(300, 'x'));
+    EXPECT_TRUE(small.undo());
+    EXPECT_EQ(textOf(small), "");
+}
+
+TEST(EditorUndo, ALargeDocumentRaisesTheBudgetToItsSize)
+{
+    const std::string large(20000, 'a');
+    Editor editor(100);
+    editor.setText(large);
+    editor.select(0, 0);
+    for (int paste = 0; paste < 20; ++paste)
+        editor.replaceSelection("0123456789");
+    int kept = 0;
+    while (kept < 20 && editor.undo())
+        ++kept;
+    EXPECT_EQ(kept, 20);
+    EXPECT_EQ(textOf(editor), large);
+    editor.check();
+}
+
+} // namespace

@@ -1,0 +1,357 @@
+#include "edit/Layout.h"
+
+#include "edit/Editor.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+using skrivia::edit::ByteOffset;
+using skrivia::edit::CaretMove;
+using skrivia::edit::DisplayRow;
+using skrivia::edit::Document;
+using skrivia::edit::Editor;
+using skrivia::edit::Layout;
+using skrivia::edit::LayoutMetrics;
+using skrivia::edit::Selection;
+
+namespace {
+
+LayoutMetrics evenMetrics(int wrapWidth, int tabWidth = 8)
+{
+    LayoutMetrics metrics;
+    metrics.advance.fill(1);
+    metrics.tabWidth = tabWidth;
+    metrics.wrapWidth = wrapWidth;
+    return metrics;
+}
+
+// Narrow and wide letters, so that rows hold different numbers of bytes.
+LayoutMetrics unevenMetrics(int wrapWidth)
+{
+    LayoutMetrics metrics = evenMetrics(wrapWidth, 12);
+    for (std::size_t b = 0; b < 256; ++b)
+        metrics.advance[b] = 2 + int(b % 4);
+    metrics.advance['i'] = 1;
+    metrics.advance['W'] = 7;
+    metrics.advance[0xC5] = 40; // wider than any row
+    return metrics;
+}
+
+int widthOf(const std::string& row, const LayoutMetrics& metrics)
+{
+    int x = 0;
+    for (const char c : row) {
+        const auto byte = static_cast<unsigned char>(c);
+        x = byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth : x + metrics.advance[byte];
+    }
+    return x;
+}
+
+// The wrap rule written the slow way: the longest prefix that fits (one byte at least), cut
+// back to just after its last space when it has one and is not the whole rest.
+std::vector<std::string> referenceRows(const std::string& line, const LayoutMetrics& metrics)
+{
+    std::vector<std::string> rows;
+    std::string rest = line;
+    do {
+        std::size_t fits = 1;
+        while (fits < rest.size() && widthOf(rest.substr(0, fits + 1), metrics) <= metrics.wrapWidth)
+            ++fits;
+        if (rest.size() > fits) {
+            const std::size_t space = rest.substr(0, fits).rfind(' ');
+            if (space != std::string::npos)
+                fits = space + 1;
+        }
+        rows.push_back(rest.substr(0, std::min(fits, rest.size())));
+        rest.erase(0, rows.back().size());
+    } while (!rest.empty());
+    return rows;
+}
+
+std::vector<std::string> rowsOf(Layout& layout, const Document& document, std::size_t line)
+{
+    std::vector<ByteOffset> starts = layout.rowStartsOfLine(line);
+    starts.push_back(document.lineEnd(line));
+    std::vector<std::string> rows;
+    for (std::size_t row = 0; row + 1 < starts.size(); ++row)
+        rows.push_back(document.text().copy(starts[row], starts[row + 1]));
+    return rows;
+}
+
+struct WrapCase {
+    const char* name;
+    std::string line;
+    int wrapWidth;
+    std::vector<std::string> rows;
+};
+
+TEST(Layout, WrapsAtSpacesAndWithinLongRuns)
+{
+    const WrapCase cases[] = {
+        {"at the last space that fits", "aaa bbb ccc", 10, {"aaa bbb ", "ccc"}},
+        {"a space that just fits stays", "aaaa bbbb", 5, {"aaaa ", "bbbb"}},
+        {"a run longer than the width", "abcdefghijkl", 5, {"abcde", "fghij", "kl"}},
+        {"a run after a word", "ab cdefghijkl", 5, {"ab ", "cdefg", "hijkl"}},
+        {"runs of spaces", "a          b", 4, {"a   ", "    ", "   b"}},
+        {"a line that fits", "short", 10, {"short"}},
+        {"an empty line", "", 10, {""}},
+        {"lone CR and LF are bytes", "ab\rcd\nef", 4, {"ab\rc", "d\nef"}},
+        {"a tab to the next stop", "ab\tc", 5, {"ab\tc"}},
+        {"a tab beyond the edge", "abcdef\tx", 7, {"abcdef", "\tx"}},
+        {"no wrap", "aaa bbb ccc ddd", 0, {"aaa bbb ccc ddd"}},
+    };
+    for (const WrapCase& c : cases) {
+        Document document;
+        document.assign(c.line);
+        Layout layout(document, evenMetrics(c.wrapWidth, 4));
+        EXPECT_EQ(rowsOf(layout, document, 0), c.rows) << c.name;
+    }
+}
+
+TEST(Layout, ACharacterWiderThanTheRowIsARowOfItsOwn)
+{
+    Document document;
+    document.assign("\xC5\xC5i");
+    Layout layout(document, unevenMetrics(10));
+    EXPECT_EQ(rowsOf(layout, document, 0), (std::vector<std::string>{"\xC5", "\xC5", "i"}));
+}
+
+// A row's end depends on the first byte that did not fit, which can be the start of the row
+// after next: a narrow row start, a space, a wide byte alone on a row, then the byte that
+// decided. Erasing that byte lets the first row take the wide one back.
+TEST(Layout, AnEditTwoRowsOnCanChangeARow)
+{
+    Document document;
+    document.assign("i WW");
+    Layout layout(document, unevenMetrics(11));
+    ASSERT_EQ(rowsOf(layout, document, 0), (std::vector<std::string>{"i ", "W", "W"}));
+    document.erase(3, 4);
+    EXPECT_EQ(rowsOf(layout, document, 0), (std::vector<std::string>{"i W"}));
+}
+
+// Lays out only what is asked for: a view at the top of a long document lays out no more
+// lines than it shows, and its first rows of a long line no more than those rows.
+TEST(Layout, LaysOutOnlyTheLinesThatAreShown)
+{
+    std::string text;
+    for (int line = 0; line < 2000; ++line)
+        text += "a line of some words\r\n";
+    text += std::string(100000, 'x');
+    Document document;
+    document.assign(text);
+    Layout layout(document, evenMetrics(10));
+    EXPECT_EQ(layout.shownRows(5).size(), 5u);
+    EXPECT_LE(layout.cachedLineCount(), 3u);
+
+    layout.setFirstShownRow(DisplayRow{2000, 0});
+    const auto shown = layout.shownRows(3);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].row, (DisplayRow{2000, 2}));
+    EXPECT_EQ(shown[2].end - shown[2].start, 10u);
+    EXPECT_FALSE(layout.isLastRowOfLine(shown[2].row));
+    layout.check();
+}
+
+struct PropertyParameters {
+    unsigned seed;
+    std::size_t rewrapRowLimit;
+    bool even;
+};
+
+void PrintTo(const PropertyParameters& p, std::ostream* out)
+{
+    *out << "seed " << p.seed << ", rewrap limit " << p.rewrapRowLimit << (p.even ? ", even" : ", uneven");
+}
+
+class LayoutProperty : public testing::TestWithParam<PropertyParameters> {};
+
+std::string randomPiece(std::mt19937& random)
+{
+    static constexpr const char* pieces[] = {"word ", "i", "WW", " ", "  ", "\t", "\r\n",
+                                             "longerwordhere", "\xC5", "ab", "\r", "\n"};
+    return pieces[random() % std::size(pieces)];
+}
+
+// After random edits, the rows the layout keeps up incrementally are those a fresh wrap of
+// the same text gives; every row fits the width or is one byte, and a line's rows join to it.
+TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
+{
+    const PropertyParameters parameters = GetParam();
+    std::mt19937 random(parameters.seed);
+    const LayoutMetrics metrics = parameters.even ? evenMetrics(17, 4) : unevenMetrics(30);
+    Document document;
+    std::string text;
+    for (int piece = 0; piece < 400; ++piece)
+        text += randomPiece(random);
+    document.assign(text);
+    Layout layout(document, metrics, parameters.rewrapRowLimit);
+
+    for (int step = 0; step < 600; ++step) {
+        // Some lines laid out whole, some only as far as an offset in them.
+        for (int look = 0; look < 3; ++look) {
+            const ByteOffset offset = random() % (document.length() + 1);
+            if (random() % 2)
+                layout.rowOf(offset);
+            else
+                layout.rowStartsOfLine(document.lineOf(offset));
+        }
+        const ByteOffset at = random() % (document.length() + 1);
+        if (random() % 3 == 0) {
+            const ByteOffset to = std::min(document.length(), at + random() % 40);
+            document.erase(at, to);
+        } else {
+            std::string bytes;
+            for (int piece = int(random() % 4); piece >= 0; --piece)
+                bytes += randomPiece(random);
+            document.insert(at, bytes);
+        }
+        ASSERT_NO_THROW(layout.check()) << "step " << step;
+        const std::size_t line = document.lineOf(at);
+        const std::string lineBytes =
+            document.text().copy(document.lineStart(line), document.lineEnd(line));
+        ASSERT_EQ(rowsOf(layout, document, line), referenceRows(lineBytes, metrics)) << step;
+    }
+
+    Layout fresh(document, metrics);
+    for (std::size_t line = 0; line < document.lineCount(); ++line) {
+        const std::vector<std::string> rows = rowsOf(layout, document, line);
+        ASSERT_EQ(rows, rowsOf(fresh, document, line));
+        std::string joined;
+        for (const std::string& row : rows) {
+            EXPECT_TRUE(row.size() == 1 || widthOf(row, metrics) <= metrics.wrapWidth) << row;
+            joined += row;
+        }
+        EXPECT_EQ(joined, document.text().copy(document.lineStart(line), document.lineEnd(line)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, LayoutProperty,
+                         testing::Values(PropertyParameters{1, 256, true},
+                                         PropertyParameters{2, 256, false},
+                                         PropertyParameters{3, 1, true},
+                                         PropertyParameters{4, 2, false}),
+                         [](const testing::TestParamInfo<PropertyParameters>& info) {
+                             const PropertyParameters& p = info.param;
+                             return "Seed" + std::to_string(p.seed) + "Limit" +
+                                    std::to_string(p.rewrapRowLimit) + (p.even ? "Even" : "Uneven");
+                         });
+
+// Typing inside a long run without spaces moves every wrap point after it: the layout lays out
+// only a bounded number of rows again and the rest when they are needed.
+TEST(Layout, TypingInALongRunLaysOutTheRestWhenNeeded)
+{
+    Document document;
+    document.assign(std::string(5000, 'x') + " end");
+    Layout layout(document, evenMetrics(10), 4);
+    ASSERT_EQ(layout.rowStartsOfLine(0).size(), 501u);
+    document.insert(3, "y");
+    EXPECT_EQ(layout.rowOf(15), (DisplayRow{0, 1}));
+    EXPECT_EQ(layout.rowStartsOfLine(0).size(), 501u);
+    EXPECT_EQ(layout.span(DisplayRow{0, 500}).start, 5000u);
+    layout.check();
+}
+
+// A text of three wrapped rows and a short line after it.
+class RowMoves : public testing::Test {
+protected:
+    RowMoves() : layout(editor.document(), evenMetrics(5)) { editor.setText("aaaa bbbb cccc\r\nd"); }
+
+    Selection moved(CaretMove how, bool extend = false, std::size_t pageRows = 1)
+    {
+        editor.move(how, extend, layout, pageRows);
+        return editor.selection();
+    }
+
+    Editor editor;
+    Layout layout;
+};
+
+TEST_F(RowMoves, UpAndDownKeepThePixelColumn)
+{
+    editor.select(2, 2);
+    EXPECT_EQ(moved(CaretMove::RowDown), (Selection{7, 7}));
+    EXPECT_EQ(moved(CaretMove::RowDown), (Selection{12, 12}));
+    EXPECT_EQ(moved(CaretMove::RowDown), (Selection{17, 17})); // "d" is shorter: its end
+    EXPECT_EQ(moved(CaretMove::RowDown), (Selection{17, 17})); // no row below
+    EXPECT_EQ(moved(CaretMove::RowUp), (Selection{12, 12}));   // the column is still 2
+    EXPECT_EQ(moved(CaretMove::RowUp, true), (Selection{12, 7}));
+    EXPECT_EQ(moved(CaretMove::CharacterLeft), (Selection{7, 7}));
+    EXPECT_EQ(moved(CaretMove::CharacterLeft), (Selection{6, 6}));
+    EXPECT_EQ(moved(CaretMove::RowUp), (Selection{1, 1})); // a new column: 1
+}
+
+TEST_F(RowMoves, HomeAndEndStayInTheRow)
+{
+    editor.select(7, 7);
+    EXPECT_EQ(moved(CaretMove::RowEnd), (Selection{9, 9})); // before the space that wraps
+    EXPECT_EQ(moved(CaretMove::RowStart, true), (Selection{9, 5}));
+    editor.select(11, 11);
+    EXPECT_EQ(moved(CaretMove::RowEnd), (Selection{14, 14})); // a line's last row: its end
+}
+
+TEST_F(RowMoves, PagesAndTheEnds)
+{
+    editor.select(1, 1);
+    EXPECT_EQ(moved(CaretMove::PageDown, false, 2), (Selection{11, 11}));
+    EXPECT_EQ(moved(CaretMove::PageDown, true, 2), (Selection{11, 17}));
+    EXPECT_EQ(moved(CaretMove::PageUp, false, 9), (Selection{1, 1}));
+    EXPECT_EQ(moved(CaretMove::DocumentEnd, true), (Selection{1, 17}));
+    EXPECT_EQ(moved(CaretMove::DocumentStart), (Selection{0, 0}));
+}
+
+TEST_F(RowMoves, WordsAndCharactersCrossLines)
+{
+    editor.select(14, 14);
+    EXPECT_EQ(moved(CaretMove::CharacterRight), (Selection{16, 16}));
+    EXPECT_EQ(moved(CaretMove::WordLeft), (Selection{14, 14}));
+    EXPECT_EQ(moved(CaretMove::WordLeft, true), (Selection{14, 10}));
+    EXPECT_EQ(moved(CaretMove::WordRight, true), (Selection{14, 14}));
+}
+
+TEST_F(RowMoves, OffsetsAtAPixelColumn)
+{
+    EXPECT_EQ(layout.xOf(7), 2);
+    EXPECT_EQ(layout.offsetAt(DisplayRow{0, 1}, 0), 5u);
+    EXPECT_EQ(layout.offsetAt(DisplayRow{0, 1}, 2), 7u);
+    EXPECT_EQ(layout.offsetAt(DisplayRow{0, 1}, 99), 9u); // a wrapped row's last byte
+    EXPECT_EQ(layout.offsetAt(DisplayRow{1, 0}, 99), 17u);
+    EXPECT_EQ(layout.rowOf(5), (DisplayRow{0, 1})); // a wrap point starts the next row
+}
+
+// The view follows the caret by as little as shows it, and keeps its place when an edit
+// before it moves the text.
+TEST(LayoutView, FollowsTheCaret)
+{
+    std::string text;
+    for (int line = 0; line < 100; ++line)
+        text += "line " + std::to_string(line) + "\r\n";
+    Document document;
+    document.assign(text);
+    Layout layout(document, evenMetrics(0));
+    const std::size_t shown = 4;
+
+    layout.followCaret(document.lineStart(2), shown);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{0, 0}));
+    layout.followCaret(document.lineStart(50), shown);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{47, 0}));
+    layout.followCaret(document.lineStart(48), shown);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{47, 0}));
+    layout.followCaret(document.lineStart(10), shown);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{10, 0}));
+    layout.followCaret(document.length(), shown);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{97, 0}));
+    EXPECT_EQ(layout.shownRows(shown).size(), 4u);
+
+    document.insert(0, "new\r\n");
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{98, 0}));
+    layout.scrollRows(-3);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{95, 0}));
+    document.erase(0, document.lineStart(96) + 2);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{0, 0}));
+}
+
+} // namespace
