@@ -7,7 +7,7 @@
 #include "MessageDlg.h"
 #include "text/InsertTexts.h"
 #include "text/LineBreaks.h"
-#include "text/Search.h"
+#include "edit/ViewSearch.h"
 
 #include <QDate>
 #include <QLocale>
@@ -94,10 +94,10 @@ void TForm1::FindDialog1Find()
         needle = skrivia::text::convertLineBreaks(*needle);
     const CaseMode mode =
         FindDialog1->Options().testFlag(frMatchCase) ? CaseMode::Match : CaseMode::Fold;
-    const std::size_t pos = needle ? skrivia::text::findFirst(Memo1->Text(), *needle, mode) : 0;
-    if (pos >= 1) {
+    const auto found = needle ? skrivia::edit::findFirst(Memo1->Text(), *needle, mode) : std::nullopt;
+    if (found) {
         Memo1->SetFocus();
-        Memo1->setSelStart(qint64(pos - 1));
+        Memo1->setSelStart(qint64(*found));
         Memo1->setSelLength(qint64(needle->size()));
     } else {
         MessageDlg(findText + QStringLiteral(" not found"));

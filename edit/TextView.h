@@ -61,6 +61,14 @@ public:
                bytes.substr(first_.size()) == second_;
     }
 
+    friend bool operator==(const TextView& view, std::string_view bytes)
+    {
+        return view.equals(bytes);
+    }
+
+    // The whole text as one string, for the few who need their own copy.
+    std::string str() const { return copy(0, size()); }
+
 private:
     std::string_view first_;
     std::string_view second_;

@@ -7,103 +7,73 @@
 namespace memo_text {
 namespace {
 
+constexpr char16_t lineSeparator = u'\u2028';
 constexpr char16_t paragraphSeparator = u'\u2029';
 
-const std::array<char16_t, 256>& displayTable()
+const std::array<QChar, 256>& shownTable()
 {
     static const auto table = [] {
-        std::array<char16_t, 256> t{};
+        std::array<QChar, 256> t{};
         for (int b = 0; b < 256; ++b)
-            t[b] = skrivia::text::cp1252::toUnicode(static_cast<unsigned char>(b));
-        t[0] = nulMark;
+            t[b] = QChar(skrivia::text::cp1252::toUnicode(static_cast<unsigned char>(b)));
+        for (int b = 0; b < 0x20; ++b)
+            t[b] = QChar(char16_t(0x2400 + b)); // the Control Pictures block, in byte order
+        t[0x7F] = QChar(u'\u2421');             // SYMBOL FOR DELETE
+        t['\t'] = QChar(u' ');
         return t;
     }();
     return table;
 }
 
-bool isLineBreak(char16_t u)
+bool isBreak(char16_t u)
 {
-    return u == u'\n' || u == u'\r' || u == paragraphSeparator;
-}
-
-bool representable(char16_t u)
-{
-    return isLineBreak(u) || u == nulMark || skrivia::text::cp1252::fromUnicode(u).has_value();
+    return u == u'\r' || u == u'\n' || u == lineSeparator || u == paragraphSeparator;
 }
 
 } // namespace
 
-QString toDisplay(std::string_view bytes)
+std::string bytesFromInput(QStringView text)
 {
-    const auto& table = displayTable();
-    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    char16_t* to = reinterpret_cast<char16_t*>(out.data());
-    char16_t* const start = to;
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b == '\r' || b == '\n') {
-            if (b == '\r' && i + 1 < n && bytes[i + 1] == '\n')
-                ++i;
-            *to++ = u'\n';
-        } else {
-            *to++ = table[b];
-        }
-    }
-    out.truncate(to - start);
-    return out;
-}
-
-std::string fromDisplay(QStringView raw)
-{
-    std::size_t breaks = 0; // each line break is one character here and two bytes there
-    for (const QChar c : raw)
-        breaks += isLineBreak(c.unicode());
-    std::string out(static_cast<std::size_t>(raw.size()) + breaks, '\0');
-    char* to = out.data();
-    for (const QChar c : raw) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 && u != u'\n' && u != u'\r') {
-            *to++ = static_cast<char>(u);
-        } else if (isLineBreak(u)) {
-            *to++ = '\r';
-            *to++ = '\n';
-        } else if (u == nulMark) {
-            *to++ = '\0';
-        } else {
-            const auto byte = skrivia::text::cp1252::fromUnicode(u);
-            *to++ = byte ? static_cast<char>(*byte) : '?';
-        }
-    }
-    return out;
-}
-
-bool isRepresentable(QStringView text)
-{
-    for (const QChar c : text) {
-        if (!representable(c.unicode()))
-            return false;
-    }
-    return true;
-}
-
-QString keepRepresentable(QStringView text)
-{
-    if (isRepresentable(text))
-        return text.toString();
-    QString out;
-    out.reserve(text.size());
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (representable(c.unicode())) {
-            out += c;
+        const char16_t u = text[i].unicode();
+        if (isBreak(u)) {
+            if (u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += "\r\n";
             continue;
         }
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        out += QLatin1Char('?');
+        if (const auto byte = skrivia::text::cp1252::fromUnicode(u)) {
+            out.push_back(static_cast<char>(*byte));
+            continue;
+        }
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i; // one character in two units: one "?"
+        out.push_back('?');
     }
     return out;
+}
+
+QString textForClipboard(std::string_view bytes)
+{
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            out += QLatin1Char('\n');
+            ++i;
+        } else {
+            out += QChar(skrivia::text::cp1252::toUnicode(b));
+        }
+    }
+    return out;
+}
+
+QChar shownCharacter(unsigned char byte)
+{
+    return shownTable()[byte];
 }
 
 } // namespace memo_text

@@ -1,7 +1,7 @@
 #pragma once
-// The bridge between the document's bytes and the characters of the edit widget. The widget
-// holds one character per byte, except that a line break (CR LF in the document) is one
-// paragraph separator in the widget, and a NUL byte shows as a visible mark.
+// The bridge between the document's bytes and the characters of the world around the edit
+// area: what the keyboard, the clipboard, a drop or an input method gives, and what the screen
+// shows for each byte.
 #include <QString>
 #include <QStringView>
 
@@ -10,17 +10,18 @@
 
 namespace memo_text {
 
-inline constexpr char16_t nulMark = u'\u2400'; // SYMBOL FOR NULL
+// What typed, pasted or dropped text puts in the document: its Windows-1252 bytes, every line
+// break (CR LF, a lone CR or LF, a line or paragraph separator) as CR LF, and every character
+// the code page cannot hold as one "?". U+2400, which the screen shows for NUL, is such a
+// character: the mark is only drawn, never a character of the text.
+std::string bytesFromInput(QStringView text);
 
-// Every line break (CR LF, a lone CR or a lone LF) becomes one '\n'.
-QString toDisplay(std::string_view bytes);
+// The bytes as text for the clipboard and a drag: CR LF as the desktop's "\n", every other
+// byte as the code page's character, NUL as U+0000.
+QString textForClipboard(std::string_view bytes);
 
-// The widget's raw text, blocks separated by U+2029, as document bytes.
-std::string fromDisplay(QStringView raw);
-
-// Typed or pasted text with every character the code page cannot hold replaced by '?',
-// once per character.
-QString keepRepresentable(QStringView text);
-bool isRepresentable(QStringView text);
+// The character drawn for a byte: the code page's, but for the control bytes, which show as
+// their visible marks (NUL as U+2400). TAB is drawn as the room up to its tab stop.
+QChar shownCharacter(unsigned char byte);
 
 } // namespace memo_text

@@ -1,16 +1,13 @@
 #include "TMemo.h"
 
-#include "MemoEdit.h"
-#include "MemoText.h"
 #include "NativePath.h"
+#include "edit/Editor.h"
+#include "qt/MemoWidget.h"
 #include "text/Error.h"
 #include "text/LineBreaks.h"
 #include "text/TextFile.h"
 
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QFont>
 
 #include <algorithm>
 #include <new>
@@ -22,27 +19,32 @@ namespace {
     throw skrivia::text::Error("Text exceeds memo capacity");
 }
 
-// Qt wraps a run that offers no break opportunity in time that grows with the square of its
-// length: a loaded megabyte without a space took half a minute. Breaking lines anywhere takes
-// time in proportion to the text, and a run this long could never wrap at a word anyway.
-constexpr qsizetype longestWordWrapped = 1024;
-
-bool hasRunTooLongToWrapAtWords(QStringView display)
+// A line break in the edit area is CR LF and only that: a lone CR or LF given to it becomes
+// one. Most texts have none, and are taken as they are.
+bool hasLoneBreak(std::string_view bytes)
 {
-    qsizetype run = 0;
-    for (const QChar c : display) {
-        run = c == u' ' || c == u'\t' || c == u'\n' ? 0 : run + 1;
-        if (run > longestWordWrapped)
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+            return true;
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
             return true;
     }
     return false;
 }
 
+std::string_view withCrLfBreaks(std::string_view bytes, std::string& converted)
+{
+    if (!hasLoneBreak(bytes))
+        return bytes;
+    converted = skrivia::text::convertLineBreaks(bytes);
+    return converted;
+}
+
 } // namespace
 
-TMemo::TMemo(QWidget* clientArea) : QObject(clientArea), edit_(new MemoEdit(clientArea))
+TMemo::TMemo(QWidget* clientArea) : QObject(clientArea), edit_(new MemoWidget(clientArea))
 {
-    connect(edit_->document(), &QTextDocument::contentsChange, this, [this] { text_.reset(); });
+    setCapacity(defaultCapacity);
     edit_->setFocus();
 }
 
@@ -51,116 +53,72 @@ QWidget* TMemo::widget() const
     return edit_;
 }
 
-std::string TMemo::Text() const
+skrivia::edit::TextView TMemo::Text() const
 {
-    if (!text_)
-        text_ = memo_text::fromDisplay(edit_->document()->toRawText());
-    return *text_;
+    return edit_->editor().text();
 }
 
-// Each block after the first stands for one CR LF: two bytes where the widget has one character.
 qint64 TMemo::byteLength() const
 {
-    const QTextDocument* doc = edit_->document();
-    return qint64(doc->characterCount() - 1) + (doc->blockCount() - 1);
+    return qint64(edit_->editor().document().length());
 }
 
-int TMemo::positionOf(qint64 offset) const
+std::size_t TMemo::capacity() const
 {
-    const QTextDocument* doc = edit_->document();
-    if (offset <= 0)
-        return 0;
-    // The last block whose first byte is at or before the offset.
-    int low = 0;
-    int high = doc->blockCount() - 1;
-    while (low < high) {
-        const int mid = low + (high - low + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + qint64(mid) <= offset)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    const QTextBlock block = doc->findBlockByNumber(low);
-    const qint64 intoBlock = offset - (block.position() + qint64(low));
-    return block.position() + int(std::min<qint64>(intoBlock, block.length() - 1));
+    return edit_->editor().document().capacity();
 }
 
-qint64 TMemo::offsetOf(int position) const
+void TMemo::setCapacity(std::size_t bytes)
 {
-    return position + qint64(edit_->document()->findBlock(position).blockNumber());
+    edit_->editor().document().setCapacity(bytes);
 }
 
 void TMemo::setText(std::string_view bytes)
 {
-    if (qint64(bytes.size()) == byteLength() && Text() == bytes)
+    std::string converted;
+    replaceAll(withCrLfBreaks(bytes, converted));
+}
+
+void TMemo::replaceAll(std::string_view bytes)
+{
+    if (edit_->editor().text().equals(bytes))
         return;
-    QTextCursor cursor(edit_->document());
-    cursor.select(QTextCursor::Document);
-    replaceWithinCapacity(cursor, bytes, byteLength());
-    cursor.setPosition(0);
-    edit_->setTextCursor(cursor);
-    edit_->verticalScrollBar()->setValue(0);
+    edit_->editor().setText(bytes);
+    edit_->showStart();
+    emit edit_->textChanged();
 }
 
 void TMemo::setSelText(std::string_view bytes)
 {
-    QTextCursor cursor = edit_->textCursor();
-    replaceWithinCapacity(cursor, bytes, SelLength());
-    edit_->setTextCursor(cursor);
-    edit_->ensureCursorVisible();
-}
-
-// The widget's copy of the bytes is made before the text is touched, so that running out of
-// memory leaves the text as it was.
-void TMemo::replaceWithinCapacity(QTextCursor& cursor, std::string_view bytes, qint64 replacedBytes)
-{
-    if (qint64(bytes.size()) > qint64(capacity_) - (byteLength() - replacedBytes))
-        exceedsCapacity();
-    QString display;
-    try {
-        display = memo_text::toDisplay(bytes);
-    } catch (const std::bad_alloc&) {
-        exceedsCapacity();
-    }
-    // Set before the insert, so that the new text is laid out the cheap way; set back only
-    // after a whole new text is in, so that the old one is not laid out again the slow way.
-    const bool wrapAnywhere = hasRunTooLongToWrapAtWords(display);
-    const bool replacesAll = replacedBytes == byteLength();
-    if (wrapAnywhere)
-        edit_->setWordWrapMode(QTextOption::WrapAnywhere);
-    cursor.beginEditBlock();
-    cursor.insertText(display);
-    cursor.endEditBlock();
-    if (!wrapAnywhere && replacesAll)
-        edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    std::string converted;
+    edit_->editor().replaceSelection(withCrLfBreaks(bytes, converted));
+    edit_->showCaret();
+    emit edit_->textChanged();
 }
 
 qint64 TMemo::SelStart() const
 {
-    return offsetOf(edit_->textCursor().selectionStart());
+    return qint64(edit_->editor().selection().start());
 }
 
 qint64 TMemo::SelLength() const
 {
-    const QTextCursor cursor = edit_->textCursor();
-    return offsetOf(cursor.selectionEnd()) - offsetOf(cursor.selectionStart());
+    return qint64(edit_->editor().selection().length());
 }
 
 void TMemo::setSelStart(qint64 offset)
 {
-    QTextCursor cursor = edit_->textCursor();
-    cursor.setPosition(positionOf(offset));
-    edit_->setTextCursor(cursor);
+    const auto at = std::size_t(std::max<qint64>(offset, 0));
+    edit_->editor().select(at, at);
+    edit_->update();
 }
 
 void TMemo::setSelLength(qint64 count)
 {
-    const qint64 start = SelStart();
-    QTextCursor cursor = edit_->textCursor();
-    cursor.setPosition(positionOf(start));
-    cursor.setPosition(positionOf(start + count), QTextCursor::KeepAnchor);
-    edit_->setTextCursor(cursor);
-    edit_->ensureCursorVisible();
+    const std::size_t start = edit_->editor().selection().start();
+    const auto end = count <= 0 ? start : start + std::size_t(count);
+    edit_->editor().select(start, end);
+    edit_->showCaret();
 }
 
 void TMemo::SetFocus()
@@ -173,21 +131,22 @@ void TMemo::LoadFromFile(const QString& path)
 {
     std::string text;
     try {
-        auto file = skrivia::text::readTextFile(nativePath(path), capacity_);
+        auto file = skrivia::text::readTextFile(nativePath(path), capacity());
         if (file.exceedsLimit)
             exceedsCapacity();
         text = skrivia::text::convertLineBreaks(file.bytes);
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
-    if (text.size() > capacity_)
+    if (text.size() > capacity())
         exceedsCapacity();
-    setText(text);
+    replaceAll(text); // its line breaks are CR LF already
 }
 
+// The bytes are written from where they lie, in one piece.
 void TMemo::SaveToFile(const QString& path) const
 {
-    skrivia::text::writeTextFile(nativePath(path), Text());
+    skrivia::text::writeTextFile(nativePath(path), edit_->editor().document().contiguousText());
 }
 
 bool TMemo::applyProperty(const QString& name, const DescriptionValue& value)

@@ -1,33 +1,33 @@
 #pragma once
 // The edit area. It speaks only bytes: its text is Windows-1252 with CR LF line breaks, and
-// every position is a byte offset in which CR and LF count one each. The widget behind it is
-// its own business; nothing above it sees a QString of document text.
+// every position is a byte offset in which CR and LF count one each. Behind it is our own edit
+// control, whose core holds the bytes; nothing above it sees a QString of document text.
 //
 // An offset that falls between the CR and the LF of a line break is taken as the offset of
 // that CR, and offsets beyond the text as its end.
 #include "TComponent.h"
+#include "edit/TextView.h"
 
 #include <QObject>
 
 #include <cstddef>
-#include <optional>
-#include <string>
+#include <limits>
 #include <string_view>
 
-class MemoEdit;
-class QTextCursor;
+class MemoWidget;
 class QWidget;
 
 class TMemo : public QObject, public TComponent {
     Q_OBJECT
 public:
-    // What the widget can address: its positions are int.
-    static constexpr std::size_t defaultCapacity = 0x7FFFFFFE;
+    // No limit of the edit area's own: what the machine's memory holds bounds a load.
+    static constexpr std::size_t defaultCapacity = std::numeric_limits<std::size_t>::max() / 4;
 
     explicit TMemo(QWidget* clientArea);
 
-    // 1. The whole text, lines separated by CR LF, wrap points left out.
-    std::string Text() const;
+    // 1. The whole text, lines separated by CR LF, wrap points left out: a view of the bytes
+    //    where they lie, valid until the next change.
+    skrivia::edit::TextView Text() const;
     // 2. Replaces the whole text, undoably; the caret goes to 0 and the view to the start.
     //    Nothing happens when the text is the same.
     void setText(std::string_view bytes);
@@ -47,8 +47,8 @@ public:
     void LoadFromFile(const QString& path);
     void SaveToFile(const QString& path) const;
 
-    std::size_t capacity() const { return capacity_; }
-    void setCapacity(std::size_t bytes) { capacity_ = bytes; }
+    std::size_t capacity() const;
+    void setCapacity(std::size_t bytes);
 
     qint64 byteLength() const;
     QWidget* widget() const;
@@ -56,13 +56,7 @@ public:
     bool applyProperty(const QString& name, const DescriptionValue& value) override;
 
 private:
-    void replaceWithinCapacity(QTextCursor& cursor, std::string_view bytes, qint64 replacedBytes);
-    int positionOf(qint64 offset) const;
-    qint64 offsetOf(int position) const;
+    void replaceAll(std::string_view bytes);
 
-    MemoEdit* edit_;
-    std::size_t capacity_ = defaultCapacity;
-    // The bytes of the text as last read, until the next change: a search or a save after
-    // another does not convert the whole text again.
-    mutable std::optional<std::string> text_;
+    MemoWidget* edit_;
 };

@@ -16,14 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
+#include "qt/MemoWidget.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -72,7 +69,7 @@ protected:
     void openFind() { form_->component<TMenuItem>(QStringLiteral("Skord1"))->action()->trigger(); }
     FindDialogWidget& dialog() const { return *form_->FindDialog1->dialog(); }
     TMemo& memo() const { return *form_->Memo1; }
-    QPlainTextEdit& editArea() const { return *qobject_cast<QPlainTextEdit*>(memo().widget()); }
+    MemoWidget& editArea() const { return *qobject_cast<MemoWidget*>(memo().widget()); }
     Selection selection() const { return {memo().SelStart(), memo().SelLength()}; }
 
     void typeFindText(const QString& text) { typeText(dialog().findWhat(), text); }
@@ -250,12 +247,11 @@ TEST_F(FindCommand, MatchFarBelowIsScrolledIntoView)
     document += "needle";
     prepare(document, "needle", false);
     memo().setSelStart(0); // back to the top of the text
-    const QTextCursor targetCursor(editArea().document()->findBlockByNumber(300));
-    ASSERT_FALSE(editArea().viewport()->rect().contains(editArea().cursorRect(targetCursor)));
+    ASSERT_TRUE(editArea().characterRect(std::size_t(target)).isNull()) << "the match is shown";
 
     clickFindNext();
     EXPECT_EQ(selection(), (Selection{target, 6}));
-    EXPECT_TRUE(editArea().viewport()->rect().contains(editArea().cursorRect()));
+    EXPECT_TRUE(editArea().textArea().contains(editArea().caretRect()));
 }
 
 struct NotFoundCase {

@@ -4,7 +4,10 @@
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include "edit/Layout.h"
+#include "qt/MemoWidget.h"
+
+#include <QScrollBar>
 
 namespace {
 
@@ -21,12 +24,13 @@ TEST_F(MainWindow, WindowAndEditAreaAsDesigned)
     EXPECT_TRUE(Form1->Memo1->Text().empty());
     EXPECT_TRUE(editArea()->hasFocus());
 
-    auto* edit = qobject_cast<QPlainTextEdit*>(editArea());
+    auto* edit = qobject_cast<MemoWidget*>(editArea());
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_FALSE(edit->isReadOnly());
+    EXPECT_TRUE(editArea()->findChildren<QScrollBar*>().isEmpty());
+    EXPECT_EQ(edit->frameShadow(), QFrame::Sunken);
+    // Long lines wrap at the right edge.
+    Form1->Memo1->setText(std::string(200, 'x'));
+    EXPECT_GT(edit->rows().rowOf(199).row, 0u);
 }
 
 TEST_F(MainWindow, EditAreaKeepsItsSizeWhenTheWindowIsResized)

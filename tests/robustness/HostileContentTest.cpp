@@ -114,7 +114,7 @@ TEST_F(HostileContent, EachLoadsAsItsConversionAndSavesBackAsExactlyThat)
         keepDocument(TMemo::defaultCapacity);
 
         ASSERT_EQ(errorOf([&] { Form1->Memo1->LoadFromFile(in); }), "");
-        const std::string text = Form1->Memo1->Text();
+        const std::string text = Form1->Memo1->Text().str();
         ASSERT_EQ(text.size(), c.text.size());
         EXPECT_TRUE(text == c.text)
             << "first difference at "

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "edit/TextView.h"
+
+#include <gtest/gtest-printers.h>
+
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -25,3 +29,13 @@ inline void PrintTo(const QPoint& point, std::ostream* out)
 {
     *out << '(' << point.x() << ", " << point.y() << ')';
 }
+
+namespace skrivia::edit {
+
+// The bytes of the view, escaped as GoogleTest escapes a string.
+inline void PrintTo(const TextView& view, std::ostream* out)
+{
+    *out << ::testing::PrintToString(view.str());
+}
+
+} // namespace skrivia::edit

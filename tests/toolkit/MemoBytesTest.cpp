@@ -66,8 +66,7 @@ TEST_F(MemoTest, BytesTheCodePageLeavesUndefinedSurvive)
 TEST_F(MemoTest, CodePageCharactersShowAsThemselves)
 {
     memo.setText("\x80 \xE5\xE4\xF6 \xA0 \x9F"s);
-    EXPECT_EQ(edit().document()->toRawText(),
-              QString::fromUtf16(u"\u20AC \u00E5\u00E4\u00F6 \u00A0 \u0178"));
+    EXPECT_EQ(shown(), QString::fromUtf16(u"\u20AC \u00E5\u00E4\u00F6 \u00A0 \u0178"));
 }
 
 TEST_F(MemoTest, NulShowsAsAVisibleMarkAndStaysANul)

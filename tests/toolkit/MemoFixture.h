@@ -4,7 +4,10 @@
 #include "QtPrinters.h"
 #include "TMemo.h"
 
-#include <QPlainTextEdit>
+#include "edit/Editor.h"
+#include "edit/Layout.h"
+#include "qt/MemoWidget.h"
+
 #include <QTest>
 #include <QWidget>
 
@@ -21,10 +24,18 @@ protected:
         host.show();
     }
 
-    QPlainTextEdit& edit() const { return *qobject_cast<QPlainTextEdit*>(memo.widget()); }
+    MemoWidget& edit() const { return *qobject_cast<MemoWidget*>(memo.widget()); }
 
     // The displayed characters, one '\n' per line break.
-    QString shown() const { return edit().toPlainText(); }
+    QString shown() const { return edit().shownText(); }
+
+    // The caret is drawn inside the edit area.
+    bool caretShown() const
+    {
+        const QRect caret = edit().caretRect();
+        return !caret.isNull() && edit().textArea().contains(caret);
+    }
+    bool atTheTop() const { return edit().rows().firstShownRow() == skrivia::edit::DisplayRow{}; }
 
     // One key press with the text a keyboard gives it. QTest::keyClicks cannot send text
     // beyond ASCII, so this is how "\u00E5" or "\u4E2D" is typed.

@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QTemporaryDir>
-#include <QTextDocument>
 
 #include <string>
 
@@ -111,7 +110,7 @@ TEST_F(MemoTest, EnterAndShiftEnterBothGiveCrLf)
         press(Qt::Key_Enter, modifiers | Qt::KeypadModifier);
         EXPECT_EQ(memo.Text(), "a\r\n\r\nb");
         EXPECT_EQ(memo.SelStart(), 5);
-        EXPECT_FALSE(edit().document()->toRawText().contains(QChar::LineSeparator));
+        EXPECT_EQ(shown(), QStringLiteral("a\n\nb"));
     }
 }
 

@@ -233,7 +233,7 @@ TEST_F(MemoModelTest, AgreesWithAByteStringModelThroughALongRandomRun)
             for (const std::string& s : recent)
                 steps += s + "\n";
             ADD_FAILURE() << "after\n"
-                          << steps << "memo  " << escaped(memo.Text()) << " at " << memo.SelStart()
+                          << steps << "memo  " << escaped(memo.Text().str()) << " at " << memo.SelStart()
                           << "+" << memo.SelLength() << "\nmodel " << escaped(model.text())
                           << " at " << model.selStart() << "+" << model.selLength();
             return;

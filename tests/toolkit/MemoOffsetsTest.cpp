@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTextDocument>
 
 #include <string>
 
@@ -151,13 +150,13 @@ TEST_F(MemoTest, SetTextOfTheSameTextChangesNothing)
     memo.setText(lines);
     memo.setSelStart(3);
     memo.setSelLength(5);
-    const int undoSteps = edit().document()->availableUndoSteps();
+    const std::size_t undoSteps = edit().editor().history().stepCount();
 
     memo.setText(lines);
 
     EXPECT_EQ(memo.SelStart(), 3);
     EXPECT_EQ(memo.SelLength(), 5);
-    EXPECT_EQ(edit().document()->availableUndoSteps(), undoSteps);
+    EXPECT_EQ(edit().editor().history().stepCount(), undoSteps);
 }
 
 TEST_F(MemoTest, SetTextPutsCaretAndViewAtTheStart)
@@ -166,15 +165,15 @@ TEST_F(MemoTest, SetTextPutsCaretAndViewAtTheStart)
     memo.setSelStart(memo.byteLength() - 5);
     memo.setSelLength(3);
     QApplication::processEvents();
-    ASSERT_GT(edit().verticalScrollBar()->value(), 0) << "the fixture must have scrolled";
+    ASSERT_FALSE(atTheTop()) << "the fixture must have scrolled";
 
     memo.setText(manyLines(301));
     QApplication::processEvents();
 
     EXPECT_EQ(memo.SelStart(), 0);
     EXPECT_EQ(memo.SelLength(), 0);
-    EXPECT_EQ(edit().verticalScrollBar()->value(), 0);
-    EXPECT_EQ(edit().cursorForPosition(QPoint(0, 0)).blockNumber(), 0);
+    EXPECT_TRUE(atTheTop());
+    EXPECT_EQ(edit().offsetAt(edit().textArea().topLeft()), 0u);
 }
 
 TEST_F(MemoTest, SelLengthScrollsTheCaretIntoView)
@@ -187,8 +186,8 @@ TEST_F(MemoTest, SelLengthScrollsTheCaretIntoView)
         memo.setSelLength(memo.byteLength() - start - 2);
         QApplication::processEvents();
         EXPECT_EQ(memo.SelStart(), start);
-        EXPECT_TRUE(edit().viewport()->rect().contains(edit().cursorRect()));
-        EXPECT_GT(edit().verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(caretShown());
+        EXPECT_FALSE(atTheTop());
     }
 }
 

@@ -1,0 +1,118 @@
+#pragma once
+// Our 8-bit edit control on Qt. The edit core holds the bytes, the undo history, the selection
+// and the word-wrapped rows; this widget only draws the rows that are shown and turns keys, the
+// mouse, the clipboard, drops and input methods into the core's commands. Its coordinates stay
+// small at any line length, because a row is never wider than the widget.
+#include <QBasicTimer>
+#include <QFont>
+#include <QFrame>
+#include <QPoint>
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+
+class QMenu;
+
+namespace skrivia::edit {
+class Editor;
+class Layout;
+struct RowSpan;
+enum class CaretMove : unsigned char;
+} // namespace skrivia::edit
+
+class MemoWidget : public QFrame {
+    Q_OBJECT
+public:
+    using ByteOffset = std::size_t; // as the edit core counts
+
+    explicit MemoWidget(QWidget* parent);
+    ~MemoWidget() override;
+
+    skrivia::edit::Editor& editor() { return *editor_; }
+    const skrivia::edit::Editor& editor() const { return *editor_; }
+    skrivia::edit::Layout& rows() { return *rows_; }
+
+    // After the text or the selection was changed through the core from outside: the view
+    // follows the caret, or goes to the start, and is drawn anew.
+    void showCaret();
+    void showStart();
+
+    // What the screen shows of the whole text, one '\n' for each line break.
+    QString shownText() const;
+
+    // Where a byte is drawn, in the widget's coordinates, and the byte drawn at a point.
+    QRect characterRect(ByteOffset offset);
+    ByteOffset offsetAt(QPoint point);
+    QRect caretRect();
+    int shownRowCount() const;
+    QRect textArea() const;
+
+    // The right-click menu, built for the state the edit area is in now.
+    std::unique_ptr<QMenu> createContextMenu();
+
+    // The commands of the right-click menu and their keys.
+    void undo();
+    void redo();
+    void copy();
+    void cut();
+    void paste();
+    void deleteSelection();
+    void selectAll();
+
+signals:
+    void textChanged();
+    void selectionChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+
+    void takeFontMetrics();
+    int wrapWidth() const;
+    int xOnScreen(int layoutX) const;
+    int layoutX(int screenX) const;
+    void paintRow(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
+    void drawRowText(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
+    bool handleCommandKey(QKeyEvent* event);
+    bool handleMoveKey(QKeyEvent* event);
+    void moveCaret(skrivia::edit::CaretMove how, bool extend);
+    void deleteWord(bool backward);
+    void insertInput(const QString& text);
+    void selectWordAt(ByteOffset offset);
+    void dragSelectionTo(QPoint point);
+    void updatePrimarySelection();
+    void commandDone(bool textChanged);
+    void restartBlink();
+
+    std::unique_ptr<skrivia::edit::Editor> editor_;
+    std::unique_ptr<skrivia::edit::Layout> rows_;
+    QFont drawFont_;     // the widget's font as the layout measures it
+    int rowHeight_ = 1;  // pixels
+    int ascent_ = 1;     // pixels from a row's top to its baseline
+    QBasicTimer blink_;
+    bool caretShown_ = true;
+    QBasicTimer dragScroll_;
+    bool dragging_ = false;
+    QPoint lastDragPoint_;
+    QString preedit_;    // an input method's text while it is being composed
+    int wheelRemainder_ = 0;
+};
