@@ -187,6 +187,17 @@ void findAbsentOnLargePage(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(largePage().size()));
 }
 
+// The same search on the same bytes in one piece, as text::findFirst runs it.
+void findAbsentInOnePiece(benchmark::State& state)
+{
+    const std::string& text = largePage();
+    for (auto _ : state) {
+        const auto found = skrivia::text::findFirst(text, "flodh\xE4star", skrivia::text::CaseMode::Fold);
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
 void memchrOnLargePage(benchmark::State& state)
 {
     const std::string& text = largePage();
@@ -207,6 +218,7 @@ BENCHMARK_CAPTURE(endThenHome, large_page, largePage())->Unit(benchmark::kMillis
 BENCHMARK(pasteRunThenUndo)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeInsideLongRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(findAbsentOnLargePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(findAbsentInOnePiece)->Unit(benchmark::kMillisecond);
 BENCHMARK(memchrOnLargePage)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
