@@ -42,9 +42,12 @@ LayoutMetrics metrics()
 // Words of a page with tags, joined by spaces; lineLength 0 makes it one line.
 std::string makePage(std::size_t size, std::size_t lineLength)
 {
-    static constexpr std::string_view words[] = {
-        "<p>", "</p>", "<a href=\"index.html\">", "</a>", "och", "att", "det", "som", "p\xE5",
-        "\xE4r", "f\xF6r", "Skrivia", "sidan", "webb", "text", "<b>", "</b>", "Stockholm"};
+    static constexpr std::string_view words[] = {"<p>",   "</p>",   "<a href=\"index.html\">",
+                                                 "</a>",  "och",    "att",
+                                                 "det",   "som",    "p\xE5",
+                                                 "\xE4r", "f\xF6r", "Skrivia",
+                                                 "sidan", "webb",   "text",
+                                                 "<b>",   "</b>",   "Stockholm"};
     std::mt19937 random(1);
     std::string page;
     page.reserve(size + 64);
@@ -180,8 +183,8 @@ void findAbsentOnLargePage(benchmark::State& state)
     view.editor.select(largePage().size() / 2, largePage().size() / 2);
     view.editor.type("x");
     for (auto _ : state) {
-        const auto found = findFirst(view.editor.text(), "flodh\xE4star",
-                                     skrivia::text::CaseMode::Fold);
+        const auto found =
+            findFirst(view.editor.text(), "flodh\xE4star", skrivia::text::CaseMode::Fold);
         benchmark::DoNotOptimize(found);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(largePage().size()));
@@ -192,7 +195,8 @@ void findAbsentInOnePiece(benchmark::State& state)
 {
     const std::string& text = largePage();
     for (auto _ : state) {
-        const auto found = skrivia::text::findFirst(text, "flodh\xE4star", skrivia::text::CaseMode::Fold);
+        const auto found =
+            skrivia::text::findFirst(text, "flodh\xE4star", skrivia::text::CaseMode::Fold);
         benchmark::DoNotOptimize(found);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
@@ -214,7 +218,9 @@ BENCHMARK(keystrokeAtEndOfLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeAtStartOfLargePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeAfterJumpAcrossLargePage)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(endThenHome, long_line, longLine())->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(endThenHome, large_page, largePage())->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(endThenHome, large_page, largePage())
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(pasteRunThenUndo)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeInsideLongRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(findAbsentOnLargePage)->Unit(benchmark::kMillisecond);

@@ -55,7 +55,10 @@ public:
     std::string_view contiguousText();
 
     // Strict: offset must be below length().
-    unsigned char byteAt(ByteOffset offset) const { return static_cast<unsigned char>(bytes_[offset]); }
+    unsigned char byteAt(ByteOffset offset) const
+    {
+        return static_cast<unsigned char>(bytes_[offset]);
+    }
 
     // Tolerant: an offset beyond the text becomes its end, one between CR and LF that CR.
     ByteOffset clamp(ByteOffset offset) const;

@@ -20,8 +20,7 @@ LayoutMetrics sane(LayoutMetrics metrics)
 
 int advanceOf(const LayoutMetrics& metrics, int x, unsigned char byte)
 {
-    return byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth
-                        : x + metrics.advance[byte];
+    return byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth : x + metrics.advance[byte];
 }
 
 // Where the row that starts at from ends, for the bytes byteAt(i), i in [from, end).
@@ -45,7 +44,8 @@ std::size_t scanRow(const LayoutMetrics& metrics, ByteAt byteAt, std::size_t fro
 } // namespace
 
 Layout::Layout(Document& document, const LayoutMetrics& metrics, std::size_t rewrapRowLimit)
-    : document_(document), metrics_(sane(metrics)), rewrapRowLimit_(std::max<std::size_t>(1, rewrapRowLimit))
+    : document_(document), metrics_(sane(metrics)),
+      rewrapRowLimit_(std::max<std::size_t>(1, rewrapRowLimit))
 {
     document_.addObserver(this);
 }
@@ -66,7 +66,8 @@ int Layout::advanceFrom(int x, unsigned char byte) const
     return advanceOf(metrics_, x, byte);
 }
 
-std::size_t Layout::nextRowStart(ByteOffset lineStart, std::size_t from, std::size_t lineLength) const
+std::size_t Layout::nextRowStart(ByteOffset lineStart, std::size_t from,
+                                 std::size_t lineLength) const
 {
     if (metrics_.wrapWidth <= 0)
         return lineLength;
@@ -135,7 +136,7 @@ RowSpan Layout::span(DisplayRow row)
     row.row = std::min(row.row, rows.starts.size() - 1);
     const ByteOffset lineStart = document_.lineStart(row.line);
     const ByteOffset end = row.row + 1 < rows.starts.size() ? lineStart + rows.starts[row.row + 1]
-                                                             : document_.lineEnd(row.line);
+                                                            : document_.lineEnd(row.line);
     return {row, lineStart + rows.starts[row.row], end};
 }
 
@@ -309,7 +310,8 @@ void Layout::rewrap(LineNumber line, const EditEvent& event)
     const std::size_t length = document_.lineEnd(line) - lineStart;
     const std::size_t at = event.at - lineStart;
     const std::size_t insertedEnd = at + event.inserted;
-    const std::size_t editRow = std::size_t(std::upper_bound(old.begin(), old.end(), at) - old.begin()) - 1;
+    const std::size_t editRow =
+        std::size_t(std::upper_bound(old.begin(), old.end(), at) - old.begin()) - 1;
     const std::size_t first = editRow >= 2 ? editRow - 2 : 0;
 
     std::vector<std::size_t> fresh(old.begin(), old.begin() + std::ptrdiff_t(first) + 1);

@@ -141,17 +141,38 @@ public:
             to = selection.end();
         } else {
             switch (how) {
-            case CaretMove::CharacterLeft: to = previous(caret); break;
-            case CaretMove::CharacterRight: to = next(caret); break;
-            case CaretMove::RowStart: to = lines()[lineOf(caret)]; break;
-            case CaretMove::RowEnd: to = lineEnd(lineOf(caret)); break;
-            case CaretMove::DocumentStart: to = 0; break;
-            case CaretMove::DocumentEnd: to = text.size(); break;
-            case CaretMove::RowUp: to = vertically(-1); break;
-            case CaretMove::RowDown: to = vertically(1); break;
-            case CaretMove::PageUp: to = vertically(-long(pageRows)); break;
-            case CaretMove::PageDown: to = vertically(long(pageRows)); break;
-            default: ADD_FAILURE() << "no model for this move";
+            case CaretMove::CharacterLeft:
+                to = previous(caret);
+                break;
+            case CaretMove::CharacterRight:
+                to = next(caret);
+                break;
+            case CaretMove::RowStart:
+                to = lines()[lineOf(caret)];
+                break;
+            case CaretMove::RowEnd:
+                to = lineEnd(lineOf(caret));
+                break;
+            case CaretMove::DocumentStart:
+                to = 0;
+                break;
+            case CaretMove::DocumentEnd:
+                to = text.size();
+                break;
+            case CaretMove::RowUp:
+                to = vertically(-1);
+                break;
+            case CaretMove::RowDown:
+                to = vertically(1);
+                break;
+            case CaretMove::PageUp:
+                to = vertically(-long(pageRows));
+                break;
+            case CaretMove::PageDown:
+                to = vertically(long(pageRows));
+                break;
+            default:
+                ADD_FAILURE() << "no model for this move";
             }
         }
         if (extend)
@@ -171,7 +192,10 @@ public:
     }
 
 private:
-    bool pairAt(ByteOffset i) const { return i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n'; }
+    bool pairAt(ByteOffset i) const
+    {
+        return i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n';
+    }
     ByteOffset clamp(ByteOffset offset) const
     {
         offset = std::min(offset, text.size());
@@ -257,7 +281,8 @@ private:
 
 std::string randomBytes(std::mt19937& random, std::size_t maxLength)
 {
-    static constexpr const char* pieces[] = {"a", "b", " ", "\t", "\r\n", "\r", "\n", "\xE5", "xyz"};
+    static constexpr const char* pieces[] = {"a",  "b",  " ",    "\t", "\r\n",
+                                             "\r", "\n", "\xE5", "xyz"};
     std::string bytes;
     for (std::size_t count = random() % (maxLength + 1); count > 0; --count)
         bytes += pieces[random() % std::size(pieces)];

@@ -46,7 +46,8 @@ int widthOf(const std::string& row, const LayoutMetrics& metrics)
     int x = 0;
     for (const char c : row) {
         const auto byte = static_cast<unsigned char>(c);
-        x = byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth : x + metrics.advance[byte];
+        x = byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth
+                         : x + metrics.advance[byte];
     }
     return x;
 }
@@ -59,7 +60,8 @@ std::vector<std::string> referenceRows(const std::string& line, const LayoutMetr
     std::string rest = line;
     do {
         std::size_t fits = 1;
-        while (fits < rest.size() && widthOf(rest.substr(0, fits + 1), metrics) <= metrics.wrapWidth)
+        while (fits < rest.size() &&
+               widthOf(rest.substr(0, fits + 1), metrics) <= metrics.wrapWidth)
             ++fits;
         if (rest.size() > fits) {
             const std::size_t space = rest.substr(0, fits).rfind(' ');
@@ -164,15 +166,16 @@ struct PropertyParameters {
 
 void PrintTo(const PropertyParameters& p, std::ostream* out)
 {
-    *out << "seed " << p.seed << ", rewrap limit " << p.rewrapRowLimit << (p.even ? ", even" : ", uneven");
+    *out << "seed " << p.seed << ", rewrap limit " << p.rewrapRowLimit
+         << (p.even ? ", even" : ", uneven");
 }
 
 class LayoutProperty : public testing::TestWithParam<PropertyParameters> {};
 
 std::string randomPiece(std::mt19937& random)
 {
-    static constexpr const char* pieces[] = {"word ", "i", "WW", " ", "  ", "\t", "\r\n",
-                                             "longerwordhere", "\xC5", "ab", "\r", "\n"};
+    static constexpr const char* pieces[] = {
+        "word ", "i", "WW", " ", "  ", "\t", "\r\n", "longerwordhere", "\xC5", "ab", "\r", "\n"};
     return pieces[random() % std::size(pieces)];
 }
 
@@ -258,7 +261,10 @@ TEST(Layout, TypingInALongRunLaysOutTheRestWhenNeeded)
 // A text of three wrapped rows and a short line after it.
 class RowMoves : public testing::Test {
 protected:
-    RowMoves() : layout(editor.document(), evenMetrics(5)) { editor.setText("aaaa bbbb cccc\r\nd"); }
+    RowMoves() : layout(editor.document(), evenMetrics(5))
+    {
+        editor.setText("aaaa bbbb cccc\r\nd");
+    }
 
     Selection moved(CaretMove how, bool extend = false, std::size_t pageRows = 1)
     {

@@ -20,7 +20,8 @@ std::optional<ByteOffset> expected(const std::string& text, const std::string& n
 {
     if (from >= text.size())
         return std::nullopt;
-    const std::size_t found = skrivia::text::findFirst(std::string_view(text).substr(from), needle, mode);
+    const std::size_t found =
+        skrivia::text::findFirst(std::string_view(text).substr(from), needle, mode);
     return found ? std::optional<ByteOffset>(from + found - 1) : std::nullopt;
 }
 
@@ -38,8 +39,9 @@ void splitAt(Document& document, const std::string& text, ByteOffset gapAt)
 TEST(ViewSearch, AgreesWithTheSearchOnOnePiece)
 {
     const std::string text = "Abc abC<b>ab\r\nABCabc\xE5";
-    const std::string needles[] = {"abc", "ABC", "c a", "b>a", "\r\n", "\xE5", "abc\xE5", "zz",
-                                   "Abc abC<b>ab\r\nABCabc\xE5", "c"};
+    const std::string needles[] = {
+        "abc", "ABC", "c a", "b>a", "\r\n", "\xE5", "abc\xE5", "zz", "Abc abC<b>ab\r\nABCabc\xE5",
+        "c"};
     Document document;
     for (ByteOffset gapAt = 0; gapAt <= text.size(); ++gapAt) {
         ASSERT_NO_FATAL_FAILURE(splitAt(document, text, gapAt));
@@ -60,7 +62,8 @@ TEST(ViewSearch, AgreesWithTheSearchOnOnePiece)
 // needles taken from the piece (in either case) so that most of them are there.
 TEST(PieceSearch, AgreesWithTextFindFirst)
 {
-    static constexpr char alphabet[] = {'a', 'A', 'b', 'B', '@', '`', '[', '{', '\xE0', '\xC0', ' ', '\r'};
+    static constexpr char alphabet[] = {'a', 'A', 'b',    'B',    '@', '`',
+                                        '[', '{', '\xE0', '\xC0', ' ', '\r'};
     std::mt19937 random(5);
     for (int round = 0; round < 3000; ++round) {
         std::string piece(random() % 400, 'a');
@@ -71,7 +74,8 @@ TEST(PieceSearch, AgreesWithTextFindFirst)
             const std::size_t at = random() % piece.size();
             needle = piece.substr(at, 1 + random() % 6);
             for (char& byte : needle) {
-                if (random() % 3 == 0 && ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')))
+                if (random() % 3 == 0 &&
+                    ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')))
                     byte = char(byte ^ 0x20);
             }
         } else {
