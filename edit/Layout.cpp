@@ -97,6 +97,7 @@ void Layout::extend(LineNumber line, LineRows& rows)
     const ByteOffset lineStart = document_.lineStart(line);
     const std::size_t length = document_.lineEnd(line) - lineStart;
     const std::size_t next = nextRowStart(lineStart, rows.starts.back(), length);
+    ++rowsLaidOut_;
     if (next >= length)
         rows.complete = true;
     else
@@ -318,6 +319,7 @@ void Layout::rewrap(LineNumber line, const EditEvent& event)
     bool complete = false;
     for (std::size_t laid = 0; laid < rewrapRowLimit_; ++laid) {
         const std::size_t next = nextRowStart(lineStart, fresh.back(), length);
+        ++rowsLaidOut_;
         if (next >= length) {
             complete = true;
             break;

@@ -67,6 +67,8 @@ public:
     // Every row start of a line, as offsets in the document; lays the whole line out.
     std::vector<ByteOffset> rowStartsOfLine(LineNumber line);
     std::size_t cachedLineCount() const { return cache_.size(); }
+    // How many rows this view has laid out so far, a measure of the work done.
+    std::size_t rowsLaidOut() const { return rowsLaidOut_; }
 
     // Raises std::logic_error when a cached row disagrees with laying its line out afresh.
     void check();
@@ -94,6 +96,7 @@ private:
     std::size_t rewrapRowLimit_;
     std::map<LineNumber, LineRows> cache_;
     ByteOffset top_ = 0; // an offset in the first shown row
+    std::size_t rowsLaidOut_ = 0;
 };
 
 } // namespace skrivia::edit

@@ -66,12 +66,18 @@ TEST(CaretMoves, WordRight)
 TEST(CaretMoves, WordLeft)
 {
     const MoveCase cases[] = {
-        {"one two", 7, 4},      {"one two", 4, 0}, // back over the space and the word before it
-        {"one two", 5, 4},                         // from inside a word: its start
-        {"one   two", 6, 0},    {"a<b>c", 5, 4},      {"a<b>c", 4, 3},
-        {"s\xE5 h\xE4r", 6, 3}, {"one\r\ntwo", 5, 3}, // from a line's start: the end of the line
-                                                      // before
-        {"one\r\n  two", 7, 3}, {"  one", 2, 0},      {"", 0, 0},
+        {"one two", 7, 4},
+        {"one two", 4, 0}, // back over the space and the word before it
+        {"one two", 5, 4}, // from inside a word: its start
+        {"one   two", 6, 0},
+        {"a<b>c", 5, 4},
+        {"a<b>c", 4, 3},
+        {"s\xE5 h\xE4r", 6, 3},
+        {"one\r\ntwo", 5, 3}, // from a line's start: the end of the line
+                              // before
+        {"one\r\n  two", 7, 3},
+        {"  one", 2, 0},
+        {"", 0, 0},
     };
     for (const MoveCase& c : cases)
         EXPECT_EQ(previousWordStart(Text(c.text).document, c.from), c.to)

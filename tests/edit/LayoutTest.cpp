@@ -155,6 +155,7 @@ TEST(Layout, LaysOutOnlyTheLinesThatAreShown)
     EXPECT_EQ(shown[2].row, (DisplayRow{2000, 2}));
     EXPECT_EQ(shown[2].end - shown[2].start, 10u);
     EXPECT_FALSE(layout.isLastRowOfLine(shown[2].row));
+    EXPECT_LE(layout.rowsLaidOut(), 16u); // of 10 000 in the long line alone
     layout.check();
 }
 
@@ -251,10 +252,50 @@ TEST(Layout, TypingInALongRunLaysOutTheRestWhenNeeded)
     document.assign(std::string(5000, 'x') + " end");
     Layout layout(document, evenMetrics(10), 4);
     ASSERT_EQ(layout.rowStartsOfLine(0).size(), 501u);
+    const std::size_t before = layout.rowsLaidOut();
     document.insert(3, "y");
+    EXPECT_LE(layout.rowsLaidOut() - before, 4u);
     EXPECT_EQ(layout.rowOf(15), (DisplayRow{0, 1}));
     EXPECT_EQ(layout.rowStartsOfLine(0).size(), 501u);
     EXPECT_EQ(layout.span(DisplayRow{0, 500}).start, 5000u);
+    layout.check();
+}
+
+// A keystroke in a long line of words lays out a few rows, wherever in the line it falls.
+TEST(Layout, AKeystrokeInALongLineLaysOutAFewRows)
+{
+    std::string line;
+    while (line.size() < 200000)
+        line += "word and more words ";
+    Document document;
+    document.assign(line);
+    Layout layout(document, evenMetrics(30));
+    layout.rowOf(document.length());
+    const std::size_t rows = layout.rowStartsOfLine(0).size();
+    for (const ByteOffset at : {ByteOffset(0), document.length() / 2, document.length()}) {
+        const std::size_t before = layout.rowsLaidOut();
+        document.insert(at, "x");
+        EXPECT_LE(layout.rowsLaidOut() - before, 6u) << at;
+        EXPECT_EQ(layout.rowStartsOfLine(0).size(), rows);
+        document.erase(at, at + 1);
+    }
+    layout.check();
+}
+
+// Scrolling through many lines keeps the rows of a bounded number of them.
+TEST(Layout, TheCacheForgetsLinesFarAway)
+{
+    std::string text;
+    for (int line = 0; line < 6000; ++line)
+        text += "x\r\n";
+    Document document;
+    document.assign(text);
+    Layout layout(document, evenMetrics(10));
+    layout.scrollRows(6000);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{6000, 0}));
+    EXPECT_LT(layout.cachedLineCount(), 6000u);
+    layout.scrollRows(-6000);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{0, 0}));
     layout.check();
 }
 
