@@ -42,7 +42,7 @@ void Editor::recordOrExtend(RunKind run, UndoStep step)
     history_.record(std::move(step), document_.length());
 }
 
-void Editor::setText(std::string_view bytes)
+void Editor::setText(std::string bytes)
 {
     history_.closeRun();
     column_.reset();
@@ -52,9 +52,8 @@ void Editor::setText(std::string_view bytes)
     step.before = selection_;
     step.replacesAll = true;
     step.actions.push_back({EditAction::Kind::Erase, 0, text().copy(0, document_.length())});
-    std::string replacement(bytes);
     document_.assign(bytes);
-    step.actions.push_back({EditAction::Kind::Insert, 0, std::move(replacement)});
+    step.actions.push_back({EditAction::Kind::Insert, 0, std::move(bytes)});
     collapseTo(0);
     step.after = selection_;
     history_.record(std::move(step), document_.length());

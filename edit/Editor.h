@@ -43,8 +43,9 @@ public:
     std::string selectedBytes() const;
 
     // The whole text anew (New, Open, a skeleton): one step, the caret at 0. Nothing happens
-    // when the text is the same.
-    void setText(std::string_view bytes);
+    // when the text is the same. Taken by value: a loaded text moves into the history's step
+    // rather than being copied there.
+    void setText(std::string bytes);
     // Paste, and the memo's SelText: the selection's bytes replaced, the caret after the new.
     void replaceSelection(std::string_view bytes);
     // Typed characters, Enter as CR LF: they replace the selection, and a run is one step.

@@ -52,6 +52,9 @@ public:
     std::optional<DisplayRow> rowBelow(DisplayRow row);
     std::optional<DisplayRow> rowAbove(DisplayRow row);
 
+    // Where a byte drawn at pixel column x ends: the painter places glyphs by the same rule.
+    int advanceFrom(int x, unsigned char byte) const;
+
     // The pixel column of offset in its row, and the offset in row nearest to a pixel column.
     int xOf(ByteOffset offset);
     ByteOffset offsetAt(DisplayRow row, int x);
@@ -89,7 +92,6 @@ private:
     void rewrap(LineNumber line, const EditEvent& event);
     void renumber(const EditEvent& event);
     void evictFar(LineNumber near);
-    int advanceFrom(int x, unsigned char byte) const;
 
     Document& document_;
     LayoutMetrics metrics_;
