@@ -153,6 +153,12 @@ public:
             case CaretMove::RowEnd:
                 to = lineEnd(lineOf(caret));
                 break;
+            case CaretMove::WordLeft:
+                to = wordLeft(caret);
+                break;
+            case CaretMove::WordRight:
+                to = wordRight(caret);
+                break;
             case CaretMove::DocumentStart:
                 to = 0;
                 break;
@@ -208,6 +214,37 @@ private:
     ByteOffset previous(ByteOffset offset) const
     {
         return offset == 0 ? 0 : offset - (offset >= 2 && pairAt(offset - 2) ? 2 : 1);
+    }
+    // The classes of the bytes the random texts hold: letters, spaces and line-break bytes.
+    enum class Kind { Letter, Space, Break };
+    Kind kindAt(ByteOffset i) const
+    {
+        const char byte = text[i];
+        return byte == ' ' || byte == '\t'    ? Kind::Space
+               : byte == '\r' || byte == '\n' ? Kind::Break
+                                              : Kind::Letter;
+    }
+    ByteOffset wordRight(ByteOffset offset) const
+    {
+        if (offset >= text.size())
+            return text.size();
+        if (kindAt(offset) == Kind::Break)
+            return next(offset);
+        while (offset < text.size() && kindAt(offset) == Kind::Letter)
+            ++offset;
+        while (offset < text.size() && kindAt(offset) == Kind::Space)
+            ++offset;
+        return offset;
+    }
+    ByteOffset wordLeft(ByteOffset offset) const
+    {
+        while (offset > 0 && kindAt(offset - 1) == Kind::Space)
+            --offset;
+        if (offset > 0 && kindAt(offset - 1) == Kind::Break)
+            return previous(offset);
+        while (offset > 0 && kindAt(offset - 1) == Kind::Letter)
+            --offset;
+        return offset;
     }
     std::size_t lineOf(ByteOffset offset) const
     {
@@ -316,11 +353,11 @@ TEST_P(EditorModel, AgreesAfterEveryStep)
     Editor editor;
     Layout layout(editor.document(), unwrapped());
     Model model;
-    const CaretMove moves[] = {CaretMove::CharacterLeft, CaretMove::CharacterRight,
-                               CaretMove::RowStart,      CaretMove::RowEnd,
-                               CaretMove::RowUp,         CaretMove::RowDown,
-                               CaretMove::PageUp,        CaretMove::PageDown,
-                               CaretMove::DocumentStart, CaretMove::DocumentEnd};
+    const CaretMove moves[] = {
+        CaretMove::CharacterLeft, CaretMove::CharacterRight, CaretMove::WordLeft,
+        CaretMove::WordRight,     CaretMove::RowStart,       CaretMove::RowEnd,
+        CaretMove::RowUp,         CaretMove::RowDown,        CaretMove::PageUp,
+        CaretMove::PageDown,      CaretMove::DocumentStart,  CaretMove::DocumentEnd};
     for (int step = 0; step < 3000; ++step) {
         std::string command;
         switch (random() % 12) {
