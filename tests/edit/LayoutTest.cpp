@@ -2,6 +2,8 @@
 
 #include "edit/Editor.h"
 
+#include "ReferenceWrap.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -17,6 +19,8 @@ using skrivia::edit::Editor;
 using skrivia::edit::Layout;
 using skrivia::edit::LayoutMetrics;
 using skrivia::edit::Selection;
+using skrivia::edit::test::referenceRows;
+using skrivia::edit::test::widthOf;
 
 namespace {
 
@@ -39,39 +43,6 @@ LayoutMetrics unevenMetrics(int wrapWidth)
     metrics.advance['W'] = 7;
     metrics.advance[0xC5] = 40; // wider than any row
     return metrics;
-}
-
-int widthOf(const std::string& row, const LayoutMetrics& metrics)
-{
-    int x = 0;
-    for (const char c : row) {
-        const auto byte = static_cast<unsigned char>(c);
-        x = byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth
-                         : x + metrics.advance[byte];
-    }
-    return x;
-}
-
-// The wrap rule written the slow way: the longest prefix that fits (one byte at least), cut
-// back to just after its last space when it has one and is not the whole rest.
-std::vector<std::string> referenceRows(const std::string& line, const LayoutMetrics& metrics)
-{
-    std::vector<std::string> rows;
-    std::string rest = line;
-    do {
-        std::size_t fits = 1;
-        while (fits < rest.size() &&
-               widthOf(rest.substr(0, fits + 1), metrics) <= metrics.wrapWidth)
-            ++fits;
-        if (rest.size() > fits) {
-            const std::size_t space = rest.substr(0, fits).rfind(' ');
-            if (space != std::string::npos)
-                fits = space + 1;
-        }
-        rows.push_back(rest.substr(0, std::min(fits, rest.size())));
-        rest.erase(0, rows.back().size());
-    } while (!rest.empty());
-    return rows;
 }
 
 std::vector<std::string> rowsOf(Layout& layout, const Document& document, std::size_t line)
