@@ -92,31 +92,43 @@ Layout::LineRows& Layout::rowsOf(LineNumber line)
     return at->second;
 }
 
-void Layout::extend(LineNumber line, LineRows& rows)
+// Lays out rows until one starts beyond offsetInLine and the row with index row is known, or
+// the line is done.
+void Layout::extend(LineNumber line, LineRows& rows, std::size_t offsetInLine, std::size_t row)
 {
+    if (rows.complete)
+        return;
     const ByteOffset lineStart = document_.lineStart(line);
     const std::size_t length = document_.lineEnd(line) - lineStart;
-    const std::size_t next = nextRowStart(lineStart, rows.starts.back(), length);
-    ++rowsLaidOut_;
-    if (next >= length)
-        rows.complete = true;
-    else
-        rows.starts.push_back(next);
+    while (!rows.complete &&
+           (rows.starts.back() <= offsetInLine || rows.starts.size() - 1 <= row)) {
+        const std::size_t next = nextRowStart(lineStart, rows.starts.back(), length);
+        ++rowsLaidOut_;
+        if (next >= length)
+            rows.complete = true;
+        else
+            rows.starts.push_back(next);
+    }
 }
 
 Layout::LineRows& Layout::rowsThroughOffset(LineNumber line, std::size_t offsetInLine)
 {
     LineRows& rows = rowsOf(line);
-    while (!rows.complete && rows.starts.back() <= offsetInLine)
-        extend(line, rows);
+    extend(line, rows, offsetInLine, 0);
     return rows;
 }
 
 Layout::LineRows& Layout::rowsThroughRow(LineNumber line, std::size_t row)
 {
     LineRows& rows = rowsOf(line);
-    while (!rows.complete && rows.starts.size() - 1 <= row)
-        extend(line, rows);
+    extend(line, rows, 0, row);
+    return rows;
+}
+
+Layout::LineRows& Layout::allRows(LineNumber line)
+{
+    LineRows& rows = rowsOf(line);
+    extend(line, rows, std::size_t(-1), 0);
     return rows;
 }
 
@@ -163,9 +175,7 @@ std::optional<DisplayRow> Layout::rowAbove(DisplayRow row)
         return DisplayRow{row.line, row.row - 1};
     if (row.line == 0)
         return std::nullopt;
-    LineRows& rows = rowsOf(row.line - 1);
-    while (!rows.complete)
-        extend(row.line - 1, rows);
+    const LineRows& rows = allRows(row.line - 1);
     return DisplayRow{row.line - 1, rows.starts.size() - 1};
 }
 
@@ -260,9 +270,7 @@ std::vector<RowSpan> Layout::shownRows(std::size_t count)
 
 std::vector<ByteOffset> Layout::rowStartsOfLine(LineNumber line)
 {
-    LineRows& rows = rowsOf(line);
-    while (!rows.complete)
-        extend(line, rows);
+    const LineRows& rows = allRows(line);
     std::vector<ByteOffset> starts;
     const ByteOffset lineStart = document_.lineStart(line);
     for (const std::size_t start : rows.starts)

@@ -85,9 +85,10 @@ private:
     };
 
     LineRows& rowsOf(LineNumber line);
-    void extend(LineNumber line, LineRows& rows); // lays out one row more
+    void extend(LineNumber line, LineRows& rows, std::size_t offsetInLine, std::size_t row);
     LineRows& rowsThroughOffset(LineNumber line, std::size_t offsetInLine);
     LineRows& rowsThroughRow(LineNumber line, std::size_t row);
+    LineRows& allRows(LineNumber line);
     std::size_t nextRowStart(ByteOffset lineStart, std::size_t from, std::size_t lineLength) const;
     void rewrap(LineNumber line, const EditEvent& event);
     void renumber(const EditEvent& event);
