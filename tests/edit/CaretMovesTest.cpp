@@ -8,6 +8,7 @@
 
 using skrivia::edit::ByteOffset;
 using skrivia::edit::Document;
+using skrivia::edit::Selection;
 
 namespace {
 
@@ -82,6 +83,32 @@ TEST(CaretMoves, WordLeft)
     for (const MoveCase& c : cases)
         EXPECT_EQ(previousWordStart(Text(c.text).document, c.from), c.to)
             << c.text << " from " << c.from;
+}
+
+TEST(CaretMoves, WordAround)
+{
+    struct Case {
+        std::string text;
+        ByteOffset at;
+        ByteOffset start;
+        ByteOffset end;
+    };
+    const Case cases[] = {
+        {"one two", 1, 0, 3},                           // inside a word
+        {"one two", 0, 0, 3},                           // at its start
+        {"one two", 3, 3, 4},                           // at a space: the spaces
+        {"one two", 7, 4, 7},                           // at the end: the word before
+        {"a<b>c", 1, 1, 2},                             // punctuation on its own
+        {"<<>>x", 2, 0, 4},    {"s\xE5g h", 1, 0, 3},   // å is a letter
+        {"ab\r\ncd", 2, 0, 2},                          // at the end of a line: the word before
+        {"ab\r\ncd", 4, 4, 6}, {"ab\r\n\r\n", 4, 4, 4}, // an empty line: nothing
+        {"", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Selection word = wordAround(Text(c.text).document, c.at);
+        EXPECT_EQ(word.start(), c.start) << c.text << " at " << c.at;
+        EXPECT_EQ(word.end(), c.end) << c.text << " at " << c.at;
+    }
 }
 
 TEST(WordClass, CoversTheLettersOfTheCodePage)
