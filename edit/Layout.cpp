@@ -306,8 +306,9 @@ void Layout::textChanged(const EditEvent& event)
         renumber(event);
 }
 
-// The rows before the edit's row and the one before it stay: a row's end depends only on its
-// own bytes and the first byte after them, which lies at the latest in the row after next.
+// The rows more than two before the edit's row stay as they are: a row's end depends only on
+// its own bytes and the first byte after them, which lies no further than the start of the row
+// after next. From there rows are laid out anew until one starts where an old one did.
 void Layout::rewrap(LineNumber line, const EditEvent& event)
 {
     const auto cached = cache_.find(line);
