@@ -74,6 +74,7 @@ public:
 private:
     EditAction eraseRange(ByteOffset from, ByteOffset to);
     EditAction insertAt(ByteOffset at, std::string_view bytes);
+    ByteOffset replaceSelected(UndoStep& step, std::string_view bytes);
     void deleteCharacter(RunKind run, bool backward);
     void recordOrExtend(RunKind run, UndoStep step);
     ByteOffset target(CaretMove how, Layout& layout, std::size_t pageRows);
