@@ -42,9 +42,12 @@ LayoutMetrics metrics()
 // Words of a page with tags, joined by spaces; lineLength 0 makes it one line.
 std::string makePage(std::size_t size, std::size_t lineLength)
 {
-    static constexpr std::string_view words[] = {
-        "<p>", "</p>", "<a href=\"index.html\">", "</a>", "och", "att", "det", "som", "p\xE5",
-        "\xE4r", "f\xF6r", "Skrivia", "sidan", "webb", "text", "<b>", "</b>", "Stockholm"};
+    static constexpr std::string_view words[] = {"<p>",   "</p>",   "<a href=\"index.html\">",
+                                                 "</a>",  "och",    "att",
+                                                 "det",   "som",    "p\xE5",
+                                                 "\xE4r", "f\xF6r", "Skrivia",
+                                                 "sidan", "webb",   "text",
+                                                 "<b>",   "</b>",   "Stockholm"};
     std::mt19937 random(1);
     std::string page;
     page.reserve(size + 64);
@@ -180,11 +183,23 @@ void findAbsentOnLargePage(benchmark::State& state)
     view.editor.select(largePage().size() / 2, largePage().size() / 2);
     view.editor.type("x");
     for (auto _ : state) {
-        const auto found = findFirst(view.editor.text(), "flodh\xE4star",
-                                     skrivia::text::CaseMode::Fold);
+        const auto found =
+            findFirst(view.editor.text(), "flodh\xE4star", skrivia::text::CaseMode::Fold);
         benchmark::DoNotOptimize(found);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(largePage().size()));
+}
+
+// The same search on the same bytes in one piece, as text::findFirst runs it.
+void findAbsentInOnePiece(benchmark::State& state)
+{
+    const std::string& text = largePage();
+    for (auto _ : state) {
+        const auto found =
+            skrivia::text::findFirst(text, "flodh\xE4star", skrivia::text::CaseMode::Fold);
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
 void memchrOnLargePage(benchmark::State& state)
@@ -203,10 +218,13 @@ BENCHMARK(keystrokeAtEndOfLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeAtStartOfLargePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeAfterJumpAcrossLargePage)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(endThenHome, long_line, longLine())->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(endThenHome, large_page, largePage())->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(endThenHome, large_page, largePage())
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(pasteRunThenUndo)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeInsideLongRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(findAbsentOnLargePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(findAbsentInOnePiece)->Unit(benchmark::kMillisecond);
 BENCHMARK(memchrOnLargePage)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

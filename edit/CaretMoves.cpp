@@ -63,4 +63,24 @@ ByteOffset previousWordStart(const Document& document, ByteOffset offset)
     return offset;
 }
 
+Selection wordAround(const Document& document, ByteOffset offset)
+{
+    const ByteOffset end = document.length();
+    offset = document.clamp(offset);
+    ByteOffset at = offset;
+    if (at == end || classAt(document, at) == WordClass::LineBreak) {
+        if (at == 0 || classAt(document, at - 1) == WordClass::LineBreak)
+            return {offset, offset};
+        --at;
+    }
+    const WordClass kind = classAt(document, at);
+    ByteOffset start = at;
+    while (start > 0 && classAt(document, start - 1) == kind)
+        --start;
+    ByteOffset stop = at + 1;
+    while (stop < end && classAt(document, stop) == kind)
+        ++stop;
+    return {start, stop};
+}
+
 } // namespace skrivia::edit

@@ -17,4 +17,8 @@ ByteOffset nextWordStart(const Document& document, ByteOffset offset);
 // them; at the start of a line, to the end of the line before.
 ByteOffset previousWordStart(const Document& document, ByteOffset offset);
 
+// Double-click: the word, run of punctuation or run of spaces that holds the byte at offset, or
+// the one before it at the end of a line; nothing (an empty selection) at a line break.
+Selection wordAround(const Document& document, ByteOffset offset);
+
 } // namespace skrivia::edit

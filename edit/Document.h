@@ -1,9 +1,9 @@
 #pragma once
 // The edit control's document: its bytes in a gap buffer and the index of its line starts,
 // changed together through one insert and one erase. A line ends at CR LF and only there; a
-// lone CR or LF is an ordinary byte, as in the edit control of Windows. The caret and the
-// selection never fall between the CR and the LF of a break: clamp() takes such an offset as
-// the offset of the CR.
+// lone CR or LF is an ordinary byte (a load turns every break into CR LF, so a loaded text has
+// no other). The caret and the selection never fall between the CR and the LF of a break:
+// clamp() takes such an offset as the offset of the CR.
 //
 // Why a gap buffer: the search and the save read the text in place as two contiguous pieces,
 // at memchr speed with no seams but one, and edits next to the last one cost only their own
@@ -55,7 +55,10 @@ public:
     std::string_view contiguousText();
 
     // Strict: offset must be below length().
-    unsigned char byteAt(ByteOffset offset) const { return static_cast<unsigned char>(bytes_[offset]); }
+    unsigned char byteAt(ByteOffset offset) const
+    {
+        return static_cast<unsigned char>(bytes_[offset]);
+    }
 
     // Tolerant: an offset beyond the text becomes its end, one between CR and LF that CR.
     ByteOffset clamp(ByteOffset offset) const;

@@ -23,8 +23,30 @@ EditAction Editor::eraseRange(ByteOffset from, ByteOffset to)
 
 EditAction Editor::insertAt(ByteOffset at, std::string_view bytes)
 {
+    EditAction action{EditAction::Kind::Insert, at, std::string(bytes)};
     document_.insert(at, bytes);
-    return {EditAction::Kind::Insert, at, std::string(bytes)};
+    return action;
+}
+
+// The selection's bytes replaced, its actions added to step; returns where the new bytes
+// went. When the new bytes do not fit, the erased ones go back before the error leaves, so
+// that a refused paste loses nothing.
+ByteOffset Editor::replaceSelected(UndoStep& step, std::string_view bytes)
+{
+    const ByteOffset start = selection_.start();
+    if (!selection_.empty())
+        step.actions.push_back(eraseRange(start, selection_.end()));
+    // The bytes either side of the erased ones may have met as a CR LF.
+    const ByteOffset at = document_.clamp(start);
+    try {
+        if (!bytes.empty())
+            step.actions.push_back(insertAt(at, bytes));
+    } catch (...) {
+        if (!step.actions.empty())
+            document_.insert(start, step.actions.back().bytes);
+        throw;
+    }
+    return at;
 }
 
 void Editor::collapseTo(ByteOffset caret)
@@ -42,7 +64,7 @@ void Editor::recordOrExtend(RunKind run, UndoStep step)
     history_.record(std::move(step), document_.length());
 }
 
-void Editor::setText(std::string_view bytes)
+void Editor::setText(std::string bytes)
 {
     history_.closeRun();
     column_.reset();
@@ -52,9 +74,8 @@ void Editor::setText(std::string_view bytes)
     step.before = selection_;
     step.replacesAll = true;
     step.actions.push_back({EditAction::Kind::Erase, 0, text().copy(0, document_.length())});
-    std::string replacement(bytes);
     document_.assign(bytes);
-    step.actions.push_back({EditAction::Kind::Insert, 0, std::move(replacement)});
+    step.actions.push_back({EditAction::Kind::Insert, 0, std::move(bytes)});
     collapseTo(0);
     step.after = selection_;
     history_.record(std::move(step), document_.length());
@@ -66,12 +87,7 @@ void Editor::replaceSelection(std::string_view bytes)
     column_.reset();
     UndoStep step;
     step.before = selection_;
-    if (!selection_.empty())
-        step.actions.push_back(eraseRange(selection_.start(), selection_.end()));
-    // The bytes either side of the erased ones may have met as a CR LF.
-    const ByteOffset at = document_.clamp(selection_.start());
-    if (!bytes.empty())
-        step.actions.push_back(insertAt(at, bytes));
+    const ByteOffset at = replaceSelected(step, bytes);
     if (step.actions.empty())
         return;
     collapseTo(at + bytes.size());
@@ -86,14 +102,11 @@ void Editor::type(std::string_view bytes)
     column_.reset();
     UndoStep step;
     step.before = selection_;
-    if (selection_.empty()) {
+    if (selection_.empty())
         history_.closeRunUnless(RunKind::Typing);
-    } else {
+    else
         history_.closeRun();
-        step.actions.push_back(eraseRange(selection_.start(), selection_.end()));
-    }
-    const ByteOffset at = document_.clamp(selection_.start());
-    step.actions.push_back(insertAt(at, bytes));
+    const ByteOffset at = replaceSelected(step, bytes);
     collapseTo(at + bytes.size());
     step.after = selection_;
     recordOrExtend(RunKind::Typing, std::move(step));

@@ -43,8 +43,9 @@ public:
     std::string selectedBytes() const;
 
     // The whole text anew (New, Open, a skeleton): one step, the caret at 0. Nothing happens
-    // when the text is the same.
-    void setText(std::string_view bytes);
+    // when the text is the same. Taken by value: a loaded text moves into the history's step
+    // rather than being copied there.
+    void setText(std::string bytes);
     // Paste, and the memo's SelText: the selection's bytes replaced, the caret after the new.
     void replaceSelection(std::string_view bytes);
     // Typed characters, Enter as CR LF: they replace the selection, and a run is one step.
@@ -73,6 +74,7 @@ public:
 private:
     EditAction eraseRange(ByteOffset from, ByteOffset to);
     EditAction insertAt(ByteOffset at, std::string_view bytes);
+    ByteOffset replaceSelected(UndoStep& step, std::string_view bytes);
     void deleteCharacter(RunKind run, bool backward);
     void recordOrExtend(RunKind run, UndoStep step);
     ByteOffset target(CaretMove how, Layout& layout, std::size_t pageRows);

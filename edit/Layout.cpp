@@ -20,8 +20,7 @@ LayoutMetrics sane(LayoutMetrics metrics)
 
 int advanceOf(const LayoutMetrics& metrics, int x, unsigned char byte)
 {
-    return byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth
-                        : x + metrics.advance[byte];
+    return byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth : x + metrics.advance[byte];
 }
 
 // Where the row that starts at from ends, for the bytes byteAt(i), i in [from, end).
@@ -45,7 +44,8 @@ std::size_t scanRow(const LayoutMetrics& metrics, ByteAt byteAt, std::size_t fro
 } // namespace
 
 Layout::Layout(Document& document, const LayoutMetrics& metrics, std::size_t rewrapRowLimit)
-    : document_(document), metrics_(sane(metrics)), rewrapRowLimit_(std::max<std::size_t>(1, rewrapRowLimit))
+    : document_(document), metrics_(sane(metrics)),
+      rewrapRowLimit_(std::max<std::size_t>(1, rewrapRowLimit))
 {
     document_.addObserver(this);
 }
@@ -66,7 +66,8 @@ int Layout::advanceFrom(int x, unsigned char byte) const
     return advanceOf(metrics_, x, byte);
 }
 
-std::size_t Layout::nextRowStart(ByteOffset lineStart, std::size_t from, std::size_t lineLength) const
+std::size_t Layout::nextRowStart(ByteOffset lineStart, std::size_t from,
+                                 std::size_t lineLength) const
 {
     if (metrics_.wrapWidth <= 0)
         return lineLength;
@@ -91,30 +92,43 @@ Layout::LineRows& Layout::rowsOf(LineNumber line)
     return at->second;
 }
 
-void Layout::extend(LineNumber line, LineRows& rows)
+// Lays out rows until one starts beyond offsetInLine and the row with index row is known, or
+// the line is done.
+void Layout::extend(LineNumber line, LineRows& rows, std::size_t offsetInLine, std::size_t row)
 {
+    if (rows.complete)
+        return;
     const ByteOffset lineStart = document_.lineStart(line);
     const std::size_t length = document_.lineEnd(line) - lineStart;
-    const std::size_t next = nextRowStart(lineStart, rows.starts.back(), length);
-    if (next >= length)
-        rows.complete = true;
-    else
-        rows.starts.push_back(next);
+    while (!rows.complete &&
+           (rows.starts.back() <= offsetInLine || rows.starts.size() - 1 <= row)) {
+        const std::size_t next = nextRowStart(lineStart, rows.starts.back(), length);
+        ++rowsLaidOut_;
+        if (next >= length)
+            rows.complete = true;
+        else
+            rows.starts.push_back(next);
+    }
 }
 
 Layout::LineRows& Layout::rowsThroughOffset(LineNumber line, std::size_t offsetInLine)
 {
     LineRows& rows = rowsOf(line);
-    while (!rows.complete && rows.starts.back() <= offsetInLine)
-        extend(line, rows);
+    extend(line, rows, offsetInLine, 0);
     return rows;
 }
 
 Layout::LineRows& Layout::rowsThroughRow(LineNumber line, std::size_t row)
 {
     LineRows& rows = rowsOf(line);
-    while (!rows.complete && rows.starts.size() - 1 <= row)
-        extend(line, rows);
+    extend(line, rows, 0, row);
+    return rows;
+}
+
+Layout::LineRows& Layout::allRows(LineNumber line)
+{
+    LineRows& rows = rowsOf(line);
+    extend(line, rows, std::size_t(-1), 0);
     return rows;
 }
 
@@ -135,7 +149,7 @@ RowSpan Layout::span(DisplayRow row)
     row.row = std::min(row.row, rows.starts.size() - 1);
     const ByteOffset lineStart = document_.lineStart(row.line);
     const ByteOffset end = row.row + 1 < rows.starts.size() ? lineStart + rows.starts[row.row + 1]
-                                                             : document_.lineEnd(row.line);
+                                                            : document_.lineEnd(row.line);
     return {row, lineStart + rows.starts[row.row], end};
 }
 
@@ -161,9 +175,7 @@ std::optional<DisplayRow> Layout::rowAbove(DisplayRow row)
         return DisplayRow{row.line, row.row - 1};
     if (row.line == 0)
         return std::nullopt;
-    LineRows& rows = rowsOf(row.line - 1);
-    while (!rows.complete)
-        extend(row.line - 1, rows);
+    const LineRows& rows = allRows(row.line - 1);
     return DisplayRow{row.line - 1, rows.starts.size() - 1};
 }
 
@@ -258,9 +270,7 @@ std::vector<RowSpan> Layout::shownRows(std::size_t count)
 
 std::vector<ByteOffset> Layout::rowStartsOfLine(LineNumber line)
 {
-    LineRows& rows = rowsOf(line);
-    while (!rows.complete)
-        extend(line, rows);
+    const LineRows& rows = allRows(line);
     std::vector<ByteOffset> starts;
     const ByteOffset lineStart = document_.lineStart(line);
     for (const std::size_t start : rows.starts)
@@ -296,8 +306,9 @@ void Layout::textChanged(const EditEvent& event)
         renumber(event);
 }
 
-// The rows before the edit's row and the one before it stay: a row's end depends only on its
-// own bytes and the first byte after them, which lies at the latest in the row after next.
+// The rows more than two before the edit's row stay as they are: a row's end depends only on
+// its own bytes and the first byte after them, which lies no further than the start of the row
+// after next. From there rows are laid out anew until one starts where an old one did.
 void Layout::rewrap(LineNumber line, const EditEvent& event)
 {
     const auto cached = cache_.find(line);
@@ -309,13 +320,15 @@ void Layout::rewrap(LineNumber line, const EditEvent& event)
     const std::size_t length = document_.lineEnd(line) - lineStart;
     const std::size_t at = event.at - lineStart;
     const std::size_t insertedEnd = at + event.inserted;
-    const std::size_t editRow = std::size_t(std::upper_bound(old.begin(), old.end(), at) - old.begin()) - 1;
+    const std::size_t editRow =
+        std::size_t(std::upper_bound(old.begin(), old.end(), at) - old.begin()) - 1;
     const std::size_t first = editRow >= 2 ? editRow - 2 : 0;
 
     std::vector<std::size_t> fresh(old.begin(), old.begin() + std::ptrdiff_t(first) + 1);
     bool complete = false;
     for (std::size_t laid = 0; laid < rewrapRowLimit_; ++laid) {
         const std::size_t next = nextRowStart(lineStart, fresh.back(), length);
+        ++rowsLaidOut_;
         if (next >= length) {
             complete = true;
             break;

@@ -52,6 +52,9 @@ public:
     std::optional<DisplayRow> rowBelow(DisplayRow row);
     std::optional<DisplayRow> rowAbove(DisplayRow row);
 
+    // Where a byte drawn at pixel column x ends: the painter places glyphs by the same rule.
+    int advanceFrom(int x, unsigned char byte) const;
+
     // The pixel column of offset in its row, and the offset in row nearest to a pixel column.
     int xOf(ByteOffset offset);
     ByteOffset offsetAt(DisplayRow row, int x);
@@ -67,6 +70,8 @@ public:
     // Every row start of a line, as offsets in the document; lays the whole line out.
     std::vector<ByteOffset> rowStartsOfLine(LineNumber line);
     std::size_t cachedLineCount() const { return cache_.size(); }
+    // How many rows this view has laid out so far, a measure of the work done.
+    std::size_t rowsLaidOut() const { return rowsLaidOut_; }
 
     // Raises std::logic_error when a cached row disagrees with laying its line out afresh.
     void check();
@@ -80,20 +85,21 @@ private:
     };
 
     LineRows& rowsOf(LineNumber line);
-    void extend(LineNumber line, LineRows& rows); // lays out one row more
+    void extend(LineNumber line, LineRows& rows, std::size_t offsetInLine, std::size_t row);
     LineRows& rowsThroughOffset(LineNumber line, std::size_t offsetInLine);
     LineRows& rowsThroughRow(LineNumber line, std::size_t row);
+    LineRows& allRows(LineNumber line);
     std::size_t nextRowStart(ByteOffset lineStart, std::size_t from, std::size_t lineLength) const;
     void rewrap(LineNumber line, const EditEvent& event);
     void renumber(const EditEvent& event);
     void evictFar(LineNumber near);
-    int advanceFrom(int x, unsigned char byte) const;
 
     Document& document_;
     LayoutMetrics metrics_;
     std::size_t rewrapRowLimit_;
     std::map<LineNumber, LineRows> cache_;
     ByteOffset top_ = 0; // an offset in the first shown row
+    std::size_t rowsLaidOut_ = 0;
 };
 
 } // namespace skrivia::edit

@@ -11,8 +11,7 @@
 
 namespace skrivia::edit {
 
-template <typename T>
-class SplitVector {
+template <typename T> class SplitVector {
 public:
     std::size_t size() const { return body_.size() - gapLength_; }
     bool empty() const { return size() == 0; }
@@ -75,8 +74,7 @@ public:
     }
 
     // Adds delta to the elements in [from, to); used to apply a pending shift lazily.
-    template <typename Delta>
-    void addToRange(std::size_t from, std::size_t to, Delta delta)
+    template <typename Delta> void addToRange(std::size_t from, std::size_t to, Delta delta)
     {
         assert(from <= to && to <= size());
         const std::size_t beforeEnd = std::min(to, gapStart_);

@@ -27,8 +27,7 @@ public:
     unsigned char operator[](ByteOffset offset) const
     {
         assert(offset < size());
-        const char c =
-            offset < first_.size() ? first_[offset] : second_[offset - first_.size()];
+        const char c = offset < first_.size() ? first_[offset] : second_[offset - first_.size()];
         return static_cast<unsigned char>(c);
     }
 

@@ -36,10 +36,12 @@ bool UndoHistory::extendRun(RunKind run, const EditAction& action, Selection aft
     UndoStep& step = steps_.back();
     EditAction& last = step.actions.back();
     std::size_t added = action.bytes.size();
-    const bool appends = (run == RunKind::Typing && last.kind == EditAction::Kind::Insert && action.at == last.at + last.bytes.size()) ||
-                         (run == RunKind::Delete && last.kind == action.kind && action.at == last.at);
-    const bool prepends = run == RunKind::Backspace && last.kind == action.kind &&
-                          action.at + added == last.at;
+    const bool appends =
+        (run == RunKind::Typing && last.kind == EditAction::Kind::Insert &&
+         action.at == last.at + last.bytes.size()) ||
+        (run == RunKind::Delete && last.kind == action.kind && action.at == last.at);
+    const bool prepends =
+        run == RunKind::Backspace && last.kind == action.kind && action.at + added == last.at;
     if (appends) {
         last.bytes += action.bytes;
     } else if (prepends) {

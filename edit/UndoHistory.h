@@ -38,7 +38,9 @@ class UndoHistory {
 public:
     static constexpr std::size_t defaultBudgetFloor = std::size_t(64) << 20;
 
-    explicit UndoHistory(std::size_t budgetFloor = defaultBudgetFloor) : budgetFloor_(budgetFloor) {}
+    explicit UndoHistory(std::size_t budgetFloor = defaultBudgetFloor) : budgetFloor_(budgetFloor)
+    {
+    }
 
     // Adds a step after the current one; the steps that were undone are gone.
     void record(UndoStep step, std::size_t documentLength);

@@ -16,8 +16,8 @@ enum class WordClass : unsigned char {
 inline constexpr std::array<WordClass, 256> wordClasses = [] {
     std::array<WordClass, 256> table{};
     for (std::size_t b = 0; b < table.size(); ++b) {
-        const bool asciiWord = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') ||
-                               (b >= 'a' && b <= 'z') || b == '_';
+        const bool asciiWord =
+            (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_';
         // Windows-1252 letters: Š Œ Ž š œ ž Ÿ ƒ, ª µ º, and À to ÿ but × and ÷.
         const bool upperWord = b == 0x83 || b == 0x8A || b == 0x8C || b == 0x8E || b == 0x9A ||
                                b == 0x9C || b == 0x9E || b == 0x9F || b == 0xAA || b == 0xB5 ||

@@ -8,6 +8,7 @@
 
 using skrivia::edit::ByteOffset;
 using skrivia::edit::Document;
+using skrivia::edit::Selection;
 
 namespace {
 
@@ -43,36 +44,38 @@ TEST(CaretMoves, ACharacterStepTakesCrLfAsOne)
 TEST(CaretMoves, WordRight)
 {
     const MoveCase cases[] = {
-        {"one two", 0, 4},           // the word and the space after it
-        {"one two", 2, 4},           // from inside a word
-        {"one   two", 3, 6},         // from the spaces: past them only
-        {"one two", 4, 7},           // the last word: to the end
-        {"a<b>c", 0, 1},             // punctuation is a word of its own
+        {"one two", 0, 4},   // the word and the space after it
+        {"one two", 2, 4},   // from inside a word
+        {"one   two", 3, 6}, // from the spaces: past them only
+        {"one two", 4, 7},   // the last word: to the end
+        {"a<b>c", 0, 1},     // punctuation is a word of its own
         {"a<b>c", 1, 2},
         {"<<>> x", 0, 5},
-        {"s\xE5 h\xE4r", 0, 3},      // å ä ö are letters
-        {"x_1 y", 0, 4},             // as are digits and underscore
-        {"one\r\ntwo", 0, 3},        // a line end is a stop
-        {"one\r\ntwo", 3, 5},        // the break is one step
-        {"one \t\r\n two", 0, 5},    // tabs are spaces; the break stops them
+        {"s\xE5 h\xE4r", 0, 3},   // å ä ö are letters
+        {"x_1 y", 0, 4},          // as are digits and underscore
+        {"one\r\ntwo", 0, 3},     // a line end is a stop
+        {"one\r\ntwo", 3, 5},     // the break is one step
+        {"one \t\r\n two", 0, 5}, // tabs are spaces; the break stops them
         {"one", 3, 3},
-        {"\xD7\xF7x", 0, 2},         // × and ÷ are no letters
+        {"\xD7\xF7x", 0, 2}, // × and ÷ are no letters
     };
     for (const MoveCase& c : cases)
-        EXPECT_EQ(nextWordStart(Text(c.text).document, c.from), c.to) << c.text << " from " << c.from;
+        EXPECT_EQ(nextWordStart(Text(c.text).document, c.from), c.to)
+            << c.text << " from " << c.from;
 }
 
 TEST(CaretMoves, WordLeft)
 {
     const MoveCase cases[] = {
         {"one two", 7, 4},
-        {"one two", 4, 0},     // back over the space and the word before it
-        {"one two", 5, 4},     // from inside a word: its start
+        {"one two", 4, 0}, // back over the space and the word before it
+        {"one two", 5, 4}, // from inside a word: its start
         {"one   two", 6, 0},
         {"a<b>c", 5, 4},
         {"a<b>c", 4, 3},
         {"s\xE5 h\xE4r", 6, 3},
-        {"one\r\ntwo", 5, 3},  // from a line's start: the end of the line before
+        {"one\r\ntwo", 5, 3}, // from a line's start: the end of the line
+                              // before
         {"one\r\n  two", 7, 3},
         {"  one", 2, 0},
         {"", 0, 0},
@@ -82,12 +85,38 @@ TEST(CaretMoves, WordLeft)
             << c.text << " from " << c.from;
 }
 
+TEST(CaretMoves, WordAround)
+{
+    struct Case {
+        std::string text;
+        ByteOffset at;
+        ByteOffset start;
+        ByteOffset end;
+    };
+    const Case cases[] = {
+        {"one two", 1, 0, 3},                           // inside a word
+        {"one two", 0, 0, 3},                           // at its start
+        {"one two", 3, 3, 4},                           // at a space: the spaces
+        {"one two", 7, 4, 7},                           // at the end: the word before
+        {"a<b>c", 1, 1, 2},                             // punctuation on its own
+        {"<<>>x", 2, 0, 4},    {"s\xE5g h", 1, 0, 3},   // å is a letter
+        {"ab\r\ncd", 2, 0, 2},                          // at the end of a line: the word before
+        {"ab\r\ncd", 4, 4, 6}, {"ab\r\n\r\n", 4, 4, 4}, // an empty line: nothing
+        {"", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Selection word = wordAround(Text(c.text).document, c.at);
+        EXPECT_EQ(word.start(), c.start) << c.text << " at " << c.at;
+        EXPECT_EQ(word.end(), c.end) << c.text << " at " << c.at;
+    }
+}
+
 TEST(WordClass, CoversTheLettersOfTheCodePage)
 {
     using skrivia::edit::WordClass;
     using skrivia::edit::wordClassOf;
-    for (const int letter : {int('a'), int('Z'), int('0'), int('_'), 0xC5, 0xE5, 0xC4, 0xE4, 0xD6, 0xF6, 0x8A,
-                                       0x9F, 0xFF, 0xDF})
+    for (const int letter : {int('a'), int('Z'), int('0'), int('_'), 0xC5, 0xE5, 0xC4, 0xE4, 0xD6,
+                             0xF6, 0x8A, 0x9F, 0xFF, 0xDF})
         EXPECT_EQ(wordClassOf(static_cast<unsigned char>(letter)), WordClass::Word) << letter;
     for (const int other : {int('<'), int('-'), int('.'), 0x80, 0xA9, 0xBF, 0xD7, 0xF7, 0x00})
         EXPECT_EQ(wordClassOf(static_cast<unsigned char>(other)), WordClass::Punctuation) << other;

@@ -3,9 +3,12 @@
 // the text, the line index, the selection and the history's invariants must agree.
 #include "edit/Editor.h"
 
+#include "ReferenceWrap.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +37,8 @@ struct Step {
 
 class Model {
 public:
+    explicit Model(const LayoutMetrics& metrics) : metrics_(metrics) {}
+
     std::string text;
     Selection selection;
 
@@ -125,7 +130,7 @@ public:
             restore(steps_[done_++].after);
     }
 
-    // The moves of a view without wrap, every byte one pixel wide and tab stops every 8.
+    // The moves of a view where every byte is one pixel wide and tab stops come every 8.
     void move(CaretMove how, bool extend, std::size_t pageRows)
     {
         run_ = Run::None;
@@ -141,17 +146,44 @@ public:
             to = selection.end();
         } else {
             switch (how) {
-            case CaretMove::CharacterLeft: to = previous(caret); break;
-            case CaretMove::CharacterRight: to = next(caret); break;
-            case CaretMove::RowStart: to = lines()[lineOf(caret)]; break;
-            case CaretMove::RowEnd: to = lineEnd(lineOf(caret)); break;
-            case CaretMove::DocumentStart: to = 0; break;
-            case CaretMove::DocumentEnd: to = text.size(); break;
-            case CaretMove::RowUp: to = vertically(-1); break;
-            case CaretMove::RowDown: to = vertically(1); break;
-            case CaretMove::PageUp: to = vertically(-long(pageRows)); break;
-            case CaretMove::PageDown: to = vertically(long(pageRows)); break;
-            default: ADD_FAILURE() << "no model for this move";
+            case CaretMove::CharacterLeft:
+                to = previous(caret);
+                break;
+            case CaretMove::CharacterRight:
+                to = next(caret);
+                break;
+            case CaretMove::RowStart:
+                to = rows()[rowOf(rows(), caret)].start;
+                break;
+            case CaretMove::RowEnd:
+                to = rowEnd(rows()[rowOf(rows(), caret)]);
+                break;
+            case CaretMove::WordLeft:
+                to = wordLeft(caret);
+                break;
+            case CaretMove::WordRight:
+                to = wordRight(caret);
+                break;
+            case CaretMove::DocumentStart:
+                to = 0;
+                break;
+            case CaretMove::DocumentEnd:
+                to = text.size();
+                break;
+            case CaretMove::RowUp:
+                to = vertically(-1);
+                break;
+            case CaretMove::RowDown:
+                to = vertically(1);
+                break;
+            case CaretMove::PageUp:
+                to = vertically(-long(pageRows));
+                break;
+            case CaretMove::PageDown:
+                to = vertically(long(pageRows));
+                break;
+            default:
+                ADD_FAILURE() << "no model for this move";
             }
         }
         if (extend)
@@ -171,7 +203,10 @@ public:
     }
 
 private:
-    bool pairAt(ByteOffset i) const { return i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n'; }
+    bool pairAt(ByteOffset i) const
+    {
+        return i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n';
+    }
     ByteOffset clamp(ByteOffset offset) const
     {
         offset = std::min(offset, text.size());
@@ -184,6 +219,37 @@ private:
     ByteOffset previous(ByteOffset offset) const
     {
         return offset == 0 ? 0 : offset - (offset >= 2 && pairAt(offset - 2) ? 2 : 1);
+    }
+    // The classes of the bytes the random texts hold: letters, spaces and line-break bytes.
+    enum class Kind { Letter, Space, Break };
+    Kind kindAt(ByteOffset i) const
+    {
+        const char byte = text[i];
+        return byte == ' ' || byte == '\t'    ? Kind::Space
+               : byte == '\r' || byte == '\n' ? Kind::Break
+                                              : Kind::Letter;
+    }
+    ByteOffset wordRight(ByteOffset offset) const
+    {
+        if (offset >= text.size())
+            return text.size();
+        if (kindAt(offset) == Kind::Break)
+            return next(offset);
+        while (offset < text.size() && kindAt(offset) == Kind::Letter)
+            ++offset;
+        while (offset < text.size() && kindAt(offset) == Kind::Space)
+            ++offset;
+        return offset;
+    }
+    ByteOffset wordLeft(ByteOffset offset) const
+    {
+        while (offset > 0 && kindAt(offset - 1) == Kind::Space)
+            --offset;
+        if (offset > 0 && kindAt(offset - 1) == Kind::Break)
+            return previous(offset);
+        while (offset > 0 && kindAt(offset - 1) == Kind::Letter)
+            --offset;
+        return offset;
     }
     std::size_t lineOf(ByteOffset offset) const
     {
@@ -199,25 +265,60 @@ private:
         return line + 1 < starts.size() ? starts[line + 1] - 2 : text.size();
     }
     static int advance(int x, char byte) { return byte == '\t' ? (x / 8 + 1) * 8 : x + 1; }
+
+    // The display rows, from the slow wrap: where each starts and ends, and whether it ends
+    // its line.
+    struct Row {
+        ByteOffset start;
+        ByteOffset end;
+        bool last;
+    };
+    std::vector<Row> rows() const
+    {
+        std::vector<Row> all;
+        const auto starts = lines();
+        for (std::size_t line = 0; line < starts.size(); ++line) {
+            const std::string bytes = text.substr(starts[line], lineEnd(line) - starts[line]);
+            std::vector<std::string> pieces{bytes};
+            if (metrics_.wrapWidth > 0)
+                pieces = skrivia::edit::test::referenceRows(bytes, metrics_);
+            ByteOffset start = starts[line];
+            for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+                all.push_back({start, start + pieces[piece].size(), piece + 1 == pieces.size()});
+                start += pieces[piece].size();
+            }
+        }
+        return all;
+    }
+    // A wrap point belongs to the row it starts.
+    std::size_t rowOf(const std::vector<Row>& all, ByteOffset offset) const
+    {
+        std::size_t row = 0;
+        while (row + 1 < all.size() && all[row + 1].start <= offset)
+            ++row;
+        return row;
+    }
+    static ByteOffset rowEnd(const Row& row) { return row.last ? row.end : row.end - 1; }
     ByteOffset vertically(long rows)
     {
-        const auto starts = lines();
-        const std::size_t line = lineOf(selection.caret);
+        const auto all = this->rows();
+        const std::size_t row = rowOf(all, selection.caret);
         if (!column_) {
             int x = 0;
-            for (ByteOffset i = starts[line]; i < selection.caret; ++i)
+            for (ByteOffset i = all[row].start; i < selection.caret; ++i)
                 x = advance(x, text[i]);
             column_ = x;
         }
-        const long target = std::clamp(long(line) + rows, 0L, long(starts.size()) - 1);
+        const Row& target =
+            all[std::size_t(std::clamp(long(row) + rows, 0L, long(all.size()) - 1))];
         int left = 0;
-        for (ByteOffset i = starts[std::size_t(target)]; i < lineEnd(std::size_t(target)); ++i) {
+        for (ByteOffset i = target.start; i < target.end; ++i) {
             const int right = advance(left, text[i]);
             if (2 * *column_ < left + right)
                 return i;
             left = right;
         }
-        return lineEnd(std::size_t(target));
+        return target.end > target.start ? rowEnd(target) : target.end;
     }
     void replace(const std::string& bytes)
     {
@@ -253,22 +354,25 @@ private:
     std::size_t done_ = 0; // steps_[0, done_) are done
     Run run_ = Run::None;
     std::optional<int> column_;
+    LayoutMetrics metrics_;
 };
 
 std::string randomBytes(std::mt19937& random, std::size_t maxLength)
 {
-    static constexpr const char* pieces[] = {"a", "b", " ", "\t", "\r\n", "\r", "\n", "\xE5", "xyz"};
+    static constexpr const char* pieces[] = {"a",  "b",  " ",    "\t", "\r\n",
+                                             "\r", "\n", "\xE5", "xyz"};
     std::string bytes;
     for (std::size_t count = random() % (maxLength + 1); count > 0; --count)
         bytes += pieces[random() % std::size(pieces)];
     return bytes;
 }
 
-LayoutMetrics unwrapped()
+LayoutMetrics metricsWrappingAt(int wrapWidth)
 {
     LayoutMetrics metrics;
     metrics.advance.fill(1);
     metrics.tabWidth = 8;
+    metrics.wrapWidth = wrapWidth;
     return metrics;
 }
 
@@ -283,19 +387,30 @@ void expectAgree(const Editor& editor, const Model& model)
         ASSERT_EQ(editor.document().lineStart(line), starts[line]);
 }
 
-class EditorModel : public testing::TestWithParam<unsigned> {};
+struct ModelParameters {
+    unsigned seed;
+    int wrapWidth; // 0: no wrap
+};
+
+void PrintTo(const ModelParameters& p, std::ostream* out)
+{
+    *out << "seed " << p.seed << ", wrap width " << p.wrapWidth;
+}
+
+class EditorModel : public testing::TestWithParam<ModelParameters> {};
 
 TEST_P(EditorModel, AgreesAfterEveryStep)
 {
-    std::mt19937 random(GetParam());
+    const LayoutMetrics metrics = metricsWrappingAt(GetParam().wrapWidth);
+    std::mt19937 random(GetParam().seed);
     Editor editor;
-    Layout layout(editor.document(), unwrapped());
-    Model model;
-    const CaretMove moves[] = {CaretMove::CharacterLeft, CaretMove::CharacterRight,
-                               CaretMove::RowStart,      CaretMove::RowEnd,
-                               CaretMove::RowUp,         CaretMove::RowDown,
-                               CaretMove::PageUp,        CaretMove::PageDown,
-                               CaretMove::DocumentStart, CaretMove::DocumentEnd};
+    Layout layout(editor.document(), metrics);
+    Model model(metrics);
+    const CaretMove moves[] = {
+        CaretMove::CharacterLeft, CaretMove::CharacterRight, CaretMove::WordLeft,
+        CaretMove::WordRight,     CaretMove::RowStart,       CaretMove::RowEnd,
+        CaretMove::RowUp,         CaretMove::RowDown,        CaretMove::PageUp,
+        CaretMove::PageDown,      CaretMove::DocumentStart,  CaretMove::DocumentEnd};
     for (int step = 0; step < 3000; ++step) {
         std::string command;
         switch (random() % 12) {
@@ -369,9 +484,18 @@ TEST_P(EditorModel, AgreesAfterEveryStep)
             break;
         }
         ASSERT_NO_FATAL_FAILURE(expectAgree(editor, model)) << "step " << step << ": " << command;
+        layout.followCaret(editor.selection().caret, 3);
+        ASSERT_NO_THROW(layout.check()) << "step " << step;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EditorModel, testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+INSTANTIATE_TEST_SUITE_P(Seeds, EditorModel,
+                         testing::Values(ModelParameters{1, 0}, ModelParameters{2, 0},
+                                         ModelParameters{3, 0}, ModelParameters{4, 5},
+                                         ModelParameters{5, 7}, ModelParameters{6, 9}),
+                         [](const testing::TestParamInfo<ModelParameters>& info) {
+                             return "Seed" + std::to_string(info.param.seed) + "Wrap" +
+                                    std::to_string(info.param.wrapWidth);
+                         });
 
 } // namespace

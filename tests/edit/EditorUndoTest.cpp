@@ -140,8 +140,15 @@ TEST(EditorUndo, ATextBeyondTheCapacityChangesNothing)
     EXPECT_THROW(editor.setText("abcde"), skrivia::text::Error);
     EXPECT_THROW(editor.replaceSelection("xy"), skrivia::text::Error);
     EXPECT_EQ(textOf(editor), "abc");
-    EXPECT_EQ(undoAll(editor), 1);
+
+    // Over a selection: the selected bytes must not be lost when the new ones do not fit.
+    editor.select(1, 2);
+    EXPECT_THROW(editor.replaceSelection("xyz"), skrivia::text::Error);
+    EXPECT_THROW(editor.type("xyz"), skrivia::text::Error);
+    EXPECT_EQ(textOf(editor), "abc");
+    EXPECT_EQ(editor.selection(), (Selection{1, 2}));
     editor.check();
+    EXPECT_EQ(undoAll(editor), 1);
 }
 
 // The history keeps its bytes within the larger of its floor and the document's size; the

@@ -2,6 +2,8 @@
 
 #include "edit/Editor.h"
 
+#include "ReferenceWrap.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -17,6 +19,8 @@ using skrivia::edit::Editor;
 using skrivia::edit::Layout;
 using skrivia::edit::LayoutMetrics;
 using skrivia::edit::Selection;
+using skrivia::edit::test::referenceRows;
+using skrivia::edit::test::widthOf;
 
 namespace {
 
@@ -39,37 +43,6 @@ LayoutMetrics unevenMetrics(int wrapWidth)
     metrics.advance['W'] = 7;
     metrics.advance[0xC5] = 40; // wider than any row
     return metrics;
-}
-
-int widthOf(const std::string& row, const LayoutMetrics& metrics)
-{
-    int x = 0;
-    for (const char c : row) {
-        const auto byte = static_cast<unsigned char>(c);
-        x = byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth : x + metrics.advance[byte];
-    }
-    return x;
-}
-
-// The wrap rule written the slow way: the longest prefix that fits (one byte at least), cut
-// back to just after its last space when it has one and is not the whole rest.
-std::vector<std::string> referenceRows(const std::string& line, const LayoutMetrics& metrics)
-{
-    std::vector<std::string> rows;
-    std::string rest = line;
-    do {
-        std::size_t fits = 1;
-        while (fits < rest.size() && widthOf(rest.substr(0, fits + 1), metrics) <= metrics.wrapWidth)
-            ++fits;
-        if (rest.size() > fits) {
-            const std::size_t space = rest.substr(0, fits).rfind(' ');
-            if (space != std::string::npos)
-                fits = space + 1;
-        }
-        rows.push_back(rest.substr(0, std::min(fits, rest.size())));
-        rest.erase(0, rows.back().size());
-    } while (!rest.empty());
-    return rows;
 }
 
 std::vector<std::string> rowsOf(Layout& layout, const Document& document, std::size_t line)
@@ -153,6 +126,7 @@ TEST(Layout, LaysOutOnlyTheLinesThatAreShown)
     EXPECT_EQ(shown[2].row, (DisplayRow{2000, 2}));
     EXPECT_EQ(shown[2].end - shown[2].start, 10u);
     EXPECT_FALSE(layout.isLastRowOfLine(shown[2].row));
+    EXPECT_LE(layout.rowsLaidOut(), 16u); // of 10 000 in the long line alone
     layout.check();
 }
 
@@ -164,15 +138,16 @@ struct PropertyParameters {
 
 void PrintTo(const PropertyParameters& p, std::ostream* out)
 {
-    *out << "seed " << p.seed << ", rewrap limit " << p.rewrapRowLimit << (p.even ? ", even" : ", uneven");
+    *out << "seed " << p.seed << ", rewrap limit " << p.rewrapRowLimit
+         << (p.even ? ", even" : ", uneven");
 }
 
 class LayoutProperty : public testing::TestWithParam<PropertyParameters> {};
 
 std::string randomPiece(std::mt19937& random)
 {
-    static constexpr const char* pieces[] = {"word ", "i", "WW", " ", "  ", "\t", "\r\n",
-                                             "longerwordhere", "\xC5", "ab", "\r", "\n"};
+    static constexpr const char* pieces[] = {
+        "word ", "i", "WW", " ", "  ", "\t", "\r\n", "longerwordhere", "\xC5", "ab", "\r", "\n"};
     return pieces[random() % std::size(pieces)];
 }
 
@@ -248,17 +223,60 @@ TEST(Layout, TypingInALongRunLaysOutTheRestWhenNeeded)
     document.assign(std::string(5000, 'x') + " end");
     Layout layout(document, evenMetrics(10), 4);
     ASSERT_EQ(layout.rowStartsOfLine(0).size(), 501u);
+    const std::size_t before = layout.rowsLaidOut();
     document.insert(3, "y");
+    EXPECT_LE(layout.rowsLaidOut() - before, 4u);
     EXPECT_EQ(layout.rowOf(15), (DisplayRow{0, 1}));
     EXPECT_EQ(layout.rowStartsOfLine(0).size(), 501u);
     EXPECT_EQ(layout.span(DisplayRow{0, 500}).start, 5000u);
     layout.check();
 }
 
+// A keystroke in a long line of words lays out a few rows, wherever in the line it falls.
+TEST(Layout, AKeystrokeInALongLineLaysOutAFewRows)
+{
+    std::string line;
+    while (line.size() < 200000)
+        line += "word and more words ";
+    Document document;
+    document.assign(line);
+    Layout layout(document, evenMetrics(30));
+    layout.rowOf(document.length());
+    const std::size_t rows = layout.rowStartsOfLine(0).size();
+    for (const ByteOffset at : {ByteOffset(0), document.length() / 2, document.length()}) {
+        const std::size_t before = layout.rowsLaidOut();
+        document.insert(at, "x");
+        EXPECT_LE(layout.rowsLaidOut() - before, 6u) << at;
+        EXPECT_EQ(layout.rowStartsOfLine(0).size(), rows);
+        document.erase(at, at + 1);
+    }
+    layout.check();
+}
+
+// Scrolling through many lines keeps the rows of a bounded number of them.
+TEST(Layout, TheCacheForgetsLinesFarAway)
+{
+    std::string text;
+    for (int line = 0; line < 6000; ++line)
+        text += "x\r\n";
+    Document document;
+    document.assign(text);
+    Layout layout(document, evenMetrics(10));
+    layout.scrollRows(6000);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{6000, 0}));
+    EXPECT_LT(layout.cachedLineCount(), 6000u);
+    layout.scrollRows(-6000);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{0, 0}));
+    layout.check();
+}
+
 // A text of three wrapped rows and a short line after it.
 class RowMoves : public testing::Test {
 protected:
-    RowMoves() : layout(editor.document(), evenMetrics(5)) { editor.setText("aaaa bbbb cccc\r\nd"); }
+    RowMoves() : layout(editor.document(), evenMetrics(5))
+    {
+        editor.setText("aaaa bbbb cccc\r\nd");
+    }
 
     Selection moved(CaretMove how, bool extend = false, std::size_t pageRows = 1)
     {
