@@ -76,14 +76,17 @@ void TMemo::setCapacity(std::size_t bytes)
 void TMemo::setText(std::string_view bytes)
 {
     std::string converted;
-    replaceAll(withCrLfBreaks(bytes, converted));
+    const std::string_view held = withCrLfBreaks(bytes, converted);
+    if (edit_->editor().text().equals(held))
+        return;
+    replaceAll(converted.empty() ? std::string(held) : std::move(converted));
 }
 
-void TMemo::replaceAll(std::string_view bytes)
+void TMemo::replaceAll(std::string bytes)
 {
     if (edit_->editor().text().equals(bytes))
         return;
-    edit_->editor().setText(bytes);
+    edit_->editor().setText(std::move(bytes));
     edit_->showStart();
     emit edit_->textChanged();
 }
@@ -140,7 +143,7 @@ void TMemo::LoadFromFile(const QString& path)
     }
     if (text.size() > capacity())
         exceedsCapacity();
-    replaceAll(text); // its line breaks are CR LF already
+    replaceAll(std::move(text)); // its line breaks are CR LF already
 }
 
 // The bytes are written from where they lie, in one piece.

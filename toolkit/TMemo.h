@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <string_view>
 
 class MemoWidget;
@@ -56,7 +57,7 @@ public:
     bool applyProperty(const QString& name, const DescriptionValue& value) override;
 
 private:
-    void replaceAll(std::string_view bytes);
+    void replaceAll(std::string bytes);
 
     MemoWidget* edit_;
 };

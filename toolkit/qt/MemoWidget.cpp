@@ -4,7 +4,7 @@
 #include "MemoText.h"
 #include "edit/Editor.h"
 #include "edit/Layout.h"
-#include "edit/WordClass.h"
+#include "edit/CaretMoves.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -340,8 +340,7 @@ void MemoWidget::cut()
 {
     if (editor_->selection().empty())
         return;
-    const std::string bytes = editor_->selectedBytes();
-    editor_->cut();
+    const std::string bytes = editor_->cut();
     QApplication::clipboard()->setText(memo_text::textForClipboard(bytes));
     commandDone(true);
 }
@@ -382,19 +381,8 @@ void MemoWidget::deleteWord(bool backward)
 
 void MemoWidget::selectWordAt(ByteOffset offset)
 {
-    const TextView text = editor_->text();
-    if (offset >= text.size() || text[offset] == '\r') {
-        editor_->select(offset, offset);
-        return;
-    }
-    const WordClass kind = wordClassOf(text[offset]);
-    ByteOffset start = offset;
-    ByteOffset end = offset + 1;
-    while (start > 0 && wordClassOf(text[start - 1]) == kind)
-        --start;
-    while (end < text.size() && wordClassOf(text[end]) == kind)
-        ++end;
-    editor_->select(start, end);
+    const Selection word = wordAround(editor_->document(), offset);
+    editor_->select(word.anchor, word.caret);
 }
 
 void MemoWidget::updatePrimarySelection()
