@@ -3,6 +3,7 @@
 #include "NativePath.h"
 #include "edit/Editor.h"
 #include "qt/MemoWidget.h"
+#include "text/AvailableMemory.h"
 #include "text/Error.h"
 #include "text/LineBreaks.h"
 #include "text/TextFile.h"
@@ -38,6 +39,17 @@ std::string_view withCrLfBreaks(std::string_view bytes, std::string& converted)
         return bytes;
     converted = skrivia::text::convertLineBreaks(bytes);
     return converted;
+}
+
+// A load holds the file's bytes, their converted copy and the document at once, so it may read
+// a third of the memory the machine has free, less some room to spare: a text too large for
+// that is refused before it is read, never left to the system's out-of-memory killer.
+std::size_t largestLoad(std::size_t capacity)
+{
+    constexpr std::size_t spare = std::size_t(64) << 20;
+    const std::size_t available = skrivia::text::availableMemory();
+    const std::size_t room = available > spare ? (available - spare) / 3 : 0;
+    return std::min(capacity, room);
 }
 
 } // namespace
@@ -134,7 +146,7 @@ void TMemo::LoadFromFile(const QString& path)
 {
     std::string text;
     try {
-        auto file = skrivia::text::readTextFile(nativePath(path), capacity());
+        auto file = skrivia::text::readTextFile(nativePath(path), largestLoad(capacity()));
         if (file.exceedsLimit)
             exceedsCapacity();
         text = skrivia::text::convertLineBreaks(file.bytes);

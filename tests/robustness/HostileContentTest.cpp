@@ -9,8 +9,10 @@
 
 #include "CrLfModel.h"
 #include "FileBytes.h"
+#include "text/AvailableMemory.h"
 #include "text/Error.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -205,14 +207,16 @@ TEST_F(EndlessSource, EndlessDevicesStopAtTheCapacity)
     }
 }
 
-// A plain file says its size: one larger than the edit area can hold is refused before a byte
-// of it is read, however large. Without that, 10 GB of nothing took 2 GB and 15 s to refuse.
-TEST_F(EndlessSource, AHugeSparseFileIsRefusedBeforeItIsRead)
+// A plain file says its size: one larger than the machine's free memory could hold is refused
+// before a byte of it is read, however large. Without that, 10 GB of nothing took 2 GB and 15 s
+// to refuse, and a file beyond the memory would be left to the out-of-memory killer.
+TEST_F(EndlessSource, AFileBeyondTheFreeMemoryIsRefusedBeforeItIsRead)
 {
     keepDocument(TMemo::defaultCapacity);
     const QString sparse = path("sparse");
     writeBytes(sparse, "");
-    ASSERT_EQ(::truncate(nativeOf(sparse).c_str(), off_t(10) << 30), 0);
+    const auto size = off_t(std::max<std::size_t>(skrivia::text::availableMemory(), 1 << 30));
+    ASSERT_EQ(::truncate(nativeOf(sparse).c_str(), size), 0);
     startMeasuring();
     const std::string error = errorOf([&] { Form1->Memo1->LoadFromFile(sparse); });
     expectMemoryBounded();
