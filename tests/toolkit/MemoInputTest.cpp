@@ -140,4 +140,50 @@ TEST_F(MemoTest, UndoKeyBringsBackTheTextBeforeALoad)
     EXPECT_EQ(memo.Text(), "typed\r\nbefore!");
 }
 
+// Every byte value leaves by the clipboard as its character and comes back as the same byte;
+// a line break leaves as the desktop's "\n" and comes back as CR LF.
+TEST_F(MemoTest, EveryByteSurvivesACopyAndAPaste)
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            bytes.push_back(char(b));
+    }
+    bytes += "\r\nslut";
+    memo.setText(bytes);
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().size(), qsizetype(bytes.size()) - 1);
+    memo.setText("");
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), bytes);
+}
+
+// The mark that shows a NUL is only drawn: pasted, it is a character like any other outside
+// the code page. A NUL character itself is the NUL byte.
+TEST_F(MemoTest, ThePastedNulMarkIsAQuestionMarkAndANulIsANul)
+{
+    memo.setText("");
+    QApplication::clipboard()->setText(QString::fromUtf16(u"a\u2400b") + QChar(0) + QStringLiteral("c"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), std::string("a?b\0c", 5));
+}
+
+// What an input method composes is shown at the caret but is no part of the text until it is
+// committed, and then only through the code page.
+TEST_F(MemoTest, InputMethodCompositionEntersTheTextOnlyWhenCommitted)
+{
+    memo.setText("ab");
+    memo.setSelStart(1);
+    QInputMethodEvent composing(QStringLiteral("e\u0301"), {});
+    QApplication::sendEvent(&edit(), &composing);
+    EXPECT_EQ(memo.Text(), "ab");
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("\u00E9"));
+    QApplication::sendEvent(&edit(), &committed);
+    EXPECT_EQ(memo.Text(), "a\xE9"
+                           "b");
+    EXPECT_EQ(memo.SelStart(), 2);
+}
+
 } // namespace

@@ -1,0 +1,125 @@
+// The mouse in the edit area: a click places the caret on the character under it, a drag or a
+// Shift+click selects, a double-click takes a word, the wheel scrolls the view.
+#include "MemoFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <string>
+
+namespace {
+
+class MemoMouse : public MemoTest {
+protected:
+    // The middle of the character at a byte offset, where a user would point at it.
+    QPoint at(std::size_t offset)
+    {
+        const QRect character = edit().characterRect(offset);
+        EXPECT_FALSE(character.isNull()) << "offset " << offset << " is not shown";
+        return QPoint(character.left() + 1, character.center().y());
+    }
+    void click(QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(&edit(), Qt::LeftButton, modifiers, point);
+    }
+};
+
+TEST_F(MemoMouse, AClickPutsTheCaretBeforeTheCharacterUnderIt)
+{
+    // The second line wraps, so that a click on a later row of a line is tried too.
+    memo.setText("first line\r\nwraps " + std::string(80, 'w') + " tail\r\nlast");
+    const std::size_t tail = memo.Text().str().find("tail");
+    ASSERT_GT(edit().rows().rowOf(tail).row, 0u) << "the fixture must wrap";
+    for (const std::size_t offset : {std::size_t(0), std::size_t(3), std::size_t(12), tail,
+                                     memo.Text().size() - 1}) {
+        SCOPED_TRACE(offset);
+        click(at(offset));
+        EXPECT_EQ(memo.SelStart(), qint64(offset));
+        EXPECT_EQ(memo.SelLength(), 0);
+    }
+    // Beyond the end of a line: the line's end, never inside its CR LF.
+    click(QPoint(edit().textArea().right() - 2, at(0).y()));
+    EXPECT_EQ(memo.SelStart(), 10);
+}
+
+TEST_F(MemoMouse, ADragOrAShiftClickSelectsFromWhereItBegan)
+{
+    memo.setText("alpha beta gamma\r\ndelta");
+    QTest::mousePress(&edit(), Qt::LeftButton, Qt::NoModifier, at(6));
+    QTest::mouseMove(&edit(), at(12));
+    QTest::mouseMove(&edit(), at(20));
+    QTest::mouseRelease(&edit(), Qt::LeftButton, Qt::NoModifier, at(20));
+    EXPECT_EQ(memo.SelStart(), 6);
+    EXPECT_EQ(memo.SelLength(), 14);
+
+    click(at(2));
+    click(at(9), Qt::ShiftModifier);
+    EXPECT_EQ(memo.SelStart(), 2);
+    EXPECT_EQ(memo.SelLength(), 7);
+}
+
+TEST_F(MemoMouse, ADoubleClickSelectsTheWordUnderIt)
+{
+    memo.setText("<p>Hej v\xE4rlden</p>");
+    const struct {
+        std::size_t clicked;
+        qint64 start;
+        qint64 length;
+    } cases[] = {
+        {10, 7, 7}, // "världen", its ä a letter of the word
+        {4, 3, 3},  // "Hej"
+        {1, 1, 1},  // "p"
+        {0, 0, 1},  // the punctuation "<"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        QTest::mouseDClick(&edit(), Qt::LeftButton, Qt::NoModifier, at(c.clicked));
+        EXPECT_EQ(memo.SelStart(), c.start);
+        EXPECT_EQ(memo.SelLength(), c.length);
+    }
+}
+
+TEST_F(MemoMouse, TheWheelScrollsTheViewAndNotTheCaret)
+{
+    memo.setText(manyLines(100));
+    ASSERT_TRUE(atTheTop());
+    const QPoint inside = edit().textArea().center();
+    QWheelEvent down(inside, edit().mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&edit(), &down);
+    EXPECT_EQ(edit().rows().firstShownRow().line, 3u);
+    EXPECT_EQ(memo.SelStart(), 0);
+    QWheelEvent up(inside, edit().mapToGlobal(inside), QPoint(), QPoint(0, 240), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&edit(), &up);
+    EXPECT_TRUE(atTheTop());
+}
+
+TEST_F(MemoMouse, ADragPastTheBottomScrollsAndSelectsOn)
+{
+    memo.setText(manyLines(100));
+    const QPoint start = at(0);
+    const QPoint below(start.x(), edit().height() + 20);
+    QTest::mousePress(&edit(), Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(&edit(), below);
+    QTest::qWait(400); // the drag keeps scrolling while the pointer stays below
+    QTest::mouseRelease(&edit(), Qt::LeftButton, Qt::NoModifier, below);
+    EXPECT_FALSE(atTheTop());
+    EXPECT_EQ(memo.SelStart(), 0);
+    // The selection reaches below the rows that were shown when the drag began.
+    EXPECT_GT(memo.SelLength(), qint64(edit().shownRowCount()) * 8);
+}
+
+TEST_F(MemoMouse, AMiddleClickPastesWhatWasLastSelected)
+{
+    if (!QApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "this platform has no selection clipboard";
+    memo.setText("copy me, then here");
+    QTest::mouseDClick(&edit(), Qt::LeftButton, Qt::NoModifier, at(0));
+    QTest::mouseClick(&edit(), Qt::MiddleButton, Qt::NoModifier, at(14));
+    EXPECT_EQ(memo.Text(), "copy me, then copyhere");
+}
+
+} // namespace
