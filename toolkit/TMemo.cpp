@@ -11,6 +11,7 @@
 #include <QFont>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -24,10 +25,17 @@ namespace {
 // one. Most texts have none, and are taken as they are.
 bool hasLoneBreak(std::string_view bytes)
 {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+    // Every LF must follow a CR and every CR lead an LF; memchr finds both at memory speed.
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at))));
+         ++at) {
+        if (at == begin || at[-1] != '\r')
             return true;
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+    }
+    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\r', std::size_t(end - at))));
+         ++at) {
+        if (at + 1 == end || at[1] != '\n')
             return true;
     }
     return false;
@@ -149,7 +157,8 @@ void TMemo::LoadFromFile(const QString& path)
         auto file = skrivia::text::readTextFile(nativePath(path), largestLoad(capacity()));
         if (file.exceedsLimit)
             exceedsCapacity();
-        text = skrivia::text::convertLineBreaks(file.bytes);
+        text = hasLoneBreak(file.bytes) ? skrivia::text::convertLineBreaks(file.bytes)
+                                        : std::move(file.bytes);
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
