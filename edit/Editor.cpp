@@ -75,7 +75,9 @@ void Editor::setText(std::string bytes)
     step.replacesAll = true;
     step.actions.push_back({EditAction::Kind::Erase, 0, text().copy(0, document_.length())});
     document_.assign(bytes);
-    step.actions.push_back({EditAction::Kind::Insert, 0, std::move(bytes)});
+    // The new text is the document's own: the step keeps it only once it is undone.
+    step.actions.push_back({EditAction::Kind::Insert, 0, std::string()});
+    bytes = std::string();
     collapseTo(0);
     step.after = selection_;
     history_.record(std::move(step), document_.length());
@@ -260,7 +262,9 @@ bool Editor::undo()
     if (!step)
         return false;
     if (step->replacesAll) {
+        std::string replaced = text().copy(0, document_.length());
         document_.assign(step->actions.front().bytes);
+        history_.keepNewText(std::move(replaced));
     } else {
         for (auto action = step->actions.rbegin(); action != step->actions.rend(); ++action) {
             if (action->kind == EditAction::Kind::Insert)
@@ -282,6 +286,7 @@ bool Editor::redo()
         return false;
     if (step->replacesAll) {
         document_.assign(step->actions.back().bytes);
+        history_.takeNewText();
     } else {
         for (const EditAction& action : step->actions) {
             if (action.kind == EditAction::Kind::Insert)

@@ -1,5 +1,7 @@
 #include "UndoHistory.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -77,6 +79,20 @@ const UndoStep* UndoHistory::redo()
     if (!canRedo())
         return nullptr;
     return &steps_[done_++];
+}
+
+void UndoHistory::keepNewText(std::string text)
+{
+    std::string& held = steps_[done_].actions.back().bytes;
+    bytesHeld_ = bytesHeld_ - held.size() + text.size();
+    held = std::move(text);
+}
+
+std::string UndoHistory::takeNewText()
+{
+    std::string& held = steps_[done_ - 1].actions.back().bytes;
+    bytesHeld_ -= held.size();
+    return std::exchange(held, std::string());
 }
 
 void UndoHistory::clear()

@@ -61,6 +61,14 @@ public:
     const UndoStep* undo();
     const UndoStep* redo();
 
+    // A whole-text step holds only the text that the document does not. While it is done, its
+    // new text is the document's own once the later steps are undone, so it is not kept; a
+    // load of 100 MB then costs its bytes once, not twice. keepNewText gives the step just
+    // undone the text it had put in place, taken from the document; takeNewText takes it back
+    // from the step just redone, whose text the document now holds again.
+    void keepNewText(std::string text);
+    std::string takeNewText();
+
     void clear();
 
     std::size_t stepCount() const { return steps_.size(); }

@@ -153,6 +153,25 @@ TEST(EditorUndo, ATextBeyondTheCapacityChangesNothing)
 
 // The history keeps its bytes within the larger of its floor and the document's size; the
 // oldest steps go first, and the newest stays even when it alone is larger.
+// A whole new text (a load) is held once, by the document: the history keeps only the text it
+// replaced, and the new one only while the step is undone.
+TEST(EditorUndo, AWholeTextStepHoldsOnlyTheTextTheDocumentDoesNot)
+{
+    Editor editor;
+    editor.setText("gammal");
+    const std::string loaded(1 << 20, 'x');
+    editor.setText(loaded);
+    EXPECT_LT(editor.history().bytesHeld(), std::size_t(4096));
+
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(textOf(editor), "gammal");
+    EXPECT_GE(editor.history().bytesHeld(), loaded.size());
+    ASSERT_TRUE(editor.redo());
+    EXPECT_EQ(textOf(editor), loaded);
+    EXPECT_LT(editor.history().bytesHeld(), std::size_t(4096));
+    editor.check();
+}
+
 TEST(EditorUndo, TheHistoryDropsItsOldestStepsBeyondItsBudget)
 {
     // Each paste replaces the whole text, so the document stays small and the floor rules.
