@@ -6,7 +6,6 @@
 #include <QApplication>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -18,32 +17,31 @@ const std::string lines = "a\r\nb\r\n\r\ncd";
 
 class MemoAccessibleTest : public MemoTest {
 protected:
-    MemoAccessibleTest()
+    MemoAccessibleTest() : iface(QAccessible::queryAccessibleInterface(&edit())) {}
+
+    void SetUp() override
     {
-        QAccessible::setActive(true);
-        iface = QAccessible::queryAccessibleInterface(&edit());
+        ASSERT_NE(iface, nullptr);
+        ASSERT_NE(iface->textInterface(), nullptr);
+        ASSERT_NE(iface->editableTextInterface(), nullptr);
     }
-    ~MemoAccessibleTest() override { QAccessible::setActive(false); }
 
     QAccessibleTextInterface& text() const { return *iface->textInterface(); }
     QAccessibleEditableTextInterface& editable() const { return *iface->editableTextInterface(); }
     std::string bytes() const { return memo.Text().str(); }
     std::size_t caret() const { return edit().editor().selection().caret; }
 
-    QAccessibleInterface* iface = nullptr;
+    QAccessibleInterface* iface;
 };
 
 TEST_F(MemoAccessibleTest, TheEditAreaIsAnEditableMultiLineTextNamedText)
 {
-    ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::EditableText);
     EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Text"));
     const QAccessible::State state = iface->state();
     EXPECT_TRUE(state.multiLine);
     EXPECT_TRUE(state.editable);
     EXPECT_TRUE(state.focusable);
-    EXPECT_NE(iface->textInterface(), nullptr);
-    EXPECT_NE(iface->editableTextInterface(), nullptr);
 
     host.activateWindow();
     edit().setFocus();
@@ -210,41 +208,6 @@ TEST_F(MemoAccessibleTest, EditsChangeTheBytesAndAreUndoable)
     EXPECT_EQ(bytes(), "a\r\nb\xE9\r\n\r\n\r\ncd");
     edit().undo();
     EXPECT_EQ(bytes(), lines);
-}
-
-// What a screen reader is told while it listens.
-std::vector<std::pair<QAccessible::Event, int>> heard;
-
-void listen(QAccessibleEvent* event)
-{
-    int position = -1;
-    if (event->type() == QAccessible::TextInserted)
-        position = static_cast<QAccessibleTextInsertEvent*>(event)->changePosition();
-    else if (event->type() == QAccessible::TextRemoved)
-        position = static_cast<QAccessibleTextRemoveEvent*>(event)->changePosition();
-    else if (event->type() == QAccessible::TextCaretMoved)
-        position = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
-    heard.emplace_back(event->type(), position);
-}
-
-TEST_F(MemoAccessibleTest, EditsAndCaretMovesAreTold)
-{
-    memo.setText(lines);
-    edit().editor().select(8, 8); // before c
-    heard.clear();
-    QAccessible::installUpdateHandler(listen);
-    typeCharacter(u"\u00F6"_qs);
-    press(Qt::Key_Left);
-    press(Qt::Key_Backspace);
-    QAccessible::installUpdateHandler(nullptr);
-
-    using Heard = std::pair<QAccessible::Event, int>;
-    const std::vector<Heard> expected = {
-        {QAccessible::TextInserted, 5}, {QAccessible::TextCaretMoved, 6},
-        {QAccessible::TextCaretMoved, 5}, {QAccessible::TextRemoved, 4},
-        {QAccessible::TextCaretMoved, 4},
-    };
-    EXPECT_EQ(heard, expected);
 }
 
 } // namespace

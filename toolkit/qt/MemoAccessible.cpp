@@ -174,8 +174,8 @@ MemoAccessible::Range MemoAccessible::pieceAt(int character,
         Layout& rows = edit.rows();
         const DisplayRow row = rows.rowOf(byte);
         const RowSpan span = rows.span(row);
-        return charactersOf(span.start, rows.isLastRowOfLine(row) ? lineEndWithBreak(row.line)
-                                                                  : span.end);
+        return charactersOf(span.start,
+                            rows.isLastRowOfLine(row) ? lineEndWithBreak(row.line) : span.end);
     }
     case QAccessible::SentenceBoundary: // the text has no sentences of its own: its lines
     case QAccessible::ParagraphBoundary: {

@@ -60,7 +60,8 @@ public:
                                               textBetween(document, at, at + count_ - before));
             QAccessible::updateAccessibility(&insert);
         } else if (count_ < before) {
-            QAccessibleTextRemoveEvent remove(memo_, asInt(at), QString(asInt(before - count_), u' '));
+            QAccessibleTextRemoveEvent remove(memo_, asInt(at),
+                                              QString(asInt(before - count_), u' '));
             QAccessible::updateAccessibility(&remove);
         }
     }
