@@ -1,5 +1,6 @@
 #include "MemoWidget.h"
 
+#include "MemoAccessible.h"
 #include "MemoContextMenu.h"
 #include "MemoText.h"
 #include "edit/Editor.h"
@@ -50,6 +51,7 @@ bool printable(const QString& text)
 MemoWidget::MemoWidget(QWidget* parent)
     : QFrame(parent), editor_(std::make_unique<Editor>())
 {
+    installMemoAccessibility(this);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);

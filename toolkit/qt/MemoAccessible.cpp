@@ -1,0 +1,285 @@
+#include "MemoAccessible.h"
+
+#include "MemoCharacters.h"
+#include "MemoText.h"
+#include "MemoWidget.h"
+#include "edit/CaretMoves.h"
+#include "edit/Editor.h"
+#include "edit/Layout.h"
+#include "text/Error.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+using namespace skrivia::edit;
+using namespace memo_characters;
+
+// Assistive tools count in int; a text beyond that is spoken up to where int reaches.
+int asInt(std::size_t value)
+{
+    return int(std::min<std::size_t>(value, INT_MAX));
+}
+
+std::size_t asCharacter(int value)
+{
+    return value < 0 ? 0 : std::size_t(value);
+}
+
+} // namespace
+
+MemoAccessible::MemoAccessible(MemoWidget* widget)
+    : QAccessibleWidget(widget, QAccessible::EditableText)
+{
+}
+
+MemoWidget* MemoAccessible::memo() const
+{
+    return static_cast<MemoWidget*>(widget());
+}
+
+QAccessible::State MemoAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.multiLine = true;
+    state.editable = true;
+    state.selectableText = true;
+    return state;
+}
+
+void* MemoAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface)
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+// ---- selection and caret -------------------------------------------------------------------
+
+// The edit area holds one selection, or none when it is empty.
+int MemoAccessible::selectionCount() const
+{
+    return memo()->editor().selection().empty() ? 0 : 1;
+}
+
+void MemoAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
+{
+    const Selection selected = memo()->editor().selection();
+    const Document& document = memo()->editor().document();
+    if (selectionIndex != 0 || selected.empty()) {
+        *startOffset = *endOffset = 0;
+        return;
+    }
+    *startOffset = asInt(characterOf(document, selected.start()));
+    *endOffset = asInt(characterOf(document, selected.end()));
+}
+
+void MemoAccessible::addSelection(int startOffset, int endOffset)
+{
+    selectCharacters(startOffset, endOffset); // the one selection there can be
+}
+
+void MemoAccessible::removeSelection(int selectionIndex)
+{
+    if (selectionIndex != 0)
+        return;
+    const int caret = cursorPosition();
+    selectCharacters(caret, caret);
+}
+
+void MemoAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    if (selectionIndex == 0)
+        selectCharacters(startOffset, endOffset);
+}
+
+int MemoAccessible::cursorPosition() const
+{
+    return asInt(characterOf(memo()->editor().document(), memo()->editor().selection().caret));
+}
+
+void MemoAccessible::setCursorPosition(int position)
+{
+    selectCharacters(position, position);
+}
+
+void MemoAccessible::selectCharacters(int anchor, int caret)
+{
+    const Document& document = memo()->editor().document();
+    memo()->editor().select(byteOf(document, asCharacter(anchor)),
+                            byteOf(document, asCharacter(caret)));
+    memo()->showCaret();
+    emit memo()->selectionChanged();
+}
+
+// A tool asks for a piece to be brought into view; the caret goes there, as a find does, and
+// the view follows it.
+void MemoAccessible::scrollToSubstring(int startIndex, int endIndex)
+{
+    Q_UNUSED(endIndex);
+    selectCharacters(startIndex, startIndex);
+}
+
+// ---- text ----------------------------------------------------------------------------------
+
+int MemoAccessible::characterCount() const
+{
+    return asInt(memo_characters::characterCount(memo()->editor().document()));
+}
+
+QString MemoAccessible::text(int startOffset, int endOffset) const
+{
+    if (endOffset < 0) // to the end, as AT-SPI asks
+        endOffset = INT_MAX;
+    return textBetween(memo()->editor().document(), asCharacter(startOffset),
+                       asCharacter(endOffset));
+}
+
+QString MemoAccessible::attributes(int offset, int* startOffset, int* endOffset) const
+{
+    // One font and one colour for the whole text: nothing to tell.
+    *startOffset = *endOffset = offset;
+    return QString();
+}
+
+MemoAccessible::Range MemoAccessible::pieceAt(int character,
+                                              QAccessible::TextBoundaryType boundary) const
+{
+    MemoWidget& edit = *memo();
+    const Document& document = edit.editor().document();
+    const int count = characterCount();
+    const ByteOffset byte = byteOf(document, asCharacter(character));
+    const auto charactersOf = [&](ByteOffset from, ByteOffset to) {
+        return Range{asInt(characterOf(document, from)), asInt(characterOf(document, to))};
+    };
+    // Where a document line ends with its break: the next line's start.
+    const auto lineEndWithBreak = [&](LineNumber line) {
+        return line + 1 < document.lineCount() ? document.lineStart(line + 1) : document.length();
+    };
+    switch (boundary) {
+    case QAccessible::CharBoundary:
+        return Range{character, std::min(character + 1, count)};
+    case QAccessible::WordBoundary: {
+        // From a word's start to the next one's, spaces after it included: Ctrl+Right's stops.
+        const ByteOffset end = nextWordStart(document, byte);
+        const ByteOffset lineStart = document.lineStart(document.lineOf(byte));
+        const ByteOffset start = std::clamp(previousWordStart(document, end), lineStart, byte);
+        return charactersOf(start, end);
+    }
+    case QAccessible::LineBoundary: {
+        // A row as the screen shows it; the last row of a line holds its break.
+        Layout& rows = edit.rows();
+        const DisplayRow row = rows.rowOf(byte);
+        const RowSpan span = rows.span(row);
+        return charactersOf(span.start,
+                            rows.isLastRowOfLine(row) ? lineEndWithBreak(row.line) : span.end);
+    }
+    case QAccessible::SentenceBoundary: // the text has no sentences of its own: its lines
+    case QAccessible::ParagraphBoundary: {
+        const LineNumber line = document.lineOf(byte);
+        return charactersOf(document.lineStart(line), lineEndWithBreak(line));
+    }
+    case QAccessible::NoBoundary:
+        break;
+    }
+    return Range{0, count};
+}
+
+MemoAccessible::Range MemoAccessible::pieceBefore(int character,
+                                                  QAccessible::TextBoundaryType boundary) const
+{
+    const Range at = pieceAt(character, boundary);
+    return at.start > 0 ? pieceAt(at.start - 1, boundary) : Range{0, 0};
+}
+
+MemoAccessible::Range MemoAccessible::pieceAfter(int character,
+                                                 QAccessible::TextBoundaryType boundary) const
+{
+    const Range at = pieceAt(character, boundary);
+    const int count = characterCount();
+    return at.end < count ? pieceAt(at.end, boundary) : Range{count, count};
+}
+
+QString MemoAccessible::textOf(Range range, int* startOffset, int* endOffset) const
+{
+    *startOffset = range.start;
+    *endOffset = range.end;
+    return range.start < 0 ? QString() : text(range.start, range.end);
+}
+
+QString MemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                     int* startOffset, int* endOffset) const
+{
+    const bool inText = offset >= 0 && offset <= characterCount();
+    return textOf(inText ? pieceAt(offset, boundaryType) : Range{}, startOffset, endOffset);
+}
+
+QString MemoAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                         int* startOffset, int* endOffset) const
+{
+    const bool inText = offset >= 0 && offset <= characterCount();
+    return textOf(inText ? pieceBefore(offset, boundaryType) : Range{}, startOffset, endOffset);
+}
+
+QString MemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                        int* startOffset, int* endOffset) const
+{
+    const bool inText = offset >= 0 && offset <= characterCount();
+    return textOf(inText ? pieceAfter(offset, boundaryType) : Range{}, startOffset, endOffset);
+}
+
+// ---- geometry ------------------------------------------------------------------------------
+
+QRect MemoAccessible::characterRect(int offset) const
+{
+    MemoWidget& edit = *memo();
+    const QRect local = edit.characterRect(byteOf(edit.editor().document(), asCharacter(offset)));
+    if (local.isNull())
+        return QRect(); // not on screen now
+    return QRect(edit.mapToGlobal(local.topLeft()), local.size());
+}
+
+int MemoAccessible::offsetAtPoint(const QPoint& point) const
+{
+    MemoWidget& edit = *memo();
+    const QPoint local = edit.mapFromGlobal(point);
+    if (!edit.rect().contains(local))
+        return -1;
+    return asInt(characterOf(edit.editor().document(), edit.offsetAt(local)));
+}
+
+// ---- editing -------------------------------------------------------------------------------
+
+void MemoAccessible::insertText(int offset, const QString& text)
+{
+    replaceCharacters(offset, offset, text);
+}
+
+void MemoAccessible::deleteText(int startOffset, int endOffset)
+{
+    replaceCharacters(startOffset, endOffset, QString());
+}
+
+void MemoAccessible::replaceText(int startOffset, int endOffset, const QString& text)
+{
+    replaceCharacters(startOffset, endOffset, text);
+}
+
+// As a paste over a selection: one undoable step, the caret after the new text.
+void MemoAccessible::replaceCharacters(int start, int end, const QString& text)
+{
+    MemoWidget& edit = *memo();
+    const Document& document = edit.editor().document();
+    edit.editor().select(byteOf(document, asCharacter(start)), byteOf(document, asCharacter(end)));
+    try {
+        edit.editor().replaceSelection(memo_text::bytesFromInput(text));
+    } catch (const skrivia::text::Error&) {
+        // Beyond the capacity: the text stays as it was, and a tool has no one to tell.
+    }
+    edit.showCaret();
+    emit edit.textChanged();
+    emit edit.selectionChanged();
+}

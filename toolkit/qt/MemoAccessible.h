@@ -1,0 +1,62 @@
+#pragma once
+// The edit area as assistive tools see it: an editable, multi-line text whose characters are
+// those of the screen, one "\n" for each CR LF. Reads and edits go through the edit core, so
+// that an edit made by a screen reader is undoable like one typed.
+#include <QAccessibleWidget>
+
+class MemoWidget;
+
+class MemoAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
+public:
+    explicit MemoAccessible(MemoWidget* widget);
+
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // QAccessibleTextInterface
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    QString text(int startOffset, int endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int* startOffset, int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int* startOffset, int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString& text) override;
+    void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+private:
+    struct Range {
+        int start = -1;
+        int end = -1;
+    };
+
+    MemoWidget* memo() const;
+    // The piece of text of a kind that holds character, or the one before or after that.
+    Range pieceAt(int character, QAccessible::TextBoundaryType boundary) const;
+    Range pieceBefore(int character, QAccessible::TextBoundaryType boundary) const;
+    Range pieceAfter(int character, QAccessible::TextBoundaryType boundary) const;
+    QString textOf(Range range, int* startOffset, int* endOffset) const;
+    void selectCharacters(int anchor, int caret);
+    void replaceCharacters(int start, int end, const QString& text);
+};
+
+// Lets the accessibility layer make a MemoAccessible for every edit area, and tells assistive
+// tools of this one's edits, caret moves and selections while one listens.
+void installMemoAccessibility(MemoWidget* widget);
