@@ -9,6 +9,7 @@
 #include "ShownTexts.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QListView>
@@ -63,6 +64,7 @@ protected:
         QFile page(folder_.filePath(QStringLiteral("sida.html")));
         ASSERT_TRUE(page.open(QIODevice::WriteOnly) && page.write("<p>") == 3);
         page.close();
+        ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("bilder"))); // a folder has a type too
         AppWindows::SetUp();
     }
 
@@ -76,7 +78,8 @@ protected:
         return marking.keysShownIn(texts);
     }
 
-    // The file dialog opened in a folder with one file in it, walked once its list has loaded.
+    // The file dialog opened in a folder with a file and a folder in it, walked once its list
+    // has loaded them.
     QStringList fileDialogTexts(TFileDialog& component) const
     {
         component.setFileName(folder_.filePath(QStringLiteral("ny.html")));
@@ -84,7 +87,7 @@ protected:
         const auto answered = answerNextModal<QFileDialog>([&texts](QFileDialog& dialog) {
             const auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
             EXPECT_TRUE(QTest::qWaitFor(
-                [list] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5000));
+                [list] { return list->model()->rowCount(list->rootIndex()) == 2; }, 5000));
             texts = shownTexts(dialog);
             dialog.reject();
         });
