@@ -1,13 +1,13 @@
 #include "TApplication.h"
 
 #include "Fonts.h"
+#include "Translations.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 namespace {
 QString applicationTitle;
@@ -20,7 +20,8 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/skrivia.xpm")));
     QApplication::setQuitOnLastWindowClosed(false);
     registerFontSubstitutes();
-    loadTranslations();
+    // Where no catalogue is there for the system's language, the dialogs stay in English.
+    installTranslations(QLocale::system(), QLibraryInfo::path(QLibraryInfo::TranslationsPath), this);
 }
 
 TApplication::~TApplication() = default;
@@ -36,27 +37,6 @@ QString TApplication::titleFromProgramPath(const QString& programPath)
 QString TApplication::Title()
 {
     return applicationTitle;
-}
-
-// The system's common dialogs and our own Find dialog speak the system's language; where we
-// ship no translation for it, ours stay in English.
-void TApplication::loadTranslations()
-{
-    const QLocale locale = QLocale::system();
-    // Some systems ship Qt's own texts only in the older all-in-one catalogue.
-    for (const QString& catalogue : {QStringLiteral("qtbase"), QStringLiteral("qt")}) {
-        auto* qtTranslator = new QTranslator(this);
-        if (qtTranslator->load(locale, catalogue, QStringLiteral("_"),
-                               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            QApplication::installTranslator(qtTranslator);
-            break;
-        }
-        delete qtTranslator;
-    }
-    auto* ownTranslator = new QTranslator(this);
-    if (ownTranslator->load(locale, QStringLiteral("skrivia"), QStringLiteral("_"),
-                            QStringLiteral(":/i18n")))
-        QApplication::installTranslator(ownTranslator);
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form)

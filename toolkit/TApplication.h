@@ -29,7 +29,6 @@ protected:
 
 private:
     void adopt(std::unique_ptr<TForm> form);
-    void loadTranslations();
 
     QApplication qt_;
     std::vector<std::unique_ptr<TForm>> forms_; // in creation order

@@ -60,7 +60,6 @@ bool TFileDialog::Execute()
     if (!fileName_.isEmpty())
         dialog.selectFile(fileName_);
     dialog.adjustSize();
-    dialog.winId(); // the size placed includes the frame, which is known once the window exists
     placeDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

@@ -28,9 +28,9 @@ void TFindDialog::setOptions(TFindOptions options)
     (options.testFlag(frDown) ? dialog_->down() : dialog_->up())->setChecked(true);
 }
 
-// The first showing is placed like every dialog; Qt keeps the position of a hidden window, so
-// every later showing comes up where the user last left it. The window frame is known only
-// once the dialog is shown, so the first placement is made again then, frame included.
+// The first showing is placed like every dialog, from its laid-out size and its frame; Qt
+// keeps the position of a hidden window, so every later showing comes up where the user last
+// left it.
 void TFindDialog::Execute()
 {
     const bool first = !placed_;
@@ -40,8 +40,6 @@ void TFindDialog::Execute()
         placed_ = true;
     }
     dialog_->show();
-    if (first)
-        placeDialog(*dialog_);
     dialog_->raise();
     dialog_->activateWindow();
     dialog_->findWhat()->selectAll();

@@ -65,9 +65,9 @@ TEST_F(MemoTest, InsertionLandsAtTheOffsetGiven)
         memo.setText(lines);
         memo.setSelStart(offset);
         memo.setSelText("|");
-        std::string expected = lines;
-        expected.insert(std::size_t(offset), "|");
-        EXPECT_EQ(memo.Text(), expected);
+        // Built by concatenation: GCC 12 at -O3 warns falsely on std::string::insert here.
+        const auto at = std::size_t(offset);
+        EXPECT_EQ(memo.Text(), lines.substr(0, at) + "|" + lines.substr(at));
         EXPECT_EQ(memo.SelStart(), offset + 1);
     }
 }
