@@ -31,7 +31,8 @@ inline std::vector<CorpusFile> corpus()
 {
     std::vector<CorpusFile> files;
     for (const char* name : {"html-1mb.html", "html-20mb.html", "html-100mb.html",
-                             "minified-1mb.html", "minified-5mb.html", "lf-20mb.html"}) {
+                             "minified-1mb.html", "minified-5mb.html", "minified-10mb.html",
+                             "lf-20mb.html"}) {
         const auto path = corpusFolder() / name;
         std::error_code error;
         const auto size = std::filesystem::file_size(path, error);

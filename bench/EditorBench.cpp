@@ -1,6 +1,7 @@
 // How the editor copes with large files and long lines, beside the floor of the machine: the
-// same bytes read into memory, scanned with memchr, converted, and handed to a bare
-// QPlainTextEdit.
+// same bytes read into memory, scanned with memchr, converted, and written with an fsync. All
+// but the floors go through the real edit area, TMemo's MemoWidget in a shown window: keys are
+// real key events sent to the widget, and every timed operation ends with its repaint.
 #include "BenchSupport.h"
 
 #include "TApplication.h"
@@ -10,11 +11,19 @@
 #include "text/LineBreaks.h"
 #include "text/TextFile.h"
 
+#include <QClipboard>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QMessageBox>
-#include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -23,21 +32,81 @@ namespace {
 using bench::CorpusFile;
 
 constexpr std::size_t noLimit = std::size_t(1) << 40;
+constexpr int memoWidth = 529;
+constexpr int memoHeight = 313;
 
-// An edit area shown on its own, the size it has in the main window.
+// An edit area shown on its own, the size it has in the main window, in an active window so
+// that it has the focus and its caret blinks as it does for the user.
 struct ShownMemo {
     QWidget host;
     TMemo memo{&host};
 
     ShownMemo()
     {
-        host.resize(529, 313);
-        memo.widget()->setGeometry(0, 0, 529, 313);
+        host.resize(memoWidth, memoHeight);
+        memo.widget()->setGeometry(0, 0, memoWidth, memoHeight);
         host.show();
+        host.activateWindow();
+        if (!QTest::qWaitForWindowActive(&host))
+            qWarning("the benchmark's window did not become active");
+        memo.widget()->setFocus();
         bench::drainEvents(&host);
     }
+
+    explicit ShownMemo(const CorpusFile& file) : ShownMemo()
+    {
+        memo.LoadFromFile(QString::fromStdString(file.path.string()));
+        bench::drainEvents(memo.widget());
+    }
+
+    QWidget* widget() const { return memo.widget(); }
+
+    // The caret at offset, scrolled into view and drawn, before the clock starts.
+    void caretTo(qint64 offset)
+    {
+        memo.setSelStart(offset);
+        memo.setSelLength(0);
+        bench::drainEvents(widget());
+    }
+
+    // The layout of every line forgotten, as after a load: a resize by one pixel changes the
+    // wrap width, and the rows are laid out anew when next needed.
+    void forgetLayout()
+    {
+        narrow_ = !narrow_;
+        widget()->resize(memoWidth - (narrow_ ? 1 : 0), memoHeight);
+        bench::drainEvents(widget());
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(widget(), key, modifiers);
+        bench::drainEvents(widget());
+    }
+
+private:
+    bool narrow_ = false;
 };
 
+// Wall-clock milliseconds of one call, for the first of a kind, which the loop's mean hides.
+template <typename Operation>
+double millisecondsOf(Operation operation)
+{
+    const auto before = std::chrono::steady_clock::now();
+    operation();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+}
+
+// The empty program: the baseline of the peak memory column.
+void emptyMemo(benchmark::State& state)
+{
+    ShownMemo shown;
+    for (auto _ : state)
+        shown.widget()->repaint();
+    state.counters["peak_MB"] = bench::peakMegabytes();
+}
+
+// Open: the file read, taken into the edit area, and its first view painted.
 void load(benchmark::State& state, const CorpusFile& file)
 {
     for (auto _ : state) {
@@ -45,7 +114,7 @@ void load(benchmark::State& state, const CorpusFile& file)
         auto shown = std::make_unique<ShownMemo>();
         state.ResumeTiming();
         shown->memo.LoadFromFile(QString::fromStdString(file.path.string()));
-        bench::drainEvents(shown->memo.widget());
+        bench::drainEvents(shown->widget());
         state.PauseTiming();
         shown.reset();
         state.ResumeTiming();
@@ -55,8 +124,7 @@ void load(benchmark::State& state, const CorpusFile& file)
 
 void save(benchmark::State& state, const CorpusFile& file)
 {
-    ShownMemo shown;
-    shown.memo.LoadFromFile(QString::fromStdString(file.path.string()));
+    ShownMemo shown(file);
     const auto target = std::filesystem::temp_directory_path() / ("skrivia-bench-" + file.name);
     for (auto _ : state)
         shown.memo.SaveToFile(QString::fromStdString(target.string()));
@@ -99,38 +167,177 @@ void floorConvert(benchmark::State& state, const CorpusFile& file)
     bench::reportSize(state, file.size);
 }
 
-void floorSetPlainText(benchmark::State& state, const CorpusFile& file)
+// The least a durable save does: the same bytes written to a new file beside the save's
+// target, and flushed to the disk.
+void floorWrite(benchmark::State& state, const CorpusFile& file)
 {
     const std::string bytes = skrivia::text::readTextFile(file.path, noLimit).bytes;
-    const QString text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    const auto target = std::filesystem::temp_directory_path() / ("skrivia-bench-floor-" + file.name);
     for (auto _ : state) {
-        state.PauseTiming();
-        auto edit = std::make_unique<QPlainTextEdit>();
-        edit->resize(529, 313);
-        edit->show();
-        bench::drainEvents(edit.get());
-        state.ResumeTiming();
-        edit->setPlainText(text);
-        bench::drainEvents(edit.get());
-        state.PauseTiming();
-        edit.reset();
-        state.ResumeTiming();
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            state.SkipWithError("cannot create the floor's file");
+            break;
+        }
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (put <= 0)
+                break;
+            done += std::size_t(put);
+        }
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        if (done != bytes.size() || !synced) {
+            state.SkipWithError("the floor's write failed");
+            break;
+        }
     }
+    std::filesystem::remove(target);
     bench::reportSize(state, file.size);
 }
 
-// One character typed through a real key event, and the repaint after it.
+// One character typed through a real key event, and the repaint after it. The first one after
+// the load is reported apart (first_ms): it is the first edit of the loaded text.
 void keystroke(benchmark::State& state, const CorpusFile& file, bool atEnd)
 {
-    ShownMemo shown;
-    shown.memo.LoadFromFile(QString::fromStdString(file.path.string()));
-    shown.memo.setSelStart(atEnd ? shown.memo.byteLength() : 0);
-    shown.memo.widget()->setFocus();
-    bench::drainEvents(shown.memo.widget());
+    ShownMemo shown(file);
+    shown.caretTo(atEnd ? shown.memo.byteLength() : 0);
+    state.counters["first_ms"] = millisecondsOf([&] { shown.press(Qt::Key_X); });
+    for (auto _ : state)
+        shown.press(Qt::Key_X);
+    bench::reportSize(state, file.size);
+}
+
+// Ctrl+End from the start, with the layout as a fresh load leaves it, and Ctrl+Home back from
+// the end: each timed on its own, with its repaint.
+void jump(benchmark::State& state, const CorpusFile& file, bool toEnd)
+{
+    ShownMemo shown(file);
     for (auto _ : state) {
-        QTest::keyClick(shown.memo.widget(), Qt::Key_X);
-        bench::drainEvents(shown.memo.widget());
+        state.PauseTiming();
+        shown.caretTo(toEnd ? 0 : shown.memo.byteLength());
+        if (toEnd)
+            shown.forgetLayout();
+        state.ResumeTiming();
+        shown.press(toEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
     }
+    const qint64 expected = toEnd ? shown.memo.byteLength() : 0;
+    if (shown.memo.SelStart() != expected)
+        state.SkipWithError("the jump did not reach its end of the text");
+    bench::reportSize(state, file.size);
+}
+
+// A full repaint of the view, without any change before it.
+void repaint(benchmark::State& state, const CorpusFile& file)
+{
+    ShownMemo shown(file);
+    shown.caretTo(shown.memo.byteLength() / 2);
+    for (auto _ : state)
+        shown.widget()->repaint();
+    bench::reportSize(state, file.size);
+}
+
+QString runWithoutSpaces(qsizetype length)
+{
+    return QString(length, QLatin1Char('x'));
+}
+
+// Ctrl+V of a 1 MB run without spaces into the middle of the line, and Ctrl+Z of it, each
+// timed on its own with its repaint; the undo brings back the loaded text. The first paste
+// and its undo after the load are reported apart (first_ms).
+void pasteRun(benchmark::State& state, const CorpusFile& file, bool timeUndo)
+{
+    ShownMemo shown(file);
+    const qint64 loaded = shown.memo.byteLength();
+    QGuiApplication::clipboard()->setText(runWithoutSpaces(1'000'000));
+    shown.caretTo(loaded / 2);
+    const double firstPaste = millisecondsOf([&] { shown.press(Qt::Key_V, Qt::ControlModifier); });
+    const double firstUndo = millisecondsOf([&] { shown.press(Qt::Key_Z, Qt::ControlModifier); });
+    state.counters["first_ms"] = timeUndo ? firstUndo : firstPaste;
+    for (auto _ : state) {
+        if (timeUndo)
+            state.PauseTiming();
+        shown.press(Qt::Key_V, Qt::ControlModifier);
+        if (timeUndo)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        if (shown.memo.byteLength() != loaded + 1'000'000) {
+            state.SkipWithError("Ctrl+V did not paste the run");
+            break;
+        }
+        shown.press(Qt::Key_Z, Qt::ControlModifier);
+        if (!timeUndo)
+            state.ResumeTiming();
+    }
+    if (shown.memo.byteLength() != loaded)
+        state.SkipWithError("Ctrl+Z did not bring back the loaded text");
+    bench::reportSize(state, file.size);
+}
+
+// A keystroke in the middle of a 300 KB run without spaces that Ctrl+V put into the text.
+void keystrokeInPastedRun(benchmark::State& state, const CorpusFile& file)
+{
+    ShownMemo shown(file);
+    const qint64 at = shown.memo.byteLength() / 2;
+    QGuiApplication::clipboard()->setText(runWithoutSpaces(300'000));
+    shown.caretTo(at);
+    shown.press(Qt::Key_V, Qt::ControlModifier);
+    shown.caretTo(at + 150'000);
+    for (auto _ : state)
+        shown.press(Qt::Key_Y);
+    bench::reportSize(state, file.size);
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Counts the paints of the edit area, to show that its caret blinked while it idled.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The file shown and focused, nothing typed: the processor time the process takes meanwhile,
+// as a share of one core. The wait is an event loop that sleeps until its timer, as the
+// program's own does; QTest::qWait would wake every 10 ms and add its own polling.
+void idle(benchmark::State& state, const CorpusFile& file)
+{
+    constexpr int idleMilliseconds = 3000;
+    ShownMemo shown(file);
+    shown.caretTo(0);
+    PaintCounter counter;
+    shown.widget()->installEventFilter(&counter);
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const double cpuBefore = cpuSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        QEventLoop loop;
+        QTimer::singleShot(idleMilliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+        cpu += cpuSeconds() - cpuBefore;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    }
+    shown.widget()->removeEventFilter(&counter);
+    state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0.0;
+    state.counters["paints"] = counter.paints;
+    state.counters["focused"] = shown.widget()->hasFocus() ? 1 : 0;
+    state.counters["blink_ms"] = QGuiApplication::styleHints()->cursorFlashTime() / 2;
     bench::reportSize(state, file.size);
 }
 
@@ -148,9 +355,11 @@ protected:
     }
 };
 
-// Find Next through the main window's own handler: the whole text read from the edit area,
-// the search, and the selection of the match (or the not-found box).
-void findNext(benchmark::State& state, const CorpusFile& file, bool match, bool matchCase)
+// Find Next through the main window's own handler: the search over the whole text where it
+// lies, the selection of the match (or the not-found box) and the repaint. A first press finds
+// the view's layout as a load leaves it; a repeated one finds the match's rows laid out.
+void findNext(benchmark::State& state, const CorpusFile& file, bool match, bool matchCase,
+              bool firstPress)
 {
     auto form = createForm<TForm1>();
     form->show();
@@ -161,10 +370,22 @@ void findNext(benchmark::State& state, const CorpusFile& file, bool match, bool 
     form->FindDialog1->setOptions(matchCase ? TFindOptions(frDown | frMatchCase) : TFindOptions(frDown));
     BoxCloser closer;
     qApp->installEventFilter(&closer);
+    QWidget* memo = form->Memo1->widget();
+    const QSize size = memo->size();
+    bool narrow = false;
     bench::drainEvents(form.get());
     for (auto _ : state) {
+        if (firstPress) {
+            state.PauseTiming();
+            form->Memo1->setSelStart(0);
+            form->Memo1->setSelLength(0);
+            narrow = !narrow;
+            memo->resize(size.width() - (narrow ? 1 : 0), size.height());
+            bench::drainEvents(memo);
+            state.ResumeTiming();
+        }
         QMetaObject::invokeMethod(form.get(), "FindDialog1Find");
-        bench::drainEvents(form->Memo1->widget());
+        bench::drainEvents(memo);
     }
     qApp->removeEventFilter(&closer);
     if (match && !matchCase && form->Memo1->SelLength() == 0)
@@ -174,36 +395,66 @@ void findNext(benchmark::State& state, const CorpusFile& file, bool match, bool 
 
 void registerAll()
 {
+    const auto unit = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("EmptyMemo", emptyMemo)->Unit(unit);
     for (const CorpusFile& file : bench::corpus()) {
-        const auto unit = benchmark::kMillisecond;
         benchmark::RegisterBenchmark(("Load/" + file.name).c_str(), load, file)->Unit(unit);
         benchmark::RegisterBenchmark(("Save/" + file.name).c_str(), save, file)->Unit(unit);
         benchmark::RegisterBenchmark(("FloorRead/" + file.name).c_str(), floorRead, file)->Unit(unit);
         benchmark::RegisterBenchmark(("FloorMemchr/" + file.name).c_str(), floorMemchr, file)->Unit(unit);
         benchmark::RegisterBenchmark(("FloorConvert/" + file.name).c_str(), floorConvert, file)->Unit(unit);
-        benchmark::RegisterBenchmark(("FloorSetPlainText/" + file.name).c_str(), floorSetPlainText, file)
-            ->Unit(unit);
+        benchmark::RegisterBenchmark(("FloorWrite/" + file.name).c_str(), floorWrite, file)->Unit(unit);
     }
     for (const CorpusFile& file : bench::corpus()) {
-        if (file.name == "minified-5mb.html")
-            benchmark::RegisterBenchmark("KeystrokeAtEnd/minified-5mb.html", keystroke, file, true)
-                ->Unit(benchmark::kMillisecond);
-        if (file.name != "html-100mb.html")
+        const std::string& name = file.name;
+        const bool longLine = name == "minified-5mb.html" || name == "minified-10mb.html";
+        const bool largePage = name == "html-100mb.html";
+        if (longLine)
+            benchmark::RegisterBenchmark(("KeystrokeAtEnd/" + name).c_str(), keystroke, file, true)
+                ->Unit(unit);
+        if (largePage)
+            benchmark::RegisterBenchmark(("KeystrokeAtStart/" + name).c_str(), keystroke, file, false)
+                ->Unit(unit);
+        if (largePage || name == "minified-10mb.html") {
+            // A fixed count: each press has a relayout or a scroll before it, off the clock.
+            benchmark::RegisterBenchmark(("CtrlEnd/" + name).c_str(), jump, file, true)
+                ->Unit(unit)
+                ->Iterations(20);
+            benchmark::RegisterBenchmark(("CtrlHome/" + name).c_str(), jump, file, false)
+                ->Unit(unit)
+                ->Iterations(20);
+            benchmark::RegisterBenchmark(("Repaint/" + name).c_str(), repaint, file)->Unit(unit);
+        }
+        if (name == "minified-10mb.html") {
+            benchmark::RegisterBenchmark(("PasteRun1MB/" + name).c_str(), pasteRun, file, false)
+                ->Unit(unit);
+            benchmark::RegisterBenchmark(("UndoPasteRun1MB/" + name).c_str(), pasteRun, file, true)
+                ->Unit(unit);
+            benchmark::RegisterBenchmark(("KeystrokeInPastedRun300KB/" + name).c_str(),
+                                         keystrokeInPastedRun, file)
+                ->Unit(unit);
+            benchmark::RegisterBenchmark(("Idle/" + name).c_str(), idle, file)->Unit(unit)->Iterations(1);
+        }
+        if (!largePage)
             continue;
-        benchmark::RegisterBenchmark("KeystrokeAtStart/html-100mb.html", keystroke, file, false)
-            ->Unit(benchmark::kMillisecond);
         struct Search {
             const char* name;
             bool match;
             bool matchCase;
+            bool firstPress;
         };
-        for (const Search s : {Search{"FindNextMatchNearEnd", true, false},
-                               Search{"FindNextMatchNearEndMatchCase", true, true},
-                               Search{"FindNextNoMatch", false, false},
-                               Search{"FindNextNoMatchMatchCase", false, true}})
-            benchmark::RegisterBenchmark((std::string(s.name) + "/" + file.name).c_str(), findNext,
-                                         file, s.match, s.matchCase)
-                ->Unit(benchmark::kMillisecond);
+        for (const Search s : {Search{"FindNextFirstPress", true, false, true},
+                               Search{"FindNextMatchNearEnd", true, false, false},
+                               Search{"FindNextMatchNearEndMatchCase", true, true, false},
+                               Search{"FindNextNoMatch", false, false, false},
+                               Search{"FindNextNoMatchMatchCase", false, true, false}}) {
+            auto* registered = benchmark::RegisterBenchmark((std::string(s.name) + "/" + name).c_str(),
+                                                            findNext, file, s.match, s.matchCase,
+                                                            s.firstPress);
+            registered->Unit(unit);
+            if (s.firstPress)
+                registered->Iterations(20);
+        }
     }
 }
 
