@@ -15,7 +15,8 @@ public:
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
-    // QAccessibleTextInterface
+    // QAccessibleTextInterface; its text(start, end) stands beside the widget's text(kind).
+    using QAccessibleWidget::text;
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
     int selectionCount() const override;
     void addSelection(int startOffset, int endOffset) override;
