@@ -33,7 +33,7 @@ struct RowSpan {
     ByteOffset end = 0; // the line's end for its last row, else the next row's start
 };
 
-class Layout : public EditObserver {
+class Layout final : public EditObserver {
 public:
     // The view observes document until it is destroyed. rewrapRowLimit bounds the rows laid
     // out again after an edit before the rest of the line is left to be laid out when needed.
