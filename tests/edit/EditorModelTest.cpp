@@ -388,13 +388,13 @@ void expectAgree(const Editor& editor, const Model& model)
 }
 
 struct ModelParameters {
-    unsigned seed;
+    unsigned randomStart; // where the random run begins
     int wrapWidth; // 0: no wrap
 };
 
 void PrintTo(const ModelParameters& p, std::ostream* out)
 {
-    *out << "seed " << p.seed << ", wrap width " << p.wrapWidth;
+    *out << "random start " << p.randomStart << ", wrap width " << p.wrapWidth;
 }
 
 class EditorModel : public testing::TestWithParam<ModelParameters> {};
@@ -402,7 +402,7 @@ class EditorModel : public testing::TestWithParam<ModelParameters> {};
 TEST_P(EditorModel, AgreesAfterEveryStep)
 {
     const LayoutMetrics metrics = metricsWrappingAt(GetParam().wrapWidth);
-    std::mt19937 random(GetParam().seed);
+    std::mt19937 random(GetParam().randomStart);
     Editor editor;
     Layout layout(editor.document(), metrics);
     Model model(metrics);
@@ -489,12 +489,12 @@ TEST_P(EditorModel, AgreesAfterEveryStep)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EditorModel,
+INSTANTIATE_TEST_SUITE_P(RandomRuns, EditorModel,
                          testing::Values(ModelParameters{1, 0}, ModelParameters{2, 0},
                                          ModelParameters{3, 0}, ModelParameters{4, 5},
                                          ModelParameters{5, 7}, ModelParameters{6, 9}),
                          [](const testing::TestParamInfo<ModelParameters>& info) {
-                             return "Seed" + std::to_string(info.param.seed) + "Wrap" +
+                             return "Start" + std::to_string(info.param.randomStart) + "Wrap" +
                                     std::to_string(info.param.wrapWidth);
                          });
 

@@ -131,14 +131,14 @@ TEST(Layout, LaysOutOnlyTheLinesThatAreShown)
 }
 
 struct PropertyParameters {
-    unsigned seed;
+    unsigned randomStart; // where the random run begins
     std::size_t rewrapRowLimit;
     bool even;
 };
 
 void PrintTo(const PropertyParameters& p, std::ostream* out)
 {
-    *out << "seed " << p.seed << ", rewrap limit " << p.rewrapRowLimit
+    *out << "random start " << p.randomStart << ", rewrap limit " << p.rewrapRowLimit
          << (p.even ? ", even" : ", uneven");
 }
 
@@ -156,7 +156,7 @@ std::string randomPiece(std::mt19937& random)
 TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
 {
     const PropertyParameters parameters = GetParam();
-    std::mt19937 random(parameters.seed);
+    std::mt19937 random(parameters.randomStart);
     const LayoutMetrics metrics = parameters.even ? evenMetrics(17, 4) : unevenMetrics(30);
     Document document;
     std::string text;
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, LayoutProperty,
                                          PropertyParameters{4, 2, false}),
                          [](const testing::TestParamInfo<PropertyParameters>& info) {
                              const PropertyParameters& p = info.param;
-                             return "Seed" + std::to_string(p.seed) + "Limit" +
+                             return "Start" + std::to_string(p.randomStart) + "Limit" +
                                     std::to_string(p.rewrapRowLimit) + (p.even ? "Even" : "Uneven");
                          });
 
