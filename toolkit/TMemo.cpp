@@ -104,9 +104,13 @@ void TMemo::setText(std::string_view bytes)
 
 void TMemo::replaceAll(std::string bytes)
 {
-    if (edit_->editor().text().equals(bytes))
+    showReplaced(edit_->editor().setText(std::move(bytes)));
+}
+
+void TMemo::showReplaced(bool changed)
+{
+    if (!changed)
         return;
-    edit_->editor().setText(std::move(bytes));
     edit_->showStart();
     emit edit_->textChanged();
 }
@@ -152,19 +156,30 @@ void TMemo::SetFocus()
 
 void TMemo::LoadFromFile(const QString& path)
 {
-    std::string text;
+    skrivia::text::LoadedBytes file;
+    skrivia::edit::LineStarts lines;
+    std::string converted;
     try {
-        auto file = skrivia::text::readTextFile(nativePath(path), largestLoad(capacity()));
-        if (file.exceedsLimit)
+        file = skrivia::text::loadTextFile(nativePath(path), largestLoad(capacity()),
+                                           &skrivia::edit::Document::spareFor);
+        if (file.exceedsLimit || file.size > capacity())
             exceedsCapacity();
-        text = hasLoneBreak(file.bytes) ? skrivia::text::convertLineBreaks(file.bytes)
-                                        : std::move(file.bytes);
+        lines = skrivia::edit::scanLineStarts(file.text());
+        if (!lines.onlyCrLf) {
+            converted = skrivia::text::convertLineBreaks(file.text());
+            file = skrivia::text::LoadedBytes();
+        }
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
-    if (text.size() > capacity())
-        exceedsCapacity();
-    replaceAll(std::move(text)); // its line breaks are CR LF already
+    if (!lines.onlyCrLf) {
+        if (converted.size() > capacity())
+            exceedsCapacity();
+        replaceAll(std::move(converted));
+        return;
+    }
+    // Every break is CR LF already: the text stays where it was read, and its scan is the index.
+    showReplaced(edit_->editor().setText(std::move(file), std::move(lines)));
 }
 
 // The bytes are written from where they lie, in one piece.

@@ -58,6 +58,7 @@ public:
 
 private:
     void replaceAll(std::string bytes);
+    void showReplaced(bool changed);
 
     MemoWidget* edit_;
 };
