@@ -1,6 +1,7 @@
 #include "Layout.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -182,8 +183,14 @@ std::optional<DisplayRow> Layout::rowAbove(DisplayRow row)
 int Layout::xOf(ByteOffset offset)
 {
     offset = std::min(offset, document_.length());
+    return xInRow(span(rowOf(offset)), offset);
+}
+
+int Layout::xInRow(const RowSpan& row, ByteOffset offset) const
+{
+    assert(row.start <= offset && offset <= row.end);
     int x = 0;
-    for (ByteOffset at = span(rowOf(offset)).start; at < offset; ++at)
+    for (ByteOffset at = row.start; at < offset; ++at)
         x = advanceFrom(x, document_.byteAt(at));
     return x;
 }

@@ -57,6 +57,9 @@ public:
 
     // The pixel column of offset in its row, and the offset in row nearest to a pixel column.
     int xOf(ByteOffset offset);
+    // The pixel column of offset, from start to end of the given row: a wrapped row's end is
+    // where its last character ends, though the offset itself starts the next row.
+    int xInRow(const RowSpan& row, ByteOffset offset) const;
     ByteOffset offsetAt(DisplayRow row, int x);
 
     // The view: its first shown row, and the rows from there.
