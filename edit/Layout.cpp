@@ -322,7 +322,7 @@ void Layout::rewrap(LineNumber line, const EditEvent& event)
     if (cached == cache_.end())
         return;
     LineRows& rows = cached->second;
-    const std::vector<std::size_t> old = std::move(rows.starts);
+    const RowStarts old = std::move(rows.starts);
     const ByteOffset lineStart = document_.lineStart(line);
     const std::size_t length = document_.lineEnd(line) - lineStart;
     const std::size_t at = event.at - lineStart;
@@ -331,7 +331,7 @@ void Layout::rewrap(LineNumber line, const EditEvent& event)
         std::size_t(std::upper_bound(old.begin(), old.end(), at) - old.begin()) - 1;
     const std::size_t first = editRow >= 2 ? editRow - 2 : 0;
 
-    std::vector<std::size_t> fresh(old.begin(), old.begin() + std::ptrdiff_t(first) + 1);
+    RowStarts fresh(old.begin(), old.begin() + std::ptrdiff_t(first) + 1);
     bool complete = false;
     for (std::size_t laid = 0; laid < rewrapRowLimit_; ++laid) {
         const std::size_t next = nextRowStart(lineStart, fresh.back(), length);

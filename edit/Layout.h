@@ -11,6 +11,7 @@
 // a wrap point belongs to the row it starts.
 #include "Document.h"
 #include "Positions.h"
+#include "text/MemoryBlock.h"
 
 #include <array>
 #include <cstddef>
@@ -82,9 +83,11 @@ public:
     void textChanged(const EditEvent& event) override;
 
 private:
+    // A line of megabytes has rows by the hundred thousand.
+    using RowStarts = std::vector<std::size_t, text::LargeAllocator<std::size_t>>;
     struct LineRows {
-        std::vector<std::size_t> starts{0}; // from the line's start; the first is 0
-        bool complete = false;              // the last start's row ends at the line's end
+        RowStarts starts{0};   // from the line's start; the first is 0
+        bool complete = false; // the last start's row ends at the line's end
     };
 
     LineRows& rowsOf(LineNumber line);

@@ -17,9 +17,10 @@ namespace {
 constexpr std::size_t hugePage = std::size_t(2) << 20;
 constexpr std::size_t smallAlignment = 64;
 
+// From a megabyte on, a block is given whole huge pages: at most half of the last is spare.
 bool large(std::size_t bytes)
 {
-    return bytes >= 2 * hugePage;
+    return bytes >= hugePage / 2;
 }
 
 std::size_t roundedUp(std::size_t bytes, std::size_t to)
@@ -27,7 +28,9 @@ std::size_t roundedUp(std::size_t bytes, std::size_t to)
     return (bytes + to - 1) / to * to;
 }
 
-char* allocate(std::size_t bytes)
+} // namespace
+
+char* allocateLarge(std::size_t bytes)
 {
     if (bytes == 0)
         return nullptr;
@@ -49,7 +52,7 @@ char* allocate(std::size_t bytes)
     return static_cast<char*>(memory);
 }
 
-void release(char* memory)
+void releaseLarge(char* memory) noexcept
 {
 #if defined(_WIN32)
     ::_aligned_free(memory);
@@ -58,9 +61,7 @@ void release(char* memory)
 #endif
 }
 
-} // namespace
-
-MemoryBlock::MemoryBlock(std::size_t bytes) : data_(allocate(bytes)), size_(bytes) {}
+MemoryBlock::MemoryBlock(std::size_t bytes) : data_(allocateLarge(bytes)), size_(bytes) {}
 
 MemoryBlock::MemoryBlock(MemoryBlock&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
@@ -70,7 +71,7 @@ MemoryBlock::MemoryBlock(MemoryBlock&& other) noexcept
 MemoryBlock& MemoryBlock::operator=(MemoryBlock&& other) noexcept
 {
     if (this != &other) {
-        release(data_);
+        releaseLarge(data_);
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
     }
@@ -79,7 +80,7 @@ MemoryBlock& MemoryBlock::operator=(MemoryBlock&& other) noexcept
 
 MemoryBlock::~MemoryBlock()
 {
-    release(data_);
+    releaseLarge(data_);
 }
 
 } // namespace skrivia::text
