@@ -1,6 +1,7 @@
 // The system's open and save dialogs as the file commands show them, answered from a second
 // thread as a user would answer them: the filter list, the name chosen last, the entry kept,
 // no question before a file is replaced, and where the dialog opens.
+#include "OurDialogs.h"
 #include "SystemFileDialog.h"
 
 #include <dlgs.h>
@@ -16,34 +17,10 @@
 
 namespace {
 
+using our_dialogs::waitForDialog;
 using skrivia::win32::SystemFileDialog;
 
 const std::wstring filter = L"textfiler (*.txt)|*.txt|Alla filer (*.*)|*.*";
-
-BOOL CALLBACK addOurDialog(HWND window, LPARAM found)
-{
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    wchar_t kind[16] = {};
-    ::GetClassNameW(window, kind, 16);
-    if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window) && std::wstring(kind) == L"#32770")
-        *reinterpret_cast<HWND*>(found) = window;
-    return TRUE;
-}
-
-// A dialog of ours other than the one given, within the time given.
-HWND waitForDialog(std::chrono::milliseconds patience, HWND other = nullptr)
-{
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    do {
-        HWND dialog = nullptr;
-        ::EnumWindows(addOurDialog, LPARAM(&dialog));
-        if (dialog && dialog != other)
-            return dialog;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return nullptr;
-}
 
 struct Seen {
     RECT place{};
