@@ -2,8 +2,8 @@
 
 #include "Unit3.h"
 #include "Unit4.h"
-#include "AnsiString.h"
-#include "ExactAnsi.h"
+#include "qt/AnsiString.h"
+#include "qt/ExactAnsi.h"
 #include "MessageDlg.h"
 #include "text/InsertTexts.h"
 #include "text/LineBreaks.h"

@@ -1,7 +1,7 @@
 // Sök ord: the Find dialog over the main window, driven through its real text box, check
 // boxes and buttons, with the not-found box answered as a user would.
-#include "DialogPlacement.h"
-#include "FindDialogWidget.h"
+#include "qt/DialogPlacement.h"
+#include "qt/FindDialogWidget.h"
 #include "ModalAnswer.h"
 #include "QtPrinters.h"
 #include "TApplication.h"

@@ -3,7 +3,7 @@
 // dialog's search box, and in the error box has its Swedish translation.
 #include "AppWindows.h"
 #include "ErrorBox.h"
-#include "FindDialogWidget.h"
+#include "qt/FindDialogWidget.h"
 #include "MarkingTranslator.h"
 #include "ModalAnswer.h"
 #include "ShownTexts.h"

@@ -1,7 +1,7 @@
 // The open and save dialogs through the real QFileDialog, answered as a user would: the filter
 // entries as written, "*.*" for every file, the chosen path and entry kept for the next time,
 // no extension added, no question before saving over a file, and the placement on the monitor.
-#include "DialogPlacement.h"
+#include "qt/DialogPlacement.h"
 #include "FileBytes.h"
 #include "ModalAnswer.h"
 #include "QtPrinters.h"
