@@ -5,17 +5,24 @@
 #include <QApplication>
 #include <QMessageBox>
 
-QString withFullStop(const QString& message)
+namespace {
+
+QString fromUtf8(std::string_view text)
 {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + QLatin1Char('.');
-    return message;
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-void showErrorBox(const QString& message)
+} // namespace
+
+void showErrorBox(std::string_view message)
 {
-    QMessageBox box(QMessageBox::Critical, TApplication::Title(), withFullStop(message),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, fromUtf8(TApplication::Title()),
+                    fromUtf8(withFullStop(message)), QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void showFault(std::string_view message)
+{
+    QMessageBox::critical(nullptr, fromUtf8(TApplication::Title()), fromUtf8(message));
 }

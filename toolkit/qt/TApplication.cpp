@@ -1,40 +1,32 @@
 #include "TApplication.h"
 
-#include "Fonts.h"
-#include "Translations.h"
+#include "ApplicationPlatform.h"
+#include "FormPlatform.h"
 
-#include <QEvent>
 #include <QFileInfo>
-#include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 
 namespace {
-QString applicationTitle;
+std::string applicationTitle;
 }
 
-TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
+TApplication::TApplication(int& argc, char** argv)
 {
-    applicationTitle = titleFromProgramPath(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
-    QApplication::setApplicationName(applicationTitle);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/skrivia.xpm")));
-    QApplication::setQuitOnLastWindowClosed(false);
-    registerFontSubstitutes();
-    // Where no catalogue is there for the system's language, the dialogs stay in English.
-    installTranslations(QLocale::system(), QLibraryInfo::path(QLibraryInfo::TranslationsPath), this);
+    applicationTitle = titleFromProgramPath(
+        argc > 0 ? QString::fromLocal8Bit(argv[0]).toStdString() : std::string());
+    platform_ = std::make_unique<Platform>(argc, argv, QString::fromStdString(applicationTitle));
 }
 
 TApplication::~TApplication() = default;
 
-QString TApplication::titleFromProgramPath(const QString& programPath)
+std::string TApplication::titleFromProgramPath(std::string_view programPath)
 {
-    const QString name = QFileInfo(programPath).fileName();
+    const QString name = QFileInfo(QString::fromUtf8(programPath.data(), qsizetype(programPath.size()))).fileName();
     const auto dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot > 0 ? name.left(dot) : name;
-    return base.left(1) + base.mid(1).toLower();
+    return (base.left(1) + base.mid(1).toLower()).toStdString();
 }
 
-QString TApplication::Title()
+std::string TApplication::Title()
 {
     return applicationTitle;
 }
@@ -43,7 +35,7 @@ void TApplication::adopt(std::unique_ptr<TForm> form)
 {
     if (!mainForm_) {
         mainForm_ = form.get();
-        mainForm_->installEventFilter(this);
+        platform_->watchMainWindow(mainForm_->platform().window());
     }
     forms_.push_back(std::move(form));
 }
@@ -52,13 +44,6 @@ int TApplication::Run()
 {
     if (!mainForm_)
         return 0;
-    mainForm_->show();
+    mainForm_->platform().window().show();
     return QApplication::exec();
-}
-
-bool TApplication::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == mainForm_ && event->type() == QEvent::Close)
-        QApplication::exit(0);
-    return QObject::eventFilter(watched, event);
 }

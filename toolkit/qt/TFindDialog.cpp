@@ -1,40 +1,26 @@
 #include "TFindDialog.h"
 
 #include "DialogPlacement.h"
-#include "FindDialogWidget.h"
+#include "FindDialogPlatform.h"
+#include "FormPlatform.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
-TFindDialog::TFindDialog(QWidget* owner) : QObject(owner), dialog_(new FindDialogWidget(owner))
+TFindDialog::Platform::Platform(TFindDialog& component, QWidget* owner)
+    : component_(component), dialog_(new FindDialogWidget(owner))
 {
-    setOptions(options_);
-    connect(dialog_, &FindDialogWidget::findNextClicked, this, &TFindDialog::findNext);
-}
-
-void TFindDialog::setFindText(const QString& text)
-{
-    dialog_->findWhat()->setText(text);
-    findText_ = dialog_->findWhat()->text(); // as the text box holds it, cut to its length
-}
-
-void TFindDialog::setOptions(TFindOptions options)
-{
-    options_ = options;
-    dialog_->wholeWord()->setChecked(options.testFlag(frWholeWord));
-    dialog_->matchCase()->setChecked(options.testFlag(frMatchCase));
-    (options.testFlag(frDown) ? dialog_->down() : dialog_->up())->setChecked(true);
+    connect(dialog_, &FindDialogWidget::findNextClicked, this, &Platform::findNext);
 }
 
 // The first showing is placed like every dialog, from its laid-out size and its frame; Qt
 // keeps the position of a hidden window, so every later showing comes up where the user last
 // left it.
-void TFindDialog::Execute()
+void TFindDialog::Platform::show()
 {
-    const bool first = !placed_;
-    if (first) {
+    if (!placed_) {
         dialog_->adjustSize();
         placeDialog(*dialog_);
         placed_ = true;
@@ -46,34 +32,63 @@ void TFindDialog::Execute()
     dialog_->findWhat()->setFocus(Qt::OtherFocusReason);
 }
 
-void TFindDialog::takeDialogState()
+void TFindDialog::Platform::findNext()
 {
-    findText_ = dialog_->findWhat()->text();
     TFindOptions options;
     options.setFlag(frDown, dialog_->down()->isChecked());
     options.setFlag(frWholeWord, dialog_->wholeWord()->isChecked());
     options.setFlag(frMatchCase, dialog_->matchCase()->isChecked());
-    options_ = options;
+    component_.findNext(dialog_->findWhat()->text().toStdString(), options);
 }
 
-void TFindDialog::findNext()
+TFindDialog::TFindDialog(TForm& owner)
+    : platform_(std::make_unique<Platform>(*this, &owner.platform().window()))
 {
-    takeDialogState();
+    setOptions(options_);
+}
+
+TFindDialog::~TFindDialog() = default;
+
+void TFindDialog::setFindText(std::string_view text)
+{
+    QLineEdit& box = *platform_->dialog().findWhat();
+    box.setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    findText_ = box.text().toStdString(); // as the text box holds it, cut to its length
+}
+
+void TFindDialog::setOptions(TFindOptions options)
+{
+    options_ = options;
+    FindDialogWidget& dialog = platform_->dialog();
+    dialog.wholeWord()->setChecked(options.testFlag(frWholeWord));
+    dialog.matchCase()->setChecked(options.testFlag(frMatchCase));
+    (options.testFlag(frDown) ? dialog.down() : dialog.up())->setChecked(true);
+}
+
+void TFindDialog::Execute()
+{
+    platform_->show();
+}
+
+void TFindDialog::findNext(std::string text, TFindOptions options)
+{
+    findText_ = std::move(text);
+    options_ = options;
     if (onFind_)
         onFind_();
 }
 
-bool TFindDialog::applyProperty(const QString& name, const DescriptionValue& value)
+bool TFindDialog::applyProperty(std::string_view name, const DescriptionValue& value)
 {
-    if (name != QLatin1String("FindText"))
+    if (name != "FindText")
         return false;
     setFindText(stringValue(value));
     return true;
 }
 
-bool TFindDialog::bindEvent(const QString& event, std::function<void()> handler)
+bool TFindDialog::bindEvent(std::string_view event, std::function<void()> handler)
 {
-    if (event != QLatin1String("OnFind"))
+    if (event != "OnFind")
         return false;
     onFind_ = std::move(handler);
     return true;

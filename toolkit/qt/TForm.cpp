@@ -1,25 +1,42 @@
 #include "TForm.h"
 
+#include "AnsiString.h"
 #include "FormBuilder.h"
+#include "FormPlatform.h"
+#include "NativePath.h"
 #include "text/Error.h"
 
 #include <QFile>
-#include <QShowEvent>
 
-TForm::TForm(QString descriptionPath)
-    : descriptionPath_(std::move(descriptionPath)), clientArea_(new QWidget(this))
+TForm::TForm(std::string kind, EmbeddedForm description)
+    : platform_(std::make_unique<Platform>()), kind_(std::move(kind)), embedded_(description)
 {
-    setCentralWidget(clientArea_);
-    clientArea_->setAutoFillBackground(true);
+}
+
+TForm::TForm(std::string kind, std::filesystem::path descriptionFile)
+    : platform_(std::make_unique<Platform>()), kind_(std::move(kind)),
+      embedded_{}, descriptionFile_(std::move(descriptionFile))
+{
+}
+
+TForm::~TForm() = default;
+
+std::string TForm::descriptionText() const
+{
+    if (descriptionFile_.empty())
+        return std::string(embedded_.text);
+    QFile file(qtPath(descriptionFile_));
+    if (!file.open(QIODevice::ReadOnly))
+        throw skrivia::text::Error("missing window description " + descriptionFile_.string());
+    return file.readAll().toStdString();
 }
 
 void TForm::build()
 {
-    QFile file(descriptionPath_);
-    if (!file.open(QIODevice::ReadOnly))
-        throw skrivia::text::Error("missing window description " + descriptionPath_.toStdString());
-    const auto description = parseFormDescription(QString::fromUtf8(file.readAll()), descriptionPath_);
-    FormBuilder(*this, descriptionPath_).build(description);
+    const std::string sourceName =
+        descriptionFile_.empty() ? std::string(embedded_.name) : descriptionFile_.string();
+    const auto description = parseFormDescription(descriptionText(), sourceName);
+    FormBuilder(*this, sourceName).build(description);
     componentsCreated();
     if (onCreate_)
         onCreate_();
@@ -27,79 +44,81 @@ void TForm::build()
 
 void TForm::Show()
 {
-    show();
-    raise();
-    activateWindow();
+    FormWindow& window = platform_->window();
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void TForm::Close()
 {
-    close();
+    platform_->window().close();
 }
 
-void TForm::registerComponent(const QString& name, QObject* component)
+TComponent* TForm::findComponent(std::string_view name) const
 {
-    components_.insert(name, component);
+    const auto found = components_.find(name);
+    return found == components_.end() ? nullptr : found->second;
 }
 
-void TForm::missingComponent(const QString& name, const char* kind) const
+void TForm::registerSelf(std::string name)
 {
-    throw skrivia::text::Error(QStringLiteral("%1: no %2 named %3")
-                                   .arg(descriptionPath_, QLatin1String(kind), name)
-                                   .toStdString());
+    platform_->window().setObjectName(QString::fromStdString(name));
+    name_ = name;
+    components_.emplace(std::move(name), this);
 }
 
-bool TForm::applyProperty(const QString& name, const DescriptionValue& value)
+void TForm::registerComponent(std::string name, std::unique_ptr<TComponent> component)
 {
-    if (name == QLatin1String("Caption")) {
-        setWindowTitle(stringValue(value));
-    } else if (name == QLatin1String("Left")) {
-        move(intValue(value), y());
-    } else if (name == QLatin1String("Top")) {
-        move(x(), intValue(value));
-    } else if (name == QLatin1String("Width")) {
-        designedSize_.setWidth(intValue(value));
-        resize(designedSize_.width(), height());
-    } else if (name == QLatin1String("Height")) {
-        designedSize_.setHeight(intValue(value));
-        resize(width(), designedSize_.height());
-    } else if (name == QLatin1String("Color")) {
-        if (identifierValue(value) != QLatin1String("clBtnFace"))
+    components_.emplace(std::move(name), component.get());
+    owned_.push_back(std::move(component));
+}
+
+void TForm::missingComponent(std::string_view name) const
+{
+    const std::string source =
+        descriptionFile_.empty() ? std::string(embedded_.name) : descriptionFile_.string();
+    throw skrivia::text::Error(source + ": no component of that kind named " + std::string(name));
+}
+
+bool TForm::applyProperty(std::string_view name, const DescriptionValue& value)
+{
+    FormWindow& window = platform_->window();
+    if (name == "Caption") {
+        window.setWindowTitle(fromAnsi(codePageValue(value)));
+    } else if (name == "Left") {
+        window.move(intValue(value), window.y());
+    } else if (name == "Top") {
+        window.move(window.x(), intValue(value));
+    } else if (name == "Width") {
+        window.setDesignedWidth(intValue(value));
+    } else if (name == "Height") {
+        window.setDesignedHeight(intValue(value));
+    } else if (name == "Color") {
+        if (identifierValue(value) != "clBtnFace")
             throw skrivia::text::Error("the only window colour is clBtnFace");
-        QPalette palette = clientArea_->palette();
+        QWidget* area = window.clientArea();
+        QPalette palette = area->palette();
         palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-        clientArea_->setPalette(palette);
-    } else if (name == QLatin1String("FontName")) {
-        QFont f = font();
-        f.setFamily(stringValue(value));
-        setFont(f);
-    } else if (name == QLatin1String("FontHeight")) {
-        QFont f = font();
+        area->setPalette(palette);
+    } else if (name == "FontName") {
+        QFont f = window.font();
+        f.setFamily(QString::fromStdString(stringValue(value)));
+        window.setFont(f);
+    } else if (name == "FontHeight") {
+        QFont f = window.font();
         f.setPixelSize(intValue(value));
-        setFont(f);
+        window.setFont(f);
     } else {
         return false;
     }
     return true;
 }
 
-bool TForm::bindEvent(const QString& event, std::function<void()> handler)
+bool TForm::bindEvent(std::string_view event, std::function<void()> handler)
 {
-    if (event != QLatin1String("OnCreate"))
+    if (event != "OnCreate")
         return false;
     onCreate_ = std::move(handler);
     return true;
-}
-
-// The description gives the outer size, frame included; the frame is only known once the
-// window is shown, so the client size is corrected then, once.
-void TForm::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (frameFitted_ || designedSize_.isEmpty())
-        return;
-    frameFitted_ = true;
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (!frame.isEmpty())
-        resize(designedSize_ - frame);
 }

@@ -1,30 +1,37 @@
 #include "TLabel.h"
 
-#include <QLabel>
+#include "AnsiString.h"
+#include "FormPlatform.h"
+#include "LabelPlatform.h"
 
-TLabel::TLabel(QWidget* clientArea) : QObject(clientArea), label_(new QLabel(clientArea))
+TLabel::TLabel(TForm& owner) : platform_(std::make_unique<Platform>(owner.platform().clientArea()))
 {
-    label_->setTextFormat(Qt::PlainText);
-    label_->setWordWrap(false);
+    QLabel& label = platform_->label();
+    label.setTextFormat(Qt::PlainText);
+    label.setWordWrap(false);
 }
 
-void TLabel::setCaption(const QString& caption)
+TLabel::~TLabel() = default;
+
+void TLabel::setCaption(std::string_view caption)
 {
     caption_ = caption;
-    QString shown = caption;
+    QString shown = fromAnsi(caption);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    label_->setText(shown);
-    label_->adjustSize();
+    QLabel& label = platform_->label();
+    label.setText(shown);
+    label.adjustSize();
 }
 
-bool TLabel::applyProperty(const QString& name, const DescriptionValue& value)
+bool TLabel::applyProperty(std::string_view name, const DescriptionValue& value)
 {
-    if (name == QLatin1String("Caption"))
-        setCaption(stringValue(value));
-    else if (name == QLatin1String("Left"))
-        label_->move(intValue(value), label_->y());
-    else if (name == QLatin1String("Top"))
-        label_->move(label_->x(), intValue(value));
+    QLabel& label = platform_->label();
+    if (name == "Caption")
+        setCaption(codePageValue(value));
+    else if (name == "Left")
+        label.move(intValue(value), label.y());
+    else if (name == "Top")
+        label.move(label.x(), intValue(value));
     else
         return false;
     return true;

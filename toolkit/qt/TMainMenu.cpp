@@ -1,12 +1,15 @@
 #include "TMainMenu.h"
 
-#include "TForm.h"
+#include "FormPlatform.h"
+#include "MenuPlatform.h"
 
 #include <QApplication>
-#include <QMenuBar>
 
 // Menus are drawn in the system's menu font, not in the font of the form's own controls.
-TMainMenu::TMainMenu(TForm& form) : QObject(&form), bar_(form.menuBar())
+TMainMenu::TMainMenu(TForm& form)
+    : platform_(std::make_unique<Platform>(form.platform().window().menuBar()))
 {
-    bar_->setFont(QApplication::font("QMenuBar"));
+    platform_->menuBar().setFont(QApplication::font("QMenuBar"));
 }
+
+TMainMenu::~TMainMenu() = default;

@@ -1,62 +1,79 @@
 #include "TMenuItem.h"
 
+#include "AnsiString.h"
+#include "MenuPlatform.h"
 #include "ShortCut.h"
-#include "TMainMenu.h"
 #include "text/Error.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
+namespace {
 
-TMenuItem::TMenuItem(TMainMenu& bar, bool opensSubmenu) : QObject(&bar)
+QWidget* itemsOf(TMenuItem& menu)
 {
-    attach(bar.menuBar(), opensSubmenu);
-}
-
-TMenuItem::TMenuItem(TMenuItem& menu, bool opensSubmenu) : QObject(&menu)
-{
-    if (!menu.submenu())
+    if (!menu.holdsItems())
         throw skrivia::text::Error("only an item that holds items can hold this one");
-    attach(menu.submenu(), opensSubmenu);
+    return menu.platform().submenu();
 }
 
-void TMenuItem::attach(QWidget* container, bool opensSubmenu)
+} // namespace
+
+// The action belongs to its container: a menu's own action to the menu, a command's to the
+// menu or bar it sits in.
+TMenuItem::Platform::Platform(QWidget* container, bool opensSubmenu)
 {
     if (opensSubmenu) {
         submenu_ = new QMenu(container);
         action_ = submenu_->menuAction();
     } else {
-        action_ = new QAction(this);
+        action_ = new QAction(container);
     }
     container->addAction(action_);
 }
 
-bool TMenuItem::applyProperty(const QString& name, const DescriptionValue& value)
+TMenuItem::TMenuItem(TMainMenu& bar, bool opensSubmenu)
+    : platform_(std::make_unique<Platform>(&bar.platform().menuBar(), opensSubmenu))
 {
-    if (name == QLatin1String("Caption"))
-        setCaption(stringValue(value));
-    else if (name == QLatin1String("ShortCut"))
+}
+
+TMenuItem::TMenuItem(TMenuItem& menu, bool opensSubmenu)
+    : platform_(std::make_unique<Platform>(itemsOf(menu), opensSubmenu))
+{
+}
+
+TMenuItem::~TMenuItem() = default;
+
+bool TMenuItem::holdsItems() const
+{
+    return platform_->submenu() != nullptr;
+}
+
+bool TMenuItem::applyProperty(std::string_view name, const DescriptionValue& value)
+{
+    if (name == "Caption")
+        setCaption(codePageValue(value));
+    else if (name == "ShortCut")
         setShortCut(intValue(value));
     else
         return false;
     return true;
 }
 
-void TMenuItem::setCaption(const QString& caption)
+void TMenuItem::setCaption(std::string caption)
 {
-    caption_ = caption;
-    if (caption == QLatin1String("-")) {
-        action_->setSeparator(true);
+    caption_ = std::move(caption);
+    QAction& action = platform_->action();
+    if (caption_ == "-") {
+        action.setSeparator(true);
         return;
     }
     // Captions carry no access keys: an "&" is shown as it stands.
-    QString shown = caption;
+    const QString text = fromAnsi(caption_);
+    QString shown = text;
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
-    action_->setText(shown);
-    if (submenu_) {
-        submenu_->setTitle(shown);
+    action.setText(shown);
+    if (QMenu* submenu = platform_->submenu()) {
+        submenu->setTitle(shown);
         // Qt names an open menu after its window title, which a menu of ours never has.
-        submenu_->setAccessibleName(caption);
+        submenu->setAccessibleName(text);
     }
 }
 
@@ -66,13 +83,14 @@ void TMenuItem::setShortCut(int value)
     if (value != 0 && sequence.isEmpty())
         throw skrivia::text::Error("no key has the shortcut value " + std::to_string(value));
     shortCut_ = value;
-    action_->setShortcut(sequence);
+    platform_->action().setShortcut(sequence);
 }
 
-bool TMenuItem::bindEvent(const QString& event, std::function<void()> handler)
+bool TMenuItem::bindEvent(std::string_view event, std::function<void()> handler)
 {
-    if (event != QLatin1String("OnClick"))
+    if (event != "OnClick")
         return false;
-    connect(action_, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    QAction& action = platform_->action();
+    QObject::connect(&action, &QAction::triggered, &action, [handler = std::move(handler)] { handler(); });
     return true;
 }
