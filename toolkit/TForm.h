@@ -65,6 +65,7 @@ protected:
 
 private:
     [[noreturn]] void missingComponent(std::string_view name) const;
+    std::string sourceName() const;
     std::string descriptionText() const;
 
     std::unique_ptr<Platform> platform_; // first made, last gone: the components live inside it

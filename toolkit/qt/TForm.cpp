@@ -1,12 +1,8 @@
 #include "TForm.h"
 
 #include "AnsiString.h"
-#include "FormBuilder.h"
 #include "FormPlatform.h"
-#include "NativePath.h"
 #include "text/Error.h"
-
-#include <QFile>
 
 TForm::TForm(std::string kind, EmbeddedForm description)
     : platform_(std::make_unique<Platform>()), kind_(std::move(kind)), embedded_(description)
@@ -21,27 +17,6 @@ TForm::TForm(std::string kind, std::filesystem::path descriptionFile)
 
 TForm::~TForm() = default;
 
-std::string TForm::descriptionText() const
-{
-    if (descriptionFile_.empty())
-        return std::string(embedded_.text);
-    QFile file(qtPath(descriptionFile_));
-    if (!file.open(QIODevice::ReadOnly))
-        throw skrivia::text::Error("missing window description " + descriptionFile_.string());
-    return file.readAll().toStdString();
-}
-
-void TForm::build()
-{
-    const std::string sourceName =
-        descriptionFile_.empty() ? std::string(embedded_.name) : descriptionFile_.string();
-    const auto description = parseFormDescription(descriptionText(), sourceName);
-    FormBuilder(*this, sourceName).build(description);
-    componentsCreated();
-    if (onCreate_)
-        onCreate_();
-}
-
 void TForm::Show()
 {
     FormWindow& window = platform_->window();
@@ -55,30 +30,12 @@ void TForm::Close()
     platform_->window().close();
 }
 
-TComponent* TForm::findComponent(std::string_view name) const
-{
-    const auto found = components_.find(name);
-    return found == components_.end() ? nullptr : found->second;
-}
-
+// The window carries the form's name, so that it can be told from the other forms' windows.
 void TForm::registerSelf(std::string name)
 {
     platform_->window().setObjectName(QString::fromStdString(name));
     name_ = name;
     components_.emplace(std::move(name), this);
-}
-
-void TForm::registerComponent(std::string name, std::unique_ptr<TComponent> component)
-{
-    components_.emplace(std::move(name), component.get());
-    owned_.push_back(std::move(component));
-}
-
-void TForm::missingComponent(std::string_view name) const
-{
-    const std::string source =
-        descriptionFile_.empty() ? std::string(embedded_.name) : descriptionFile_.string();
-    throw skrivia::text::Error(source + ": no component of that kind named " + std::string(name));
 }
 
 bool TForm::applyProperty(std::string_view name, const DescriptionValue& value)
@@ -112,13 +69,5 @@ bool TForm::applyProperty(std::string_view name, const DescriptionValue& value)
     } else {
         return false;
     }
-    return true;
-}
-
-bool TForm::bindEvent(std::string_view event, std::function<void()> handler)
-{
-    if (event != "OnCreate")
-        return false;
-    onCreate_ = std::move(handler);
     return true;
 }
