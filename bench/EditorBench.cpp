@@ -137,9 +137,11 @@ void save(benchmark::State& state, const CorpusFile& file)
 
 void floorRead(benchmark::State& state, const CorpusFile& file)
 {
+    // Into fresh memory with nothing in front: the least any reader does to have the bytes.
+    const auto noRoom = [](std::size_t) { return std::size_t(0); };
     for (auto _ : state) {
-        auto bytes = skrivia::text::readTextFile(file.path, noLimit);
-        benchmark::DoNotOptimize(bytes.bytes.data());
+        auto bytes = skrivia::text::loadTextFile(file.path, noLimit, noRoom);
+        benchmark::DoNotOptimize(bytes.block.data());
     }
     bench::reportSize(state, file.size);
 }

@@ -1,5 +1,6 @@
 #include "Document.h"
 
+#include "LineStarts.h"
 #include "text/Error.h"
 
 #include <algorithm>
@@ -30,15 +31,14 @@ std::string_view asView(std::span<const char> bytes)
     return {bytes.data(), bytes.size()};
 }
 
-// The spare room a loaded text gets in front of it: typing there moves nothing for a while.
-std::size_t spareFor(std::size_t bytes)
-{
-    return std::max<std::size_t>(4096, bytes / 64);
-}
-
 } // namespace
 
 Document::Document() = default;
+
+std::size_t Document::spareFor(std::size_t bytes)
+{
+    return std::max<std::size_t>(4096, bytes / 64);
+}
 
 TextView Document::text() const
 {
@@ -140,16 +140,36 @@ void Document::assign(std::string_view bytes)
 {
     if (bytes.size() > capacity_)
         exceedsCapacity();
-    const std::size_t oldLength = length();
-    const std::size_t oldBreaks = lineCount() - 1;
-    std::vector<ByteOffset> starts = lineStartsOf(TextView(bytes, {}));
+    LineStarts lines;
     try {
-        bytes_.assignWithGapAtFront(asSpan(bytes), spareFor(bytes.size()));
+        lines = scanLineStarts(bytes);
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
-    lines_.reset(starts);
-    notify({0, oldLength, bytes.size(), 0, oldBreaks, starts.size() - 1});
+    replaceAll(bytes.size(), std::move(lines),
+               [&] { bytes_.assignWithGapAtFront(asSpan(bytes), spareFor(bytes.size())); });
+}
+
+void Document::adopt(text::LoadedBytes loaded, LineStarts lines)
+{
+    replaceAll(loaded.size, std::move(lines),
+               [&] { bytes_.adopt(std::move(loaded.block), loaded.front, loaded.size); });
+}
+
+template <typename Fill> void Document::replaceAll(std::size_t newLength, LineStarts lines, Fill fill)
+{
+    if (newLength > capacity_)
+        exceedsCapacity();
+    const std::size_t oldLength = length();
+    const std::size_t oldBreaks = lineCount() - 1;
+    const std::size_t newBreaks = lines.starts.size() - 1;
+    try {
+        fill();
+    } catch (const std::bad_alloc&) {
+        exceedsCapacity();
+    }
+    lines_.adopt(std::move(lines.starts));
+    notify({0, oldLength, newLength, 0, oldBreaks, newBreaks});
 }
 
 std::vector<ByteOffset> lineStartsOf(TextView text)

@@ -11,9 +11,11 @@
 // the bytes in between, paid once per jump, not per keystroke. A loaded text starts with the
 // gap at its front, where the caret is put.
 #include "LineIndex.h"
+#include "LineStarts.h"
 #include "Positions.h"
 #include "SplitVector.h"
 #include "TextView.h"
+#include "text/LoadedBytes.h"
 
 #include <cstddef>
 #include <limits>
@@ -79,6 +81,12 @@ public:
 
     // Replaces the whole text at once, without an edit per line.
     void assign(std::string_view bytes);
+    // The same with a loaded file's bytes, whose block becomes the buffer and whose free room
+    // in front the gap: nothing is copied. lines are the text's scanLineStarts().
+    void adopt(text::LoadedBytes loaded, LineStarts lines);
+    // The gap a text of this many bytes is given in front when it is assigned or loaded:
+    // typing there moves nothing for a while.
+    static std::size_t spareFor(std::size_t bytes);
 
     // The most bytes the document may hold; by default what the machine can address.
     std::size_t capacity() const { return capacity_; }
@@ -97,6 +105,7 @@ public:
 
 private:
     bool splitsBreak(ByteOffset offset) const; // offset lies between a CR and its LF
+    template <typename Fill> void replaceAll(std::size_t newLength, LineStarts lines, Fill fill);
     void notify(const EditEvent& event);
 
     SplitVector<char> bytes_;

@@ -64,23 +64,37 @@ void Editor::recordOrExtend(RunKind run, UndoStep step)
     history_.record(std::move(step), document_.length());
 }
 
-void Editor::setText(std::string bytes)
+bool Editor::setText(std::string bytes)
+{
+    return replaceWholeText(bytes, [&] {
+        document_.assign(bytes);
+        bytes = std::string(); // held twice no longer than needed
+    });
+}
+
+bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)
+{
+    const std::string_view bytes = loaded.text();
+    return replaceWholeText(bytes, [&] { document_.adopt(std::move(loaded), std::move(lines)); });
+}
+
+template <typename Assign> bool Editor::replaceWholeText(std::string_view bytes, Assign assign)
 {
     history_.closeRun();
     column_.reset();
     if (text().equals(bytes))
-        return;
+        return false;
     UndoStep step;
     step.before = selection_;
     step.replacesAll = true;
     step.actions.push_back({EditAction::Kind::Erase, 0, text().copy(0, document_.length())});
-    document_.assign(bytes);
+    assign();
     // The new text is the document's own: the step keeps it only once it is undone.
     step.actions.push_back({EditAction::Kind::Insert, 0, std::string()});
-    bytes = std::string();
     collapseTo(0);
     step.after = selection_;
     history_.record(std::move(step), document_.length());
+    return true;
 }
 
 void Editor::replaceSelection(std::string_view bytes)

@@ -43,9 +43,12 @@ public:
     std::string selectedBytes() const;
 
     // The whole text anew (New, Open, a skeleton): one step, the caret at 0. Nothing happens
-    // when the text is the same. Taken by value: a loaded text moves into the history's step
-    // rather than being copied there.
-    void setText(std::string bytes);
+    // when the text is the same (false). Taken by value: the bytes are held twice no longer
+    // than the document takes to copy them.
+    bool setText(std::string bytes);
+    // The same with a loaded file's bytes, which become the document's buffer where they lie;
+    // lines are their scanLineStarts().
+    bool setText(text::LoadedBytes loaded, LineStarts lines);
     // Paste, and the memo's SelText: the selection's bytes replaced, the caret after the new.
     void replaceSelection(std::string_view bytes);
     // Typed characters, Enter as CR LF: they replace the selection, and a run is one step.
@@ -72,6 +75,7 @@ public:
     void check() const;
 
 private:
+    template <typename Assign> bool replaceWholeText(std::string_view bytes, Assign assign);
     EditAction eraseRange(ByteOffset from, ByteOffset to);
     EditAction insertAt(ByteOffset at, std::string_view bytes);
     ByteOffset replaceSelected(UndoStep& step, std::string_view bytes);

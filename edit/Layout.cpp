@@ -1,6 +1,7 @@
 #include "Layout.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -182,8 +183,14 @@ std::optional<DisplayRow> Layout::rowAbove(DisplayRow row)
 int Layout::xOf(ByteOffset offset)
 {
     offset = std::min(offset, document_.length());
+    return xInRow(span(rowOf(offset)), offset);
+}
+
+int Layout::xInRow(const RowSpan& row, ByteOffset offset) const
+{
+    assert(row.start <= offset && offset <= row.end);
     int x = 0;
-    for (ByteOffset at = span(rowOf(offset)).start; at < offset; ++at)
+    for (ByteOffset at = row.start; at < offset; ++at)
         x = advanceFrom(x, document_.byteAt(at));
     return x;
 }
@@ -315,7 +322,7 @@ void Layout::rewrap(LineNumber line, const EditEvent& event)
     if (cached == cache_.end())
         return;
     LineRows& rows = cached->second;
-    const std::vector<std::size_t> old = std::move(rows.starts);
+    const RowStarts old = std::move(rows.starts);
     const ByteOffset lineStart = document_.lineStart(line);
     const std::size_t length = document_.lineEnd(line) - lineStart;
     const std::size_t at = event.at - lineStart;
@@ -324,7 +331,7 @@ void Layout::rewrap(LineNumber line, const EditEvent& event)
         std::size_t(std::upper_bound(old.begin(), old.end(), at) - old.begin()) - 1;
     const std::size_t first = editRow >= 2 ? editRow - 2 : 0;
 
-    std::vector<std::size_t> fresh(old.begin(), old.begin() + std::ptrdiff_t(first) + 1);
+    RowStarts fresh(old.begin(), old.begin() + std::ptrdiff_t(first) + 1);
     bool complete = false;
     for (std::size_t laid = 0; laid < rewrapRowLimit_; ++laid) {
         const std::size_t next = nextRowStart(lineStart, fresh.back(), length);

@@ -11,6 +11,7 @@
 // a wrap point belongs to the row it starts.
 #include "Document.h"
 #include "Positions.h"
+#include "text/MemoryBlock.h"
 
 #include <array>
 #include <cstddef>
@@ -57,6 +58,9 @@ public:
 
     // The pixel column of offset in its row, and the offset in row nearest to a pixel column.
     int xOf(ByteOffset offset);
+    // The pixel column of offset, from start to end of the given row: a wrapped row's end is
+    // where its last character ends, though the offset itself starts the next row.
+    int xInRow(const RowSpan& row, ByteOffset offset) const;
     ByteOffset offsetAt(DisplayRow row, int x);
 
     // The view: its first shown row, and the rows from there.
@@ -79,9 +83,11 @@ public:
     void textChanged(const EditEvent& event) override;
 
 private:
+    // A line of megabytes has rows by the hundred thousand.
+    using RowStarts = std::vector<std::size_t, text::LargeAllocator<std::size_t>>;
     struct LineRows {
-        std::vector<std::size_t> starts{0}; // from the line's start; the first is 0
-        bool complete = false;              // the last start's row ends at the line's end
+        RowStarts starts{0};   // from the line's start; the first is 0
+        bool complete = false; // the last start's row ends at the line's end
     };
 
     LineRows& rowsOf(LineNumber line);

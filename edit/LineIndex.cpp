@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace skrivia::edit {
@@ -17,6 +18,14 @@ void LineIndex::reset(std::span<const ByteOffset> starts)
     assert(!starts.empty() && starts.front() == 0);
     starts_ = SplitVector<ByteOffset>();
     starts_.insert(0, starts);
+    stepLine_ = 0;
+    stepDelta_ = 0;
+}
+
+void LineIndex::adopt(SplitVector<ByteOffset> starts)
+{
+    assert(!starts.empty() && starts[0] == 0);
+    starts_ = std::move(starts);
     stepLine_ = 0;
     stepDelta_ = 0;
 }

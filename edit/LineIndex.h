@@ -17,6 +17,8 @@ public:
 
     // Starts with the given line starts; the first must be 0.
     void reset(std::span<const ByteOffset> starts);
+    // The same, taking them over as they are.
+    void adopt(SplitVector<ByteOffset> starts);
 
     LineNumber lineCount() const { return starts_.size(); }
 

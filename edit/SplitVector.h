@@ -2,18 +2,26 @@
 // A vector with a gap at the place of the last change: inserting or erasing next to the gap
 // costs only the elements changed, and moving the gap costs the elements it passes over. The
 // document's bytes and its line starts are both held in one.
+#include "text/MemoryBlock.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstring>
+#include <limits>
+#include <new>
 #include <span>
+#include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace skrivia::edit {
 
 template <typename T> class SplitVector {
+    // Elements are moved as bytes, and the body is raw memory that no constructor has touched.
+    static_assert(std::is_trivially_copyable_v<T>);
+
 public:
-    std::size_t size() const { return body_.size() - gapLength_; }
+    std::size_t size() const { return bodyLength_ - gapLength_; }
     bool empty() const { return size() == 0; }
     std::size_t gapStart() const { return gapStart_; }
 
@@ -21,32 +29,45 @@ public:
     const T& operator[](std::size_t index) const
     {
         assert(index < size());
-        return body_[index < gapStart_ ? index : index + gapLength_];
+        return body()[index < gapStart_ ? index : index + gapLength_];
     }
     T& operator[](std::size_t index)
     {
         assert(index < size());
-        return body_[index < gapStart_ ? index : index + gapLength_];
+        return body()[index < gapStart_ ? index : index + gapLength_];
     }
 
     // The elements before the gap and after it, in order; neither moves the gap.
-    std::span<const T> before() const { return {body_.data(), gapStart_}; }
-    std::span<const T> after() const
-    {
-        return {body_.data() + gapStart_ + gapLength_, size() - gapStart_};
-    }
+    std::span<const T> before() const { return {body(), gapStart_}; }
+    std::span<const T> after() const { return {body() + gapStart_ + gapLength_, size() - gapStart_}; }
 
     void insert(std::size_t index, std::span<const T> values)
     {
         assert(index <= size());
         makeRoom(values.size());
         moveGapTo(index);
-        std::copy(values.begin(), values.end(), body_.begin() + std::ptrdiff_t(gapStart_));
+        if (!values.empty())
+            std::memcpy(body() + gapStart_, values.data(), values.size_bytes());
         gapStart_ += values.size();
         gapLength_ -= values.size();
     }
-
     void insert(std::size_t index, const T& value) { insert(index, std::span<const T>(&value, 1)); }
+
+    // For filling many elements at the end without a call each: moves the gap to the end, makes
+    // it hold at least count, and gives where the next element goes and where the room ends.
+    // appended() then says how many were put there.
+    std::span<T> roomAtEnd(std::size_t count)
+    {
+        makeRoom(count);
+        moveGapTo(size());
+        return {body() + gapStart_, gapLength_};
+    }
+    void appended(std::size_t count)
+    {
+        assert(count <= gapLength_ && gapStart_ == size());
+        gapStart_ += count;
+        gapLength_ -= count;
+    }
 
     void erase(std::size_t index, std::size_t count)
     {
@@ -66,40 +87,57 @@ public:
     // near the start moves nothing, with room for spare more elements.
     void assignWithGapAtFront(std::span<const T> values, std::size_t spare)
     {
-        std::vector<T> body(values.size() + spare);
-        std::copy(values.begin(), values.end(), body.begin() + std::ptrdiff_t(spare));
-        body_ = std::move(body);
+        text::MemoryBlock block(bytesFor(values.size() + spare));
+        if (!values.empty())
+            std::memcpy(block.data() + spare * sizeof(T), values.data(), values.size_bytes());
+        adopt(std::move(block), spare, values.size());
+    }
+
+    // Takes the block as the body: its first gap elements are free, the count after them are
+    // the contents. Nothing is copied.
+    void adopt(text::MemoryBlock block, std::size_t gap, std::size_t count)
+    {
+        assert(block.size() >= bytesFor(gap + count));
+        body_ = std::move(block);
+        bodyLength_ = gap + count;
         gapStart_ = 0;
-        gapLength_ = spare;
+        gapLength_ = gap;
     }
 
     // Adds delta to the elements in [from, to); used to apply a pending shift lazily.
     template <typename Delta> void addToRange(std::size_t from, std::size_t to, Delta delta)
     {
         assert(from <= to && to <= size());
+        T* const elements = body();
         const std::size_t beforeEnd = std::min(to, gapStart_);
         for (std::size_t i = from; i < beforeEnd; ++i)
-            body_[i] += delta;
+            elements[i] += delta;
         for (std::size_t i = std::max(from, gapStart_); i < to; ++i)
-            body_[i + gapLength_] += delta;
+            elements[i + gapLength_] += delta;
     }
 
-    std::size_t capacity() const { return body_.size(); }
-
+    std::size_t capacity() const { return bodyLength_; }
     // The invariant: the gap lies within the body.
-    bool valid() const { return gapStart_ + gapLength_ <= body_.size(); }
+    bool valid() const { return gapStart_ + gapLength_ <= bodyLength_; }
 
 private:
+    static std::size_t bytesFor(std::size_t elements)
+    {
+        if (elements > std::numeric_limits<std::size_t>::max() / sizeof(T))
+            throw std::bad_alloc();
+        return elements * sizeof(T);
+    }
+
+    T* body() const { return reinterpret_cast<T*>(body_.data()); }
+
     void moveGapTo(std::size_t index)
     {
+        T* const elements = body();
         if (index < gapStart_) {
-            std::move_backward(body_.begin() + std::ptrdiff_t(index),
-                               body_.begin() + std::ptrdiff_t(gapStart_),
-                               body_.begin() + std::ptrdiff_t(gapStart_ + gapLength_));
+            std::memmove(elements + index + gapLength_, elements + index, (gapStart_ - index) * sizeof(T));
         } else if (index > gapStart_) {
-            std::move(body_.begin() + std::ptrdiff_t(gapStart_ + gapLength_),
-                      body_.begin() + std::ptrdiff_t(index + gapLength_),
-                      body_.begin() + std::ptrdiff_t(gapStart_));
+            std::memmove(elements + gapStart_, elements + gapStart_ + gapLength_,
+                         (index - gapStart_) * sizeof(T));
         }
         gapStart_ = index;
     }
@@ -111,18 +149,24 @@ private:
     {
         if (needed <= gapLength_)
             return;
-        const std::size_t grownGap = std::max({needed, size() / 4, std::size_t(64)});
-        std::vector<T> body(size() + grownGap);
-        const auto gapEnd = body_.begin() + std::ptrdiff_t(gapStart_ + gapLength_);
-        std::move(body_.begin(), body_.begin() + std::ptrdiff_t(gapStart_), body.begin());
-        std::move(gapEnd, body_.end(), body.begin() + std::ptrdiff_t(gapStart_ + grownGap));
-        body_ = std::move(body);
+        const std::size_t count = size();
+        const std::size_t grownGap = std::max({needed, count / 4, std::size_t(64)});
+        text::MemoryBlock block(bytesFor(count + grownGap));
+        T* const to = reinterpret_cast<T*>(block.data());
+        const std::size_t afterGap = count - gapStart_;
+        if (gapStart_ > 0)
+            std::memcpy(to, body(), gapStart_ * sizeof(T));
+        if (afterGap > 0)
+            std::memcpy(to + gapStart_ + grownGap, body() + gapStart_ + gapLength_, afterGap * sizeof(T));
+        bodyLength_ = count + grownGap;
         gapLength_ = grownGap;
+        body_ = std::move(block);
     }
 
-    std::vector<T> body_;
-    std::size_t gapStart_ = 0;  // index in body_ of the gap's first element
-    std::size_t gapLength_ = 0; // body_.size() - size()
+    text::MemoryBlock body_;
+    std::size_t bodyLength_ = 0; // elements the body holds, the gap included
+    std::size_t gapStart_ = 0;   // index in the body of the gap's first element
+    std::size_t gapLength_ = 0;  // bodyLength_ - size()
 };
 
 } // namespace skrivia::edit

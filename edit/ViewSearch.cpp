@@ -1,11 +1,20 @@
 #include "ViewSearch.h"
 
-#include "PieceSearch.h"
-
 #include <algorithm>
 #include <string>
 
 namespace skrivia::edit {
+namespace {
+
+// The 0-based offset of the first occurrence in one contiguous piece.
+std::optional<std::size_t> findInPiece(std::string_view piece, std::string_view needle, text::CaseMode mode)
+{
+    if (const std::size_t position = text::findFirst(piece, needle, mode))
+        return position - 1;
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<ByteOffset> findFirst(TextView text, std::string_view needle, text::CaseMode mode,
                                     ByteOffset from)

@@ -1,11 +1,12 @@
 // The search tests each start position first against two bytes of the needle, its first and
-// its last, sixteen positions at a time where the processor has SSE2, and compares the whole
+// its last, sixty-four positions a round where the processor has SSE2, and compares the whole
 // needle only where both agree. Checking two bytes rather than one keeps the full compares
 // rare even for a needle that starts with the most common letter of the text.
 #include "Search.h"
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -73,7 +74,7 @@ public:
     {
         std::size_t start = 0;
 #ifdef SKRIVIA_SEARCH_SSE2
-        if (const std::size_t found = scanBlocks(start))
+        if (const std::size_t found = scanRounds(start))
             return found;
 #endif
         for (; start < starts_; ++start) {
@@ -91,26 +92,42 @@ private:
     }
 
 #ifdef SKRIVIA_SEARCH_SSE2
-    // Tests the start positions sixteen at a time while sixteen remain; leaves start at the
-    // first position not tested. Every load ends within the text: the last byte read is that
-    // of the last start position plus the needle's last offset.
-    std::size_t scanBlocks(std::size_t& start) const
+    // The sixteen start positions from start that agree with one filter byte, as a mask.
+    static __m128i agreeing(const Byte* at, __m128i value, __m128i caseBit)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), value);
+    }
+
+    __m128i candidates(std::size_t start) const
     {
         const __m128i firstValue = _mm_set1_epi8(static_cast<char>(first_.value));
         const __m128i firstBit = _mm_set1_epi8(static_cast<char>(first_.caseBit));
         const __m128i lastValue = _mm_set1_epi8(static_cast<char>(last_.value));
         const __m128i lastBit = _mm_set1_epi8(static_cast<char>(last_.caseBit));
-        for (; start + 16 <= starts_; start += 16) {
-            const __m128i firsts =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + start + first_.at));
-            const __m128i lasts =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + start + last_.at));
-            const __m128i agree =
-                _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(firsts, firstBit), firstValue),
-                              _mm_cmpeq_epi8(_mm_or_si128(lasts, lastBit), lastValue));
-            for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(agree)); candidates != 0;
-                 candidates &= candidates - 1) {
-                const std::size_t candidate = start + std::size_t(std::countr_zero(candidates));
+        return _mm_and_si128(agreeing(text_ + start + first_.at, firstValue, firstBit),
+                             agreeing(text_ + start + last_.at, lastValue, lastBit));
+    }
+
+    // Tests the start positions sixty-four at a time while sixty-four remain, with one branch
+    // a round, and leaves start at the first position not tested. Every load ends within the
+    // text: the last byte read is that of the last start position plus the needle's last offset.
+    std::size_t scanRounds(std::size_t& start) const
+    {
+        for (; start + 64 <= starts_; start += 64) {
+            const __m128i a = candidates(start);
+            const __m128i b = candidates(start + 16);
+            const __m128i c = candidates(start + 32);
+            const __m128i d = candidates(start + 48);
+            const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+            if (_mm_movemask_epi8(any) == 0)
+                continue;
+            std::uint64_t mask = std::uint64_t(unsigned(_mm_movemask_epi8(a))) |
+                                 std::uint64_t(unsigned(_mm_movemask_epi8(b))) << 16 |
+                                 std::uint64_t(unsigned(_mm_movemask_epi8(c))) << 32 |
+                                 std::uint64_t(unsigned(_mm_movemask_epi8(d))) << 48;
+            for (; mask != 0; mask &= mask - 1) {
+                const std::size_t candidate = start + std::size_t(std::countr_zero(mask));
                 if (matchesAt(candidate))
                     return candidate + 1;
             }

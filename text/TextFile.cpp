@@ -64,4 +64,11 @@ std::string displayPath(const std::filesystem::path& path)
     return displayText(path.native());
 }
 
+FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit,
+                       std::chrono::milliseconds idleLimit)
+{
+    const LoadedBytes loaded = loadTextFile(path, limit, [](std::size_t) { return std::size_t(0); }, idleLimit);
+    return FileBytes{std::string(loaded.text()), loaded.exceedsLimit};
+}
+
 } // namespace skrivia::text

@@ -1,6 +1,8 @@
 #pragma once
 // Byte-exact reading and writing of the document's text files. No text-mode stream and no
 // decoder stands between the file and the bytes.
+#include "LoadedBytes.h"
+
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -27,6 +29,13 @@ inline constexpr std::chrono::milliseconds sourceIdleLimit = std::chrono::second
 // when it cannot be opened or read.
 FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit,
                        std::chrono::milliseconds idleLimit = sourceIdleLimit);
+
+// The same, read into a block with free room before the bytes, for a reader that keeps them
+// where they lie: frontRoom gives that room from the size the file says it has (0 when it says
+// none). Nothing is copied after the read.
+using FrontRoom = std::size_t (*)(std::size_t expectedBytes);
+LoadedBytes loadTextFile(const std::filesystem::path& path, std::size_t limit, FrontRoom frontRoom,
+                         std::chrono::milliseconds idleLimit = sourceIdleLimit);
 
 // Puts exactly these bytes in the file. The file is replaced only once every byte is safely on
 // disk; a failed save leaves the old file as it was. A symbolic link stays a link and the file

@@ -98,18 +98,16 @@ bool awaitInput(int fd, std::chrono::milliseconds idleLimit)
 // Reads until end of file or until cap bytes are in; nothing on a read error. A source that may
 // keep us waiting (anything but a regular file) is read without blocking and given idleLimit
 // for each wait.
-std::optional<std::string> readUpTo(int fd, std::size_t cap, std::size_t sizeHint,
+std::optional<LoadedBytes> readUpTo(int fd, std::size_t cap, std::size_t sizeHint, std::size_t front,
                                     std::optional<std::chrono::milliseconds> idleLimit)
 {
     // One byte beyond the size the file claims, so that the read which meets its end needs
     // no larger buffer; a file that grew meanwhile still gets one.
-    std::string bytes(std::min(cap, sizeHint > 0 ? sizeHint + 1 : firstReadSize), '\0');
-    std::size_t filled = 0;
-    while (filled < cap) {
-        if (filled == bytes.size())
-            bytes.resize(std::min(cap, std::max(bytes.size() * 2, firstReadSize)));
-        const std::size_t wanted = std::min(bytes.size() - filled, maxTransfer);
-        const ssize_t got = ::read(fd, bytes.data() + filled, wanted);
+    ReadTarget bytes(front, std::min(cap, sizeHint > 0 ? sizeHint + 1 : firstReadSize));
+    while (bytes.size() < cap) {
+        bytes.growTo(cap, firstReadSize);
+        const std::size_t wanted = std::min(bytes.free(), maxTransfer);
+        const ssize_t got = ::read(fd, bytes.end(), wanted);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -120,10 +118,9 @@ std::optional<std::string> readUpTo(int fd, std::size_t cap, std::size_t sizeHin
         }
         if (got == 0)
             break;
-        filled += static_cast<std::size_t>(got);
+        bytes.filled(static_cast<std::size_t>(got));
     }
-    bytes.resize(filled);
-    return bytes;
+    return bytes.take();
 }
 
 // ---- writing ---------------------------------------------------------------------------
@@ -419,8 +416,8 @@ Target locateTarget(const fs::path& path)
 
 } // namespace
 
-FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit,
-                       std::chrono::milliseconds idleLimit)
+LoadedBytes loadTextFile(const std::filesystem::path& path, std::size_t limit, FrontRoom frontRoom,
+                         std::chrono::milliseconds idleLimit)
 {
     UniqueFd fd = openWithoutWaiting(path, O_RDONLY);
     struct stat st {};
@@ -431,24 +428,24 @@ FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit,
     const bool regular = S_ISREG(st.st_mode) && st.st_size >= 0;
     // Its size says already that it cannot be held: refused before a byte is read.
     if (regular && static_cast<unsigned long long>(st.st_size) > limit)
-        return FileBytes{std::string(), true};
+        return LoadedBytes{MemoryBlock(), 0, 0, true};
     const std::size_t cap = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
     // One byte past the size, so that a file of known size ends with one read that finds the end.
     const std::size_t sizeHint = regular ? static_cast<std::size_t>(st.st_size) + 1 : 0;
+    const std::size_t front = frontRoom(regular ? static_cast<std::size_t>(st.st_size) : 0);
     // Without blocking, a FIFO that has never had a writer reads as its end at once; poll alone
     // would wait for a writer that may never come.
     if (!regular && !setNonBlocking(fd.get()))
         cannotOpen(path);
-    std::optional<std::string> bytes =
-        readUpTo(fd.get(), cap, sizeHint, regular ? std::nullopt : std::optional(idleLimit));
+    std::optional<LoadedBytes> bytes =
+        readUpTo(fd.get(), cap, sizeHint, front, regular ? std::nullopt : std::optional(idleLimit));
     if (!bytes)
         cannotOpen(path);
-    FileBytes result{std::move(*bytes), false};
-    if (result.bytes.size() > limit) {
-        result.bytes.resize(limit);
-        result.exceedsLimit = true;
+    if (bytes->size > limit) {
+        bytes->size = limit;
+        bytes->exceedsLimit = true;
     }
-    return result;
+    return std::move(*bytes);
 }
 
 void writeTextFile(const std::filesystem::path& path, std::string_view bytes)

@@ -90,33 +90,30 @@ bool awaitPipe(HANDLE handle, std::chrono::milliseconds idleLimit, DWORD& availa
 // Reads until end of file or until cap bytes are in; nothing on a read error, or when a pipe
 // sends nothing for the idle limit. A pipe whose writer has gone reports that as an error,
 // which for us is its end.
-std::optional<std::string> readUpTo(HANDLE handle, std::size_t cap, std::size_t sizeHint,
-                                    std::chrono::milliseconds idleLimit)
+std::optional<LoadedBytes> readUpTo(HANDLE handle, std::size_t cap, std::size_t sizeHint,
+                                    std::size_t front, std::chrono::milliseconds idleLimit)
 {
     const bool pipe = ::GetFileType(handle) == FILE_TYPE_PIPE;
-    std::string bytes(std::min(cap, sizeHint > 0 ? sizeHint : firstReadSize), '\0');
-    std::size_t filled = 0;
-    while (filled < cap) {
-        if (filled == bytes.size())
-            bytes.resize(std::min(cap, std::max(bytes.size() * 2, firstReadSize)));
-        std::size_t wanted = std::min(bytes.size() - filled, maxTransfer);
+    ReadTarget bytes(front, std::min(cap, sizeHint > 0 ? sizeHint : firstReadSize));
+    while (bytes.size() < cap) {
+        bytes.growTo(cap, firstReadSize);
+        std::size_t wanted = std::min(bytes.free(), maxTransfer);
         DWORD available = 0;
         if (pipe && !awaitPipe(handle, idleLimit, available))
             return std::nullopt;
         if (pipe && available > 0)
             wanted = std::min<std::size_t>(wanted, available);
         DWORD got = 0;
-        if (!::ReadFile(handle, bytes.data() + filled, static_cast<DWORD>(wanted), &got, nullptr)) {
+        if (!::ReadFile(handle, bytes.end(), static_cast<DWORD>(wanted), &got, nullptr)) {
             if (::GetLastError() == ERROR_BROKEN_PIPE)
                 break;
             return std::nullopt;
         }
         if (got == 0)
             break;
-        filled += got;
+        bytes.filled(got);
     }
-    bytes.resize(filled);
-    return bytes;
+    return bytes.take();
 }
 
 // The size a file on disk says it has; nothing for anything else.
@@ -443,8 +440,8 @@ std::optional<BY_HANDLE_FILE_INFORMATION> informationOf(HANDLE handle)
 
 } // namespace
 
-FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit,
-                       std::chrono::milliseconds idleLimit)
+LoadedBytes loadTextFile(const std::filesystem::path& path, std::size_t limit, FrontRoom frontRoom,
+                         std::chrono::milliseconds idleLimit)
 {
     // Sharing read only: others may read it meanwhile, and nobody who writes it may have it
     // open, now or until we are done. A folder cannot be opened this way at all.
@@ -455,19 +452,19 @@ FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit,
     const auto size = sizeOf(handle.get());
     // Its size says already that it cannot be held: refused before a byte is read.
     if (size && *size > limit)
-        return FileBytes{std::string(), true};
+        return LoadedBytes{MemoryBlock(), 0, 0, true};
     const std::size_t cap = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
     // One byte past the size, so that the last read finds the end at once.
     const std::size_t sizeHint = size ? static_cast<std::size_t>(*size) + 1 : 0;
-    std::optional<std::string> bytes = readUpTo(handle.get(), cap, sizeHint, idleLimit);
+    const std::size_t front = frontRoom(size ? static_cast<std::size_t>(*size) : 0);
+    std::optional<LoadedBytes> bytes = readUpTo(handle.get(), cap, sizeHint, front, idleLimit);
     if (!bytes)
         cannotOpen(path);
-    FileBytes result{std::move(*bytes), false};
-    if (result.bytes.size() > limit) {
-        result.bytes.resize(limit);
-        result.exceedsLimit = true;
+    if (bytes->size > limit) {
+        bytes->size = limit;
+        bytes->exceedsLimit = true;
     }
-    return result;
+    return std::move(*bytes);
 }
 
 void writeTextFile(const std::filesystem::path& path, std::string_view bytes)

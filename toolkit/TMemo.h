@@ -60,6 +60,7 @@ public:
 
 private:
     void replaceAll(std::string bytes);
+    void showReplaced(bool changed);
 
     std::unique_ptr<Platform> platform_;
 };

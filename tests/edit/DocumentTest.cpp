@@ -154,6 +154,72 @@ TEST(Document, ContiguousTextIsTheWholeText)
     document.check();
 }
 
+// One scan finds the line starts and whether every break is CR LF, however the lines are
+// spread: a first stretch without breaks must not leave too little room for the rest.
+TEST(LineStarts, AScanFindsTheStartsAndAnyBreakThatIsNotCrLf)
+{
+    std::string sparseThenDense = std::string(70'000, 'x');
+    for (int i = 0; i < 50'000; ++i)
+        sparseThenDense += "ab\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        bool onlyCrLf;
+    } cases[] = {
+        {"empty", "", true},
+        {"one line", "abc", true},
+        {"CR LF breaks", "a\r\nb\r\n\r\n", true},
+        {"lone LF", "a\nb", false},
+        {"lone CR", "a\rb", false},
+        {"CR at the end", "a\r\nb\r", false},
+        {"LF at the start", "\na", false},
+        {"CR before a CR LF", "a\r\r\nb", false},
+        {"LF after a CR LF", "a\r\n\nb", false},
+        {"breaks only after 64 KB", sparseThenDense, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const skrivia::edit::LineStarts scan = skrivia::edit::scanLineStarts(c.text);
+        EXPECT_EQ(scan.onlyCrLf, c.onlyCrLf);
+        const std::vector<ByteOffset> expected = modelLineStarts(c.text);
+        ASSERT_EQ(scan.starts.size(), expected.size());
+        for (std::size_t line = 0; line < expected.size(); ++line)
+            ASSERT_EQ(scan.starts[line], expected[line]) << line;
+    }
+}
+
+skrivia::text::LoadedBytes loadedBlock(std::size_t front, const std::string& text)
+{
+    skrivia::text::LoadedBytes loaded{skrivia::text::MemoryBlock(front + text.size() + 7), front, text.size()};
+    text.copy(loaded.block.data() + front, text.size());
+    return loaded;
+}
+
+// A loaded file's block becomes the buffer: its bytes stay where they were read, and the room
+// in front of them is the gap, so that typing at the start moves nothing until it is full.
+TEST(Document, AdoptsALoadedBlockWhereItLies)
+{
+    Document document;
+    document.assign("old\r\ntext");
+    const std::string text = "first\r\nsecond\r\n\r\nlast";
+    skrivia::text::LoadedBytes loaded = loadedBlock(16, text);
+    const char* const readInto = loaded.text().data();
+    document.adopt(std::move(loaded), skrivia::edit::scanLineStarts(text));
+    expectSame(document, text);
+    EXPECT_EQ(document.text().second().data(), readInto);
+
+    const std::string typed(16, 'x');
+    document.insert(0, typed);
+    expectSame(document, typed + text);
+    EXPECT_EQ(document.text().second().data(), readInto);
+    document.insert(3, "y"); // beyond the room: the buffer grows
+    expectSame(document, "xxxy" + typed.substr(3) + text);
+    document.check();
+
+    document.adopt(loadedBlock(0, ""), skrivia::edit::scanLineStarts(""));
+    expectSame(document, "");
+}
+
 TEST(Document, RefusesToGrowBeyondItsCapacityAndChangesNothing)
 {
     Document document;
@@ -166,6 +232,8 @@ TEST(Document, RefusesToGrowBeyondItsCapacityAndChangesNothing)
         EXPECT_STREQ(error.what(), "Text exceeds memo capacity");
     }
     EXPECT_THROW(document.assign("123456789"), skrivia::text::Error);
+    EXPECT_THROW(document.adopt(loadedBlock(4, "123456789"), skrivia::edit::scanLineStarts("123456789")),
+                 skrivia::text::Error);
     EXPECT_THROW(document.checkRoomFor(9), skrivia::text::Error);
     EXPECT_NO_THROW(document.checkRoomFor(8));
     EXPECT_TRUE(document.text().equals("12345"));

@@ -172,6 +172,35 @@ TEST(EditorUndo, AWholeTextStepHoldsOnlyTheTextTheDocumentDoesNot)
     editor.check();
 }
 
+// A file's bytes taken where they were read are a whole-text step like any other.
+TEST(EditorUndo, ALoadedBlockIsOneStepLikeAnyWholeText)
+{
+    const auto loaded = [](const std::string& text) {
+        skrivia::text::LoadedBytes bytes{skrivia::text::MemoryBlock(8 + text.size()), 8, text.size()};
+        text.copy(bytes.block.data() + 8, text.size());
+        return bytes;
+    };
+    Editor editor;
+    editor.setText("gammal");
+    editor.select(2, 4);
+    EXPECT_TRUE(editor.setText(loaded("ny\r\ntext"), skrivia::edit::scanLineStarts("ny\r\ntext")));
+    EXPECT_EQ(textOf(editor), "ny\r\ntext");
+    EXPECT_EQ(editor.selection().caret, 0u);
+    EXPECT_FALSE(editor.setText(loaded("ny\r\ntext"), skrivia::edit::scanLineStarts("ny\r\ntext")));
+    editor.type("x");
+
+    EXPECT_EQ(undoAll(editor), 3);
+    EXPECT_EQ(textOf(editor), "");
+    ASSERT_TRUE(editor.redo());
+    ASSERT_TRUE(editor.redo());
+    EXPECT_EQ(textOf(editor), "ny\r\ntext");
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(textOf(editor), "gammal");
+    EXPECT_EQ(editor.selection().start(), 2u);
+    EXPECT_EQ(editor.selection().length(), 2u);
+    editor.check();
+}
+
 TEST(EditorUndo, TheHistoryDropsItsOldestStepsBeyondItsBudget)
 {
     // Each paste replaces the whole text, so the document stays small and the floor rules.

@@ -1,7 +1,6 @@
 #include "edit/ViewSearch.h"
 
 #include "edit/Document.h"
-#include "edit/PieceSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -53,40 +52,6 @@ TEST(ViewSearch, AgreesWithTheSearchOnOnePiece)
                         << "gap " << gapAt << " needle " << needle << " from " << from;
                 }
             }
-        }
-    }
-}
-
-// The piece search's rounds of sixty-four against text::findFirst: pieces long enough for
-// several rounds and a tail, bytes that differ from each other only by the case bit, and
-// needles taken from the piece (in either case) so that most of them are there.
-TEST(PieceSearch, AgreesWithTextFindFirst)
-{
-    static constexpr char alphabet[] = {'a', 'A', 'b',    'B',    '@', '`',
-                                        '[', '{', '\xE0', '\xC0', ' ', '\r'};
-    std::mt19937 random(5);
-    for (int round = 0; round < 3000; ++round) {
-        std::string piece(random() % 400, 'a');
-        for (char& byte : piece)
-            byte = alphabet[random() % (random() % 2 ? 4 : sizeof alphabet)];
-        std::string needle;
-        if (!piece.empty() && random() % 4 != 0) {
-            const std::size_t at = random() % piece.size();
-            needle = piece.substr(at, 1 + random() % 6);
-            for (char& byte : needle) {
-                if (random() % 3 == 0 &&
-                    ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')))
-                    byte = char(byte ^ 0x20);
-            }
-        } else {
-            needle.resize(1 + random() % 4);
-            for (char& byte : needle)
-                byte = alphabet[random() % sizeof alphabet];
-        }
-        for (const CaseMode mode : {CaseMode::Fold, CaseMode::Match}) {
-            const std::size_t reference = skrivia::text::findFirst(piece, needle, mode);
-            const auto found = skrivia::edit::findInPiece(piece, needle, mode);
-            ASSERT_EQ(found ? *found + 1 : 0, reference) << "round " << round;
         }
     }
 }

@@ -118,12 +118,44 @@ TEST(FindFirst, AgreesWithTheObviousSearchOnRandomBytes)
     }
 }
 
+// Texts long enough for several rounds of sixty-four start positions and a tail, of bytes that
+// differ from each other only by the case bit, and needles taken from the text (in either
+// case) so that most of them are there.
+TEST(FindFirst, BytesThatDifferOnlyByTheCaseBitStayApart)
+{
+    static constexpr char alphabet[] = {'a', 'A', 'b',    'B',    '@', '`',
+                                        '[', '{', '\xE0', '\xC0', ' ', '\r'};
+    std::mt19937 random(5);
+    for (int round = 0; round < 3000; ++round) {
+        std::string piece(random() % 400, 'a');
+        for (char& byte : piece)
+            byte = alphabet[random() % (random() % 2 ? 4 : sizeof alphabet)];
+        std::string needle;
+        if (!piece.empty() && random() % 4 != 0) {
+            const std::size_t at = random() % piece.size();
+            needle = piece.substr(at, 1 + random() % 6);
+            for (char& byte : needle) {
+                if (random() % 3 == 0 &&
+                    ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')))
+                    byte = char(byte ^ 0x20);
+            }
+        } else {
+            needle.resize(1 + random() % 4);
+            for (char& byte : needle)
+                byte = alphabet[random() % sizeof alphabet];
+        }
+        for (const CaseMode mode : {CaseMode::Fold, CaseMode::Match}) {
+            ASSERT_EQ(findFirst(piece, needle, mode), referenceFind(piece, needle, mode)) << "round " << round;
+        }
+    }
+}
+
 // The text is tested in blocks of start positions, the rest one by one: a needle at every start
 // position of texts of many lengths crosses every block boundary, the last included.
 TEST(FindFirst, FindsANeedleAtEveryStartPosition)
 {
     const std::string pattern = "Qx<9zQxq\xE5Zkq.!mnQ";
-    for (std::size_t size = 1; size < 80; ++size) {
+    for (std::size_t size = 1; size < 140; ++size) {
         for (std::size_t length = 1; length <= std::min<std::size_t>(size, pattern.size());
              ++length) {
             const std::string needle = pattern.substr(0, length);

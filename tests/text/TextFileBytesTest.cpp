@@ -69,5 +69,27 @@ TEST_F(TextFileBytes, ReadsUpToTheLimitAndRefusesALargerFile)
     }
 }
 
+// A load for the document reads the bytes into a block behind the room it asks for, sized
+// from the file's own size, and hands them over where they lie.
+TEST_F(TextFileBytes, ALoadLeavesTheRoomAskedForBeforeTheBytes)
+{
+    const FrontRoom quarterPlusThree = [](std::size_t expected) { return expected / 4 + 3; };
+    for (const std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(70'000), std::size_t(1) << 21}) {
+        SCOPED_TRACE(::testing::Message() << "size " << size);
+        const std::string bytes = randomBytes(size, static_cast<std::uint32_t>(size) + 5);
+        writeRaw(dir / "file", bytes);
+        const LoadedBytes loaded = loadTextFile(dir / "file", noLimit, quarterPlusThree);
+        EXPECT_EQ(loaded.front, size / 4 + 3);
+        EXPECT_EQ(loaded.size, size);
+        EXPECT_GE(loaded.block.size(), loaded.front + loaded.size);
+        EXPECT_EQ(loaded.text(), bytes);
+        EXPECT_FALSE(loaded.exceedsLimit);
+    }
+    writeRaw(dir / "file", "too long");
+    const LoadedBytes refused = loadTextFile(dir / "file", 7, quarterPlusThree);
+    EXPECT_TRUE(refused.exceedsLimit);
+    EXPECT_EQ(refused.size, 0u);
+}
+
 } // namespace
 } // namespace skrivia::text

@@ -72,10 +72,12 @@ TEST_F(TextFileRead, FifoWithAnEndlessWriterStopsAtTheLimit)
         }
     });
     const std::size_t limit = 300'000; // several pipe buffers
-    std::optional<FileBytes> result;
+    // A source of unknown size grows its block as it reads, keeping the room asked for in front.
+    const FrontRoom room = [](std::size_t) { return std::size_t(100); };
+    std::optional<LoadedBytes> result;
     std::string error;
     try {
-        result = readTextFile(fifo, limit);
+        result = loadTextFile(fifo, limit, room);
     } catch (const Error& e) {
         error = e.what();
     }
@@ -83,11 +85,12 @@ TEST_F(TextFileRead, FifoWithAnEndlessWriterStopsAtTheLimit)
     writing.join();
 
     ASSERT_TRUE(result) << error;
-    const FileBytes& read = *result;
+    const LoadedBytes& read = *result;
     EXPECT_TRUE(read.exceedsLimit);
-    ASSERT_EQ(read.bytes.size(), limit);
+    EXPECT_EQ(read.front, 100u);
+    ASSERT_EQ(read.size, limit);
     for (std::size_t i = 0; i < limit; i += pattern.size())
-        ASSERT_EQ(read.bytes.substr(i, pattern.size()), pattern.substr(0, limit - i)) << i;
+        ASSERT_EQ(read.text().substr(i, pattern.size()), std::string_view(pattern).substr(0, limit - i)) << i;
 }
 
 // A FIFO that no one writes to reads as an empty file: the open cannot wait for a writer,

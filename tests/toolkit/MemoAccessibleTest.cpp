@@ -169,6 +169,13 @@ TEST_F(MemoAccessibleTest, AWrappedLineIsReadRowByRow)
     text().textAfterOffset(0, QAccessible::LineBoundary, &start, &end);
     EXPECT_EQ(start, int(rowStarts[1]));
     EXPECT_EQ(end, int(rowStarts[2]));
+
+    // The last character of a wrapped row is as wide as the others, on its own row.
+    const int last = int(rowStarts[1]) - 1;
+    const QRect lastRect = text().characterRect(last);
+    const QRect beforeLast = text().characterRect(last - 1);
+    EXPECT_EQ(lastRect.top(), beforeLast.top());
+    EXPECT_EQ(lastRect.width(), beforeLast.width());
 }
 
 TEST_F(MemoAccessibleTest, CharacterRectsAreWhereTheCharactersAreDrawn)

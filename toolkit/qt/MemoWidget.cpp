@@ -127,9 +127,9 @@ QRect MemoWidget::characterRect(ByteOffset offset)
     if (at == shown.end())
         return QRect();
     const int top = textArea().top() + margin + int(at - shown.begin()) * rowHeight_;
-    const int left = xOnScreen(rows_->xOf(offset));
+    const int left = xOnScreen(rows_->xInRow(*at, offset));
     const ByteOffset next = std::min(offset + 1, at->end);
-    const int right = next > offset ? xOnScreen(rows_->xOf(next)) : left;
+    const int right = next > offset ? xOnScreen(rows_->xInRow(*at, next)) : left;
     return QRect(left, top, std::max(1, right - left), rowHeight_);
 }
 
@@ -224,8 +224,8 @@ void MemoWidget::paintRow(QPainter& painter, const RowSpan& row, int top)
                                selection.end() > row.end;
     if (from >= to && !breakSelected)
         return;
-    const int left = from < to ? xOnScreen(rows_->xOf(from)) : xOnScreen(rows_->xOf(row.end));
-    int right = from < to ? xOnScreen(rows_->xOf(to)) : left;
+    const int left = xOnScreen(rows_->xInRow(row, from < to ? from : row.end));
+    int right = from < to ? xOnScreen(rows_->xInRow(row, to)) : left;
     if (breakSelected)
         right += QFontMetrics(drawFont_).horizontalAdvance(QLatin1Char(' '));
     const QRect selected(left, top, right - left, rowHeight_);
@@ -246,7 +246,7 @@ void MemoWidget::drawRowText(QPainter& painter, const RowSpan& row, int top)
     ByteOffset runStart = row.start;
     const auto flush = [&](ByteOffset end) {
         if (!run.isEmpty())
-            painter.drawText(QPointF(textArea().left() + margin + double(rows_->xOf(runStart)) / subpixels, baseline), run);
+            painter.drawText(QPointF(textArea().left() + margin + double(rows_->xInRow(row, runStart)) / subpixels, baseline), run);
         run.clear();
         runStart = end + 1;
     };

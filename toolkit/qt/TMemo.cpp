@@ -102,9 +102,13 @@ void TMemo::setText(std::string_view bytes)
 
 void TMemo::replaceAll(std::string bytes)
 {
-    if (platform_->edit().editor().text().equals(bytes))
+    showReplaced(platform_->edit().editor().setText(std::move(bytes)));
+}
+
+void TMemo::showReplaced(bool changed)
+{
+    if (!changed)
         return;
-    platform_->edit().editor().setText(std::move(bytes));
     platform_->edit().showStart();
     emit platform_->edit().textChanged();
 }
@@ -150,19 +154,30 @@ void TMemo::SetFocus()
 
 void TMemo::LoadFromFile(const std::filesystem::path& path)
 {
-    std::string text;
+    skrivia::text::LoadedBytes file;
+    skrivia::edit::LineStarts lines;
+    std::string converted;
     try {
-        auto file = skrivia::text::readTextFile(path, largestLoad(capacity()));
-        if (file.exceedsLimit)
+        file = skrivia::text::loadTextFile(path, largestLoad(capacity()),
+                                           &skrivia::edit::Document::spareFor);
+        if (file.exceedsLimit || file.size > capacity())
             exceedsCapacity();
-        text = hasLoneBreak(file.bytes) ? skrivia::text::convertLineBreaks(file.bytes)
-                                        : std::move(file.bytes);
+        lines = skrivia::edit::scanLineStarts(file.text());
+        if (!lines.onlyCrLf) {
+            converted = skrivia::text::convertLineBreaks(file.text());
+            file = skrivia::text::LoadedBytes();
+        }
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
-    if (text.size() > capacity())
-        exceedsCapacity();
-    replaceAll(std::move(text)); // its line breaks are CR LF already
+    if (!lines.onlyCrLf) {
+        if (converted.size() > capacity())
+            exceedsCapacity();
+        replaceAll(std::move(converted));
+        return;
+    }
+    // Every break is CR LF already: the text stays where it was read, and its scan is the index.
+    showReplaced(platform_->edit().editor().setText(std::move(file), std::move(lines)));
 }
 
 // The bytes are written from where they lie, in one piece.
