@@ -37,21 +37,6 @@ TFileDialog::TFileDialog(TForm& owner, Purpose purpose)
 
 TFileDialog::~TFileDialog() = default;
 
-void TFileDialog::setFilter(std::string_view filter)
-{
-    entries_.clear();
-    std::vector<std::string> parts;
-    for (std::size_t start = 0;;) {
-        const auto bar = filter.find('|', start);
-        parts.emplace_back(filter.substr(start, bar - start));
-        if (bar == std::string_view::npos)
-            break;
-        start = bar + 1;
-    }
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-        entries_.push_back({parts[i], parts[i + 1]});
-}
-
 // The dialog shows each description as it stands and matches with the pattern given in the
 // last parentheses, which it hides. "*.*" means every file, also one without a dot in its name.
 QStringList qtNameFilters(const TFileDialog& dialog)
@@ -91,13 +76,3 @@ bool TFileDialog::Execute()
     return true;
 }
 
-bool TFileDialog::applyProperty(std::string_view name, const DescriptionValue& value)
-{
-    if (name == "Filter")
-        setFilter(codePageValue(value));
-    else if (name == "FilterIndex")
-        setFilterIndex(intValue(value));
-    else
-        return false;
-    return true;
-}

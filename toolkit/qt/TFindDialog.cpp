@@ -56,6 +56,11 @@ void TFindDialog::setFindText(std::string_view text)
     findText_ = box.text().toStdString(); // as the text box holds it, cut to its length
 }
 
+void TFindDialog::Execute()
+{
+    platform_->show();
+}
+
 void TFindDialog::setOptions(TFindOptions options)
 {
     options_ = options;
@@ -65,31 +70,3 @@ void TFindDialog::setOptions(TFindOptions options)
     (options.testFlag(frDown) ? dialog.down() : dialog.up())->setChecked(true);
 }
 
-void TFindDialog::Execute()
-{
-    platform_->show();
-}
-
-void TFindDialog::findNext(std::string text, TFindOptions options)
-{
-    findText_ = std::move(text);
-    options_ = options;
-    if (onFind_)
-        onFind_();
-}
-
-bool TFindDialog::applyProperty(std::string_view name, const DescriptionValue& value)
-{
-    if (name != "FindText")
-        return false;
-    setFindText(stringValue(value));
-    return true;
-}
-
-bool TFindDialog::bindEvent(std::string_view event, std::function<void()> handler)
-{
-    if (event != "OnFind")
-        return false;
-    onFind_ = std::move(handler);
-    return true;
-}
