@@ -1,8 +1,13 @@
-# Fails naming every line of a source file under DIR that includes a Qt header or a part of
-# the toolkit's Qt layer, or asks for Qt's meta-object compiler: the windows speak only to the
-# toolkit's platform-free interface.
+# Fails naming every line of a source file in DIR that includes a Qt header or a part of the
+# toolkit's Qt layer, or asks for Qt's meta-object compiler: the windows and the toolkit's
+# shared code speak only standard C++. Folders below DIR are read too unless TOP_ONLY is set.
 #   cmake -DDIR=app -P CheckNoQtInclude.cmake
-file(GLOB_RECURSE sources "${DIR}/*.h" "${DIR}/*.cpp")
+#   cmake -DDIR=toolkit -DTOP_ONLY=ON -P CheckNoQtInclude.cmake
+if(TOP_ONLY)
+  file(GLOB sources "${DIR}/*.h" "${DIR}/*.cpp")
+else()
+  file(GLOB_RECURSE sources "${DIR}/*.h" "${DIR}/*.cpp")
+endif()
 set(found "")
 foreach(source IN LISTS sources)
   file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q|qt/)|Q_OBJECT|[ \t]slots[ \t]*:")
