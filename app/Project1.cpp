@@ -1,10 +1,9 @@
 // Start-up: the application object, the three windows in their order, and the main loop.
+#include "ErrorBox.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit4.h"
-
-#include <QMessageBox>
 
 #include <cstdio>
 #include <exception>
@@ -19,7 +18,7 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         // A window that cannot be built is a fault of the program itself: say what and stop.
         std::fprintf(stderr, "%s\n", e.what());
-        QMessageBox::critical(nullptr, TApplication::Title(), QString::fromUtf8(e.what()));
+        showFault(e.what());
         return 1;
     }
     return Application.Run();

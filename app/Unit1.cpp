@@ -2,30 +2,49 @@
 
 #include "Unit3.h"
 #include "Unit4.h"
-#include "AnsiString.h"
-#include "ExactAnsi.h"
+#include "CodePageText.h"
 #include "MessageDlg.h"
+#include "Today.h"
+#include "Unit1.form.h"
 #include "text/InsertTexts.h"
 #include "text/LineBreaks.h"
 #include "edit/ViewSearch.h"
 
-#include <QDate>
-#include <QLocale>
-
 TForm1* Form1 = nullptr;
 
 namespace {
-const QString fileFilter = QStringLiteral("textfiler (*.txt)|*.txt|Alla filer (*.*)|*.*");
-}
 
-TForm1::TForm1() : TForm(QStringLiteral(":/forms/Unit1.form")) {}
+constexpr std::string_view fileFilter = "textfiler (*.txt)|*.txt|Alla filer (*.*)|*.*";
+
+const HandlerEntry<TForm1> handlers[] = {
+    {"Ny1Click", &TForm1::Ny1Click},
+    {"ppna1Click", &TForm1::ppna1Click},
+    {"Spara1Click", &TForm1::Spara1Click},
+    {"Avsluta1Click", &TForm1::Avsluta1Click},
+    {"Datum1Click", &TForm1::Datum1Click},
+    {"Htmlkod1Click", &TForm1::Htmlkod1Click},
+    {"Javascript1Click", &TForm1::Javascript1Click},
+    {"Skord1Click", &TForm1::Skord1Click},
+    {"NyttiV2001Click", &TForm1::NyttiV2001Click},
+    {"Om2Click", &TForm1::Om2Click},
+    {"FindDialog1Find", &TForm1::FindDialog1Find},
+};
+
+} // namespace
+
+TForm1::TForm1() : TForm("TForm1", Unit1Form) {}
+
+std::function<void()> TForm1::handler(std::string_view name)
+{
+    return handlerIn(*this, name, handlers);
+}
 
 void TForm1::componentsCreated()
 {
-    take(Memo1, QStringLiteral("Memo1"));
-    take(SaveDialog1, QStringLiteral("SaveDialog1"));
-    take(OpenDialog1, QStringLiteral("OpenDialog1"));
-    take(FindDialog1, QStringLiteral("FindDialog1"));
+    take(Memo1, "Memo1");
+    take(SaveDialog1, "SaveDialog1");
+    take(OpenDialog1, "OpenDialog1");
+    take(FindDialog1, "FindDialog1");
 }
 
 void TForm1::Ny1Click()
@@ -54,7 +73,7 @@ void TForm1::Avsluta1Click()
 
 void TForm1::Datum1Click()
 {
-    Memo1->setSelText(toAnsi(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
+    Memo1->setSelText(todayShortDate());
 }
 
 void TForm1::Htmlkod1Click()
@@ -88,8 +107,8 @@ void TForm1::Om2Click()
 void TForm1::FindDialog1Find()
 {
     using skrivia::text::CaseMode;
-    const QString findText = FindDialog1->FindText();
-    auto needle = exactAnsi(findText);
+    const std::string& findText = FindDialog1->FindText();
+    auto needle = exactCodePageFromUtf8(findText);
     if (needle)
         needle = skrivia::text::convertLineBreaks(*needle);
     const CaseMode mode =
@@ -97,9 +116,9 @@ void TForm1::FindDialog1Find()
     const auto found = needle ? skrivia::edit::findFirst(Memo1->Text(), *needle, mode) : std::nullopt;
     if (found) {
         Memo1->SetFocus();
-        Memo1->setSelStart(qint64(*found));
-        Memo1->setSelLength(qint64(needle->size()));
+        Memo1->setSelStart(std::int64_t(*found));
+        Memo1->setSelLength(std::int64_t(needle->size()));
     } else {
-        MessageDlg(findText + QStringLiteral(" not found"));
+        MessageDlg(findText + " not found");
     }
 }

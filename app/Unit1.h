@@ -6,7 +6,6 @@
 #include "TMemo.h"
 
 class TForm1 : public TForm {
-    Q_OBJECT
 public:
     TForm1();
 
@@ -15,7 +14,6 @@ public:
     TOpenDialog* OpenDialog1 = nullptr;
     TFindDialog* FindDialog1 = nullptr;
 
-public slots:
     void Ny1Click();
     void ppna1Click();
     void Spara1Click();
@@ -27,6 +25,8 @@ public slots:
     void NyttiV2001Click();
     void Om2Click();
     void FindDialog1Find();
+
+    std::function<void()> handler(std::string_view name) override;
 
 protected:
     void componentsCreated() override;

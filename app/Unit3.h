@@ -3,9 +3,8 @@
 #include "TForm.h"
 
 class TForm3 : public TForm {
-    Q_OBJECT
 public:
-    TForm3() : TForm(QStringLiteral(":/forms/Unit3.form")) {}
+    TForm3();
 };
 
 extern TForm3* Form3;

@@ -1,12 +1,26 @@
 #include "Unit4.h"
 
-#include "text/CodePage.h"
+#include "Unit4.form.h"
 #include "text/InsertTexts.h"
 
 TForm4* Form4 = nullptr;
 
+namespace {
+
+const HandlerEntry<TForm4> handlers[] = {
+    {"FormCreate", &TForm4::FormCreate},
+};
+
+} // namespace
+
+TForm4::TForm4() : TForm("TForm4", Unit4Form) {}
+
+std::function<void()> TForm4::handler(std::string_view name)
+{
+    return handlerIn(*this, name, handlers);
+}
+
 void TForm4::FormCreate()
 {
-    const std::u16string text = skrivia::text::cp1252::decode(skrivia::text::whatsNew);
-    Label1->setCaption(QString::fromStdU16String(text));
+    Label1->setCaption(skrivia::text::whatsNew);
 }

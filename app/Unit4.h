@@ -4,17 +4,17 @@
 #include "TLabel.h"
 
 class TForm4 : public TForm {
-    Q_OBJECT
 public:
-    TForm4() : TForm(QStringLiteral(":/forms/Unit4.form")) {}
+    TForm4();
 
     TLabel* Label1 = nullptr;
 
-public slots:
     void FormCreate();
 
+    std::function<void()> handler(std::string_view name) override;
+
 protected:
-    void componentsCreated() override { take(Label1, QStringLiteral("Label1")); }
+    void componentsCreated() override { take(Label1, "Label1"); }
 };
 
 extern TForm4* Form4;

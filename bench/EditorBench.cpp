@@ -8,6 +8,8 @@
 #include "TFindDialog.h"
 #include "TMemo.h"
 #include "Unit1.h"
+#include "qt/FormPlatform.h"
+#include "qt/MemoPlatform.h"
 #include "text/LineBreaks.h"
 #include "text/TextFile.h"
 
@@ -38,28 +40,29 @@ constexpr int memoHeight = 313;
 // An edit area shown on its own, the size it has in the main window, in an active window so
 // that it has the focus and its caret blinks as it does for the user.
 struct ShownMemo {
-    QWidget host;
-    TMemo memo{&host};
+    TForm form{"TForm", EmbeddedForm{}}; // never built: a window with a bare client area
+    QMainWindow& host = form.platform().window();
+    TMemo memo{form};
 
     ShownMemo()
     {
         host.resize(memoWidth, memoHeight);
-        memo.widget()->setGeometry(0, 0, memoWidth, memoHeight);
+        widget()->setGeometry(0, 0, memoWidth, memoHeight);
         host.show();
         host.activateWindow();
         if (!QTest::qWaitForWindowActive(&host))
             qWarning("the benchmark's window did not become active");
-        memo.widget()->setFocus();
+        widget()->setFocus();
         bench::drainEvents(&host);
     }
 
     explicit ShownMemo(const CorpusFile& file) : ShownMemo()
     {
-        memo.LoadFromFile(QString::fromStdString(file.path.string()));
-        bench::drainEvents(memo.widget());
+        memo.LoadFromFile(file.path);
+        bench::drainEvents(widget());
     }
 
-    QWidget* widget() const { return memo.widget(); }
+    QWidget* widget() const { return &memo.platform().edit(); }
 
     // The caret at offset, scrolled into view and drawn, before the clock starts.
     void caretTo(qint64 offset)
@@ -113,7 +116,7 @@ void load(benchmark::State& state, const CorpusFile& file)
         state.PauseTiming();
         auto shown = std::make_unique<ShownMemo>();
         state.ResumeTiming();
-        shown->memo.LoadFromFile(QString::fromStdString(file.path.string()));
+        shown->memo.LoadFromFile(file.path);
         bench::drainEvents(shown->widget());
         state.PauseTiming();
         shown.reset();
@@ -127,7 +130,7 @@ void save(benchmark::State& state, const CorpusFile& file)
     ShownMemo shown(file);
     const auto target = std::filesystem::temp_directory_path() / ("skrivia-bench-" + file.name);
     for (auto _ : state)
-        shown.memo.SaveToFile(QString::fromStdString(target.string()));
+        shown.memo.SaveToFile(target);
     std::filesystem::remove(target);
     bench::reportSize(state, file.size);
 }
@@ -364,18 +367,19 @@ void findNext(benchmark::State& state, const CorpusFile& file, bool match, bool 
               bool firstPress)
 {
     auto form = createForm<TForm1>();
-    form->show();
-    form->Memo1->LoadFromFile(QString::fromStdString(file.path.string()));
+    QMainWindow& window = form->platform().window();
+    window.show();
+    form->Memo1->LoadFromFile(file.path);
     form->Memo1->setSelStart(form->Memo1->byteLength() - 100);
     form->Memo1->setSelText(" Slutmark\xF6ren "); // document bytes: Windows-1252
-    form->FindDialog1->setFindText(match ? QStringLiteral("slutmarkören") : QStringLiteral("finns inte här"));
+    form->FindDialog1->setFindText(match ? "slutmark\xC3\xB6ren" : "finns inte h\xC3\xA4r"); // UTF-8
     form->FindDialog1->setOptions(matchCase ? TFindOptions(frDown | frMatchCase) : TFindOptions(frDown));
     BoxCloser closer;
     qApp->installEventFilter(&closer);
-    QWidget* memo = form->Memo1->widget();
+    QWidget* memo = &form->Memo1->platform().edit();
     const QSize size = memo->size();
     bool narrow = false;
-    bench::drainEvents(form.get());
+    bench::drainEvents(&window);
     for (auto _ : state) {
         if (firstPress) {
             state.PauseTiming();
@@ -386,7 +390,7 @@ void findNext(benchmark::State& state, const CorpusFile& file, bool match, bool 
             bench::drainEvents(memo);
             state.ResumeTiming();
         }
-        QMetaObject::invokeMethod(form.get(), "FindDialog1Find");
+        form->FindDialog1Find();
         bench::drainEvents(memo);
     }
     qApp->removeEventFilter(&closer);

@@ -9,58 +9,50 @@
 #include "TMenuItem.h"
 #include "text/Error.h"
 
-#include <QHash>
+#include <functional>
+#include <map>
+#include <string>
 
 namespace {
 
-using Factory = TComponent* (*)(const ComponentDescription&, TForm&, TComponent&);
+using Factory = std::unique_ptr<TComponent> (*)(const ComponentDescription&, TForm&, TComponent&);
 
-TComponent* menuItem(const ComponentDescription& node, TForm&, TComponent& parent)
+std::unique_ptr<TComponent> menuItem(const ComponentDescription& node, TForm&, TComponent& parent)
 {
     const bool opensSubmenu = !node.children.empty();
     if (auto* menu = dynamic_cast<TMainMenu*>(&parent))
-        return new TMenuItem(*menu, opensSubmenu);
+        return std::make_unique<TMenuItem>(*menu, opensSubmenu);
     if (auto* item = dynamic_cast<TMenuItem*>(&parent))
-        return new TMenuItem(*item, opensSubmenu);
+        return std::make_unique<TMenuItem>(*item, opensSubmenu);
     throw skrivia::text::Error("a TMenuItem belongs in a TMainMenu or a TMenuItem");
 }
 
-const QHash<QString, Factory>& factories()
+// The kinds that sit on the form whatever their parent in the description.
+template <typename T>
+std::unique_ptr<TComponent> onForm(const ComponentDescription&, TForm& form, TComponent&)
 {
-    static const QHash<QString, Factory> table = {
-        {QStringLiteral("TMemo"),
-         [](const ComponentDescription&, TForm& form, TComponent&) -> TComponent* {
-             return new TMemo(form.clientArea());
-         }},
-        {QStringLiteral("TMainMenu"),
-         [](const ComponentDescription&, TForm& form, TComponent&) -> TComponent* {
-             return new TMainMenu(form);
-         }},
-        {QStringLiteral("TMenuItem"), menuItem},
-        {QStringLiteral("TOpenDialog"),
-         [](const ComponentDescription&, TForm& form, TComponent&) -> TComponent* {
-             return new TOpenDialog(&form);
-         }},
-        {QStringLiteral("TSaveDialog"),
-         [](const ComponentDescription&, TForm& form, TComponent&) -> TComponent* {
-             return new TSaveDialog(&form);
-         }},
-        {QStringLiteral("TFindDialog"),
-         [](const ComponentDescription&, TForm& form, TComponent&) -> TComponent* {
-             return new TFindDialog(&form);
-         }},
-        {QStringLiteral("TLabel"),
-         [](const ComponentDescription&, TForm& form, TComponent&) -> TComponent* {
-             return new TLabel(form.clientArea());
-         }},
+    return std::make_unique<T>(form);
+}
+
+const std::map<std::string, Factory, std::less<>>& factories()
+{
+    static const std::map<std::string, Factory, std::less<>> table = {
+        {"TMemo", onForm<TMemo>},
+        {"TMainMenu", onForm<TMainMenu>},
+        {"TMenuItem", menuItem},
+        {"TOpenDialog", onForm<TOpenDialog>},
+        {"TSaveDialog", onForm<TSaveDialog>},
+        {"TFindDialog", onForm<TFindDialog>},
+        {"TLabel", onForm<TLabel>},
     };
     return table;
 }
 
 } // namespace
 
-TComponent* createComponent(const ComponentDescription& node, TForm& form, TComponent& parent)
+std::unique_ptr<TComponent> createComponent(const ComponentDescription& node, TForm& form,
+                                            TComponent& parent)
 {
-    const Factory factory = factories().value(node.kind);
-    return factory ? factory(node, form, parent) : nullptr;
+    const auto found = factories().find(node.kind);
+    return found == factories().end() ? nullptr : found->second(node, form, parent);
 }

@@ -2,8 +2,6 @@
 
 #include "ErrorBox.h"
 
-#include <QString>
-
 #include <exception>
 
 void dispatchGuarded(const std::function<void()>& handler)
@@ -11,8 +9,8 @@ void dispatchGuarded(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& e) {
-        showErrorBox(QString::fromUtf8(e.what()));
+        showErrorBox(e.what());
     } catch (...) {
-        showErrorBox(QStringLiteral("Unknown error"));
+        showErrorBox("Unknown error");
     }
 }

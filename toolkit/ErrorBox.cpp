@@ -1,21 +1,11 @@
 #include "ErrorBox.h"
 
-#include "TApplication.h"
-
-#include <QApplication>
-#include <QMessageBox>
-
-QString withFullStop(const QString& message)
+// In UTF-8 the last byte of a character is above "." exactly when the character is, so the
+// byte decides.
+std::string withFullStop(std::string_view message)
 {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + QLatin1Char('.');
-    return message;
-}
-
-void showErrorBox(const QString& message)
-{
-    QMessageBox box(QMessageBox::Critical, TApplication::Title(), withFullStop(message),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    std::string shown(message);
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.')
+        shown += '.';
+    return shown;
 }

@@ -5,95 +5,87 @@
 #include "TForm.h"
 #include "text/Error.h"
 
-#include <QMetaMethod>
-
-FormBuilder::FormBuilder(TForm& form, QString sourceName)
+FormBuilder::FormBuilder(TForm& form, std::string sourceName)
     : form_(form), sourceName_(std::move(sourceName))
 {
 }
 
 void FormBuilder::build(const ComponentDescription& root)
 {
-    const QString formClass = QLatin1String(form_.metaObject()->className());
-    if (root.kind != formClass)
-        problem(root.line, QStringLiteral("describes a %1, not a %2").arg(root.kind, formClass));
-    form_.setObjectName(root.name);
-    form_.registerComponent(root.name, &form_);
+    if (root.kind != form_.kind())
+        problem(root.line, "describes a " + root.kind + ", not a " + form_.kind());
+    form_.registerSelf(root.name);
     configure(form_, root);
     createChildren(form_, root);
-    if (!problems_.isEmpty())
-        throw skrivia::text::Error(problems_.join(QLatin1Char('\n')).toStdString());
+    if (problems_.empty())
+        return;
+    std::string message;
+    for (const std::string& line : problems_)
+        message += (message.empty() ? "" : "\n") + line;
+    throw skrivia::text::Error(message);
 }
 
 void FormBuilder::createChildren(TComponent& parent, const ComponentDescription& node)
 {
     for (const ComponentDescription& child : node.children) {
         if (form_.findComponent(child.name)) {
-            problem(child.line, QStringLiteral("a second component named %1").arg(child.name));
+            problem(child.line, "a second component named " + child.name);
             continue;
         }
-        TComponent* component = nullptr;
+        std::unique_ptr<TComponent> component;
         try {
             component = createComponent(child, form_, parent);
         } catch (const skrivia::text::Error& e) {
-            problem(child.line, QString::fromUtf8(e.what()));
+            problem(child.line, e.what());
             continue;
         }
         if (!component) {
-            problem(child.line, QStringLiteral("unknown component kind %1").arg(child.kind));
+            problem(child.line, "unknown component kind " + child.kind);
             continue;
         }
-        auto* object = dynamic_cast<QObject*>(component);
-        object->setObjectName(child.name);
-        form_.registerComponent(child.name, object);
-        configure(*component, child);
-        createChildren(*component, child);
+        TComponent& made = *component;
+        form_.registerComponent(child.name, std::move(component));
+        configure(made, child);
+        createChildren(made, child);
     }
 }
 
 void FormBuilder::configure(TComponent& component, const ComponentDescription& node)
 {
     for (const DescriptionProperty& property : node.properties) {
-        if (property.name.startsWith(QLatin1String("On"))) {
+        if (property.name.starts_with("On")) {
             bindHandler(component, property, node.kind);
             continue;
         }
         try {
             if (!component.applyProperty(property.name, property.value))
-                problem(property.line,
-                        QStringLiteral("%1 has no property %2").arg(node.kind, property.name));
+                problem(property.line, node.kind + " has no property " + property.name);
         } catch (const skrivia::text::Error& e) {
-            problem(property.line, QStringLiteral("%1: %2").arg(property.name, QString::fromUtf8(e.what())));
+            problem(property.line, property.name + ": " + e.what());
         }
     }
 }
 
+// Only the names in the form's own table are handlers: a name such as "close" binds to
+// nothing the platform's window may have.
 void FormBuilder::bindHandler(TComponent& component, const DescriptionProperty& property,
-                              const QString& kind)
+                              std::string_view kind)
 {
     if (property.value.type != DescriptionValue::Type::Identifier) {
-        problem(property.line, QStringLiteral("%1 must name a handler").arg(property.name));
+        problem(property.line, property.name + " must name a handler");
         return;
     }
-    const QByteArray signature = (property.value.text + QStringLiteral("()")).toLatin1();
-    // Only the form's own slots are handlers: a name such as "close" must not bind to Qt's.
-    const int index = form_.metaObject()->indexOfSlot(signature.constData());
-    if (index < TForm::staticMetaObject.methodCount()) {
-        problem(property.line, QStringLiteral("%1 has no handler %2")
-                                   .arg(QLatin1String(form_.metaObject()->className()),
-                                        property.value.text));
+    std::function<void()> handler = form_.handler(property.value.text);
+    if (!handler) {
+        problem(property.line, form_.kind() + " has no handler " + property.value.text);
         return;
     }
-    const QMetaMethod method = form_.metaObject()->method(index);
-    TForm* form = &form_;
-    auto handler = [form, method] {
-        dispatchGuarded([form, method] { method.invoke(form, Qt::DirectConnection); });
-    };
-    if (!component.bindEvent(property.name, handler))
-        problem(property.line, QStringLiteral("%1 has no event %2").arg(kind, property.name));
+    auto guarded = [handler = std::move(handler)] { dispatchGuarded(handler); };
+    if (!component.bindEvent(property.name, guarded))
+        problem(property.line, std::string(kind) + " has no event " + property.name);
 }
 
-void FormBuilder::problem(int line, const QString& what)
+void FormBuilder::problem(int line, std::string_view what)
 {
-    problems_ << QStringLiteral("%1:%2: %3").arg(sourceName_).arg(line).arg(what);
+    problems_.push_back(sourceName_ + ":" + std::to_string(line) + ": " + std::string(what));
 }

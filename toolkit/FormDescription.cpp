@@ -2,169 +2,232 @@
 
 #include "text/Error.h"
 
-#include <QRegularExpression>
-#include <QStringList>
+#include <charconv>
 
 namespace {
 
 struct Line {
     int number;
-    int indent;
-    QString body;
+    std::size_t indent;
+    std::string_view body;
 };
+
+// Names are ASCII: letters, digits and "_", not starting with a digit. Bytes of UTF-8 are
+// none of these, so no locale's classification can come in.
+bool isNameStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool isNameChar(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9');
+}
+
+bool isName(std::string_view text)
+{
+    if (text.empty() || !isNameStart(text.front()))
+        return false;
+    for (const char c : text) {
+        if (!isNameChar(c))
+            return false;
+    }
+    return true;
+}
+
+// A name or names joined by dots, as "Font.Name".
+bool isPropertyName(std::string_view text)
+{
+    for (;;) {
+        const auto dot = text.find('.');
+        if (!isName(text.substr(0, dot)))
+            return false;
+        if (dot == std::string_view::npos)
+            return true;
+        text.remove_prefix(dot + 1);
+    }
+}
+
+bool isInteger(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 class Parser {
 public:
-    explicit Parser(QString sourceName) : sourceName_(std::move(sourceName)) {}
+    explicit Parser(std::string_view sourceName) : sourceName_(sourceName) {}
 
-    ComponentDescription parse(const QString& text)
+    ComponentDescription parse(std::string_view text)
     {
-        std::vector<Line> lines = significantLines(text);
+        const std::vector<Line> lines = significantLines(text);
         if (lines.empty()) {
-            fail(1, QStringLiteral("the description is empty"));
+            fail(1, "the description is empty");
             throwProblems(); // there is no component to read on from
         }
         std::size_t at = 0;
         ComponentDescription root = component(lines, at, -1);
         if (at != lines.size())
-            fail(lines[at].number, QStringLiteral("only one window may be described"));
-        if (!problems_.isEmpty())
+            fail(lines[at].number, "only one window may be described");
+        if (!problems_.empty())
             throwProblems();
         return root;
     }
 
 private:
-    static std::vector<Line> significantLines(const QString& text)
+    static std::vector<Line> significantLines(std::string_view text)
     {
         std::vector<Line> lines;
-        const QStringList raw = text.split(QLatin1Char('\n'));
-        for (int i = 0; i < raw.size(); ++i) {
-            QString line = raw[i];
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-            const QString body = line.trimmed();
-            if (body.isEmpty() || body.startsWith(QLatin1Char('#')))
+        int number = 0;
+        for (std::size_t start = 0; start <= text.size();) {
+            const auto end = std::min(text.find('\n', start), text.size());
+            std::string_view line = text.substr(start, end - start);
+            start = end + 1;
+            ++number;
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            const std::string_view body = trimmed(line);
+            if (body.empty() || body.front() == '#')
                 continue;
-            int indent = 0;
-            while (indent < line.size() && line[indent] == QLatin1Char(' '))
-                ++indent;
-            lines.push_back({i + 1, indent, body});
+            const std::size_t indent = std::min(line.find_first_not_of(' '), line.size());
+            lines.push_back({number, indent, body});
         }
         return lines;
     }
 
     // Reads the component header at lines[at] and everything indented under it.
     ComponentDescription component(const std::vector<Line>& lines, std::size_t& at,
-                                   int parentIndent)
+                                   std::ptrdiff_t parentIndent)
     {
-        static const QRegularExpression header(
-            QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*:\\s*([A-Za-z_][A-Za-z0-9_]*)$"));
         const Line& head = lines[at++];
         ComponentDescription node;
         node.line = head.number;
-        if (head.indent <= parentIndent)
-            fail(head.number, QStringLiteral("expected an indented component"));
-        if (const auto m = header.match(head.body); m.hasMatch()) {
-            node.name = m.captured(1);
-            node.kind = m.captured(2);
+        if (std::ptrdiff_t(head.indent) <= parentIndent)
+            fail(head.number, "expected an indented component");
+        const auto colon = head.body.find(':');
+        const std::string_view name = trimmed(head.body.substr(0, colon));
+        const std::string_view kind =
+            colon == std::string_view::npos ? std::string_view() : trimmed(head.body.substr(colon + 1));
+        if (isName(name) && isName(kind)) {
+            node.name = name;
+            node.kind = kind;
         } else {
-            fail(head.number, QStringLiteral("expected \"Name: Kind\", found \"%1\"").arg(head.body));
+            fail(head.number, "expected \"Name: Kind\", found \"" + std::string(head.body) + "\"");
         }
         while (at < lines.size() && lines[at].indent > head.indent) {
             if (isProperty(lines[at].body)) {
                 node.properties.push_back(property(lines[at]));
                 ++at;
             } else {
-                node.children.push_back(component(lines, at, head.indent));
+                node.children.push_back(component(lines, at, std::ptrdiff_t(head.indent)));
             }
         }
         return node;
     }
 
-    static bool isProperty(const QString& body)
+    static bool isProperty(std::string_view body)
     {
-        const auto equals = body.indexOf(QLatin1Char('='));
-        const auto quote = body.indexOf(QLatin1Char('"'));
-        return equals > 0 && (quote < 0 || equals < quote);
+        const auto equals = body.find('=');
+        const auto quote = body.find('"');
+        return equals != std::string_view::npos && equals > 0 && (quote == std::string_view::npos || equals < quote);
     }
 
     DescriptionProperty property(const Line& line)
     {
-        const auto equals = line.body.indexOf(QLatin1Char('='));
+        const auto equals = line.body.find('=');
         DescriptionProperty p;
         p.line = line.number;
-        p.name = line.body.left(equals).trimmed();
-        static const QRegularExpression propertyName(
-            QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)*$"));
-        if (!propertyName.match(p.name).hasMatch())
-            fail(line.number, QStringLiteral("\"%1\" is not a property name").arg(p.name));
-        p.value = value(line.body.mid(equals + 1).trimmed(), line.number);
+        p.name = trimmed(line.body.substr(0, equals));
+        if (!isPropertyName(p.name))
+            fail(line.number, "\"" + p.name + "\" is not a property name");
+        p.value = value(trimmed(line.body.substr(equals + 1)), line.number);
         return p;
     }
 
-    DescriptionValue value(const QString& text, int lineNumber)
+    DescriptionValue value(std::string_view text, int lineNumber)
     {
-        static const QRegularExpression integer(QStringLiteral("^-?[0-9]+$"));
-        static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         DescriptionValue v;
-        if (text.startsWith(QLatin1Char('"'))) {
+        if (!text.empty() && text.front() == '"') {
             v.type = DescriptionValue::Type::String;
             v.text = unquote(text, lineNumber);
-        } else if (integer.match(text).hasMatch()) {
-            bool ok = false;
-            v.integer = text.toLongLong(&ok);
-            if (!ok)
-                fail(lineNumber, QStringLiteral("%1 is out of range").arg(text));
-        } else if (identifier.match(text).hasMatch()) {
+        } else if (isInteger(text)) {
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v.integer);
+            if (error != std::errc() || end != text.data() + text.size())
+                fail(lineNumber, std::string(text) + " is out of range");
+        } else if (isName(text)) {
             v.type = DescriptionValue::Type::Identifier;
             v.text = text;
         } else {
-            fail(lineNumber, QStringLiteral("\"%1\" is not a value").arg(text));
+            fail(lineNumber, "\"" + std::string(text) + "\" is not a value");
         }
         return v;
     }
 
-    QString unquote(const QString& text, int lineNumber)
+    std::string unquote(std::string_view text, int lineNumber)
     {
-        QString out;
-        qsizetype i = 1;
-        for (; i < text.size() && text[i] != QLatin1Char('"'); ++i) {
-            if (text[i] != QLatin1Char('\\')) {
+        std::string out;
+        std::size_t i = 1;
+        for (; i < text.size() && text[i] != '"'; ++i) {
+            if (text[i] != '\\') {
                 out += text[i];
                 continue;
             }
             if (++i == text.size())
                 break;
-            switch (text[i].unicode()) {
-            case 'r': out += QLatin1Char('\r'); break;
-            case 'n': out += QLatin1Char('\n'); break;
-            case '"': out += QLatin1Char('"'); break;
-            case '\\': out += QLatin1Char('\\'); break;
-            default: fail(lineNumber, QStringLiteral("unknown escape \\%1").arg(text[i]));
+            switch (text[i]) {
+            case 'r': out += '\r'; break;
+            case 'n': out += '\n'; break;
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            default: fail(lineNumber, std::string("unknown escape \\") + text[i]);
             }
         }
-        if (i != text.size() - 1)
-            fail(lineNumber, QStringLiteral("a string must end with \" and nothing after it"));
+        if (i + 1 != text.size())
+            fail(lineNumber, "a string must end with \" and nothing after it");
         return out;
     }
 
     [[noreturn]] void throwProblems() const
     {
-        throw skrivia::text::Error(problems_.join(QLatin1Char('\n')).toStdString());
+        std::string message;
+        for (const std::string& problem : problems_)
+            message += (message.empty() ? "" : "\n") + problem;
+        throw skrivia::text::Error(message);
     }
 
-    void fail(int lineNumber, const QString& what)
+    void fail(int lineNumber, const std::string& what)
     {
-        problems_ << QStringLiteral("%1:%2: %3").arg(sourceName_).arg(lineNumber).arg(what);
+        problems_.push_back(sourceName_ + ":" + std::to_string(lineNumber) + ": " + what);
     }
 
-    QString sourceName_;
-    QStringList problems_;
+    std::string sourceName_;
+    std::vector<std::string> problems_;
 };
 
 } // namespace
 
-ComponentDescription parseFormDescription(const QString& text, const QString& sourceName)
+ComponentDescription parseFormDescription(std::string_view text, std::string_view sourceName)
 {
     return Parser(sourceName).parse(text);
 }

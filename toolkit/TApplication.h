@@ -1,36 +1,36 @@
 #pragma once
-// The application object: owns Qt's application, the windows in creation order and the main
-// loop. The first window created is the main window; closing it ends the program.
+// The application object: owns the platform's application, the windows in creation order and
+// the main loop. The first window created is the main window; closing it ends the program.
 #include "TForm.h"
 
-#include <QApplication>
-
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
-class TApplication : public QObject {
-    Q_OBJECT
+class TApplication {
 public:
     TApplication(int& argc, char** argv);
-    ~TApplication() override;
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
 
-    // Title from the program file's name: no folder, no extension, every letter after the
-    // first lowercased and the first left as it is.
-    static QString titleFromProgramPath(const QString& programPath);
-    static QString Title();
+    // Title from the program file's name (UTF-8): no folder, no extension, every letter after
+    // the first lowercased and the first left as it is.
+    static std::string titleFromProgramPath(std::string_view programPath);
+    static std::string Title(); // UTF-8
 
     template <typename F> void CreateForm(F*& reference);
 
     // Shows the main window and processes events until it closes.
     int Run();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    class Platform;
 
 private:
     void adopt(std::unique_ptr<TForm> form);
 
-    QApplication qt_;
+    std::unique_ptr<Platform> platform_;
     std::vector<std::unique_ptr<TForm>> forms_; // in creation order
     TForm* mainForm_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "TComponent.h"
 
+#include "CodePageText.h"
 #include "text/Error.h"
 
 #include <limits>
@@ -13,7 +14,7 @@ namespace {
 
 } // namespace
 
-qint64 integerValue(const DescriptionValue& value)
+std::int64_t integerValue(const DescriptionValue& value)
 {
     if (value.type != DescriptionValue::Type::Integer)
         mismatch("an integer");
@@ -22,31 +23,36 @@ qint64 integerValue(const DescriptionValue& value)
 
 int intValue(const DescriptionValue& value)
 {
-    const qint64 v = integerValue(value);
+    const std::int64_t v = integerValue(value);
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         mismatch("a smaller integer");
     return static_cast<int>(v);
 }
 
-QString stringValue(const DescriptionValue& value)
+std::string stringValue(const DescriptionValue& value)
 {
     if (value.type != DescriptionValue::Type::String)
         mismatch("a \"string\"");
     return value.text;
 }
 
+std::string codePageValue(const DescriptionValue& value)
+{
+    return codePageFromUtf8(stringValue(value));
+}
+
 bool boolValue(const DescriptionValue& value)
 {
     if (value.type == DescriptionValue::Type::Identifier) {
-        if (value.text == QLatin1String("true"))
+        if (value.text == "true")
             return true;
-        if (value.text == QLatin1String("false"))
+        if (value.text == "false")
             return false;
     }
     mismatch("true or false");
 }
 
-QString identifierValue(const DescriptionValue& value)
+std::string identifierValue(const DescriptionValue& value)
 {
     if (value.type != DescriptionValue::Type::Identifier)
         mismatch("a name");

@@ -1,9 +1,12 @@
 #pragma once
 // What every component built from a window description offers the builder: its properties by
-// name and its events by name. Components are QObjects owned by their form.
+// name and its events by name. Components are owned by their form.
 #include "FormDescription.h"
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 class TComponent {
 public:
@@ -11,18 +14,19 @@ public:
 
     // False when this kind has no such property; raises skrivia::text::Error for a value of
     // the wrong type.
-    virtual bool applyProperty(const QString& name, const DescriptionValue& value) = 0;
+    virtual bool applyProperty(std::string_view name, const DescriptionValue& value) = 0;
 
     // False when this kind has no such event. The handler already runs through the dispatch guard.
-    virtual bool bindEvent(const QString& /*event*/, std::function<void()> /*handler*/)
+    virtual bool bindEvent(std::string_view /*event*/, std::function<void()> /*handler*/)
     {
         return false;
     }
 };
 
 // Typed readers of description values; each raises skrivia::text::Error on a mismatch.
-qint64 integerValue(const DescriptionValue& value);
+std::int64_t integerValue(const DescriptionValue& value);
 int intValue(const DescriptionValue& value);
-QString stringValue(const DescriptionValue& value);
+std::string stringValue(const DescriptionValue& value); // UTF-8, as written
+std::string codePageValue(const DescriptionValue& value); // in the code page, "?" for what it lacks
 bool boolValue(const DescriptionValue& value);
-QString identifierValue(const DescriptionValue& value);
+std::string identifierValue(const DescriptionValue& value);

@@ -4,54 +4,57 @@
 // added, and saving over a file asks nothing.
 #include "TComponent.h"
 
-#include <QFileDialog>
-#include <QObject>
-#include <QStringList>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
-class TFileDialog : public QObject, public TComponent {
-    Q_OBJECT
+class TForm;
+
+class TFileDialog : public TComponent {
 public:
+    struct FilterEntry {
+        std::string description; // in the code page
+        std::string pattern;     // as "*.txt" or "*.txt;*.text"
+    };
+
+    enum class Purpose { Open, Save };
+
+    ~TFileDialog() override;
+
     // Shows the dialog modally; true when the user chose a file.
     bool Execute();
 
-    // "description|pattern|description|pattern", as "textfiler (*.txt)|*.txt".
-    void setFilter(const QString& filter);
+    // "description|pattern|description|pattern" in the code page, as "textfiler (*.txt)|*.txt".
+    void setFilter(std::string_view filter);
+    const std::vector<FilterEntry>& filterEntries() const { return entries_; }
     int FilterIndex() const { return filterIndex_; } // 1-based
     void setFilterIndex(int index) { filterIndex_ = index; }
-    QString FileName() const { return fileName_; }
-    void setFileName(const QString& path) { fileName_ = path; }
+    const std::filesystem::path& FileName() const { return fileName_; }
+    void setFileName(std::filesystem::path path) { fileName_ = std::move(path); }
 
-    // The entries as the dialog lists them.
-    QStringList qtNameFilters() const;
+    bool applyProperty(std::string_view name, const DescriptionValue& value) override;
 
-    bool applyProperty(const QString& name, const DescriptionValue& value) override;
+    class Platform;
+    Platform& platform() const { return *platform_; }
 
 protected:
-    TFileDialog(QWidget* owner, QFileDialog::AcceptMode mode);
+    TFileDialog(TForm& owner, Purpose purpose);
 
 private:
-    struct Entry {
-        QString description;
-        QString pattern;
-    };
-
-    int entryShownAs(const QString& shown) const; // 1-based
-
-    QWidget* owner_;
-    QFileDialog::AcceptMode mode_;
-    std::vector<Entry> entries_;
+    std::unique_ptr<Platform> platform_;
+    std::vector<FilterEntry> entries_;
     int filterIndex_ = 1;
-    QString fileName_;
+    std::filesystem::path fileName_;
 };
 
 class TOpenDialog : public TFileDialog {
-    Q_OBJECT
 public:
-    explicit TOpenDialog(QWidget* owner) : TFileDialog(owner, QFileDialog::AcceptOpen) {}
+    explicit TOpenDialog(TForm& owner) : TFileDialog(owner, Purpose::Open) {}
 };
 
 class TSaveDialog : public TFileDialog {
-    Q_OBJECT
 public:
-    explicit TSaveDialog(QWidget* owner) : TFileDialog(owner, QFileDialog::AcceptSave) {}
+    explicit TSaveDialog(TForm& owner) : TFileDialog(owner, Purpose::Save) {}
 };

@@ -1,19 +1,33 @@
 #pragma once
-// A top-level window built from its description. The form owns its components (Qt parent and
-// child); a derived form takes pointers to them in componentsCreated() and holds its handlers
-// as slots, which the description binds by name.
+// A top-level window built from its description. The form owns its components; a derived form
+// takes pointers to them in componentsCreated() and lists its handlers in a table, which the
+// description binds by name.
+#include "EmbeddedForm.h"
 #include "TComponent.h"
 
-#include <QHash>
-#include <QMainWindow>
-#include <QRect>
-
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
-class TForm : public QMainWindow, public TComponent {
-    Q_OBJECT
+// One row of a form's handler table: the name a description gives and the member it calls.
+template <typename F> struct HandlerEntry {
+    std::string_view name;
+    void (F::*method)();
+};
+
+class TForm : public TComponent {
 public:
-    explicit TForm(QString descriptionPath);
+    // kind: the class name a description of this form must give, as "TForm1".
+    TForm(std::string kind, EmbeddedForm description);
+    // The description read from a file when the form is built.
+    TForm(std::string kind, std::filesystem::path descriptionFile);
+    ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
 
     // Builds the components from the description, binds the events, then runs OnCreate.
     // Raises skrivia::text::Error naming every unknown kind, property or handler.
@@ -23,36 +37,62 @@ public:
     void Show();
     void Close();
 
-    QWidget* clientArea() const { return clientArea_; }
-    QObject* findComponent(const QString& name) const { return components_.value(name); }
-    template <typename T> T* component(const QString& name) const;
+    const std::string& kind() const { return kind_; }
+    const std::string& name() const { return name_; }
+    TComponent* findComponent(std::string_view name) const;
+    template <typename T> T* component(std::string_view name) const;
 
-    void registerComponent(const QString& name, QObject* component);
+    // The form becomes known under its own name; a component is owned from then on.
+    void registerSelf(std::string name);
+    void registerComponent(std::string name, std::unique_ptr<TComponent> component);
 
-    bool applyProperty(const QString& name, const DescriptionValue& value) override;
-    bool bindEvent(const QString& event, std::function<void()> handler) override;
+    // The handler of that name, bound to this form; empty when the form has none.
+    virtual std::function<void()> handler(std::string_view /*name*/) { return {}; }
+
+    bool applyProperty(std::string_view name, const DescriptionValue& value) override;
+    bool bindEvent(std::string_view event, std::function<void()> handler) override;
+
+    class Platform;
+    Platform& platform() const { return *platform_; }
 
 protected:
     virtual void componentsCreated() {}
-    template <typename T> void take(T*& member, const QString& name) { member = component<T>(name); }
+    template <typename T> void take(T*& member, std::string_view name) { member = component<T>(name); }
 
-    void showEvent(QShowEvent* event) override;
+    template <typename F, std::size_t N>
+    static std::function<void()> handlerIn(F& form, std::string_view name,
+                                           const HandlerEntry<F> (&table)[N]);
 
 private:
-    void missingComponent(const QString& name, const char* kind) const;
+    [[noreturn]] void missingComponent(std::string_view name) const;
+    std::string sourceName() const;
+    std::string descriptionText() const;
 
-    QString descriptionPath_;
-    QWidget* clientArea_;
-    QHash<QString, QObject*> components_;
+    std::unique_ptr<Platform> platform_; // first made, last gone: the components live inside it
+    std::string kind_;
+    std::string name_;
+    EmbeddedForm embedded_;
+    std::filesystem::path descriptionFile_; // empty for an embedded description
+    std::vector<std::unique_ptr<TComponent>> owned_;
+    std::map<std::string, TComponent*, std::less<>> components_;
     std::function<void()> onCreate_;
-    QSize designedSize_;       // outer size, frame included
-    bool frameFitted_ = false; // the designed outer size has been applied once the frame is known
 };
 
-template <typename T> T* TForm::component(const QString& name) const
+template <typename T> T* TForm::component(std::string_view name) const
 {
-    auto* found = qobject_cast<T*>(findComponent(name));
+    auto* found = dynamic_cast<T*>(findComponent(name));
     if (!found)
-        missingComponent(name, T::staticMetaObject.className());
+        missingComponent(name);
     return found;
+}
+
+template <typename F, std::size_t N>
+std::function<void()> TForm::handlerIn(F& form, std::string_view name,
+                                       const HandlerEntry<F> (&table)[N])
+{
+    for (const HandlerEntry<F>& entry : table) {
+        if (entry.name == name)
+            return [&form, method = entry.method] { (form.*method)(); };
+    }
+    return {};
 }

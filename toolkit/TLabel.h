@@ -3,23 +3,26 @@
 // line breaks, and does not wrap.
 #include "TComponent.h"
 
-#include <QObject>
+#include <memory>
+#include <string>
+#include <string_view>
 
-class QLabel;
-class QWidget;
+class TForm;
 
-class TLabel : public QObject, public TComponent {
-    Q_OBJECT
+class TLabel : public TComponent {
 public:
-    explicit TLabel(QWidget* clientArea);
+    explicit TLabel(TForm& owner);
+    ~TLabel() override;
 
-    QString Caption() const { return caption_; }
-    void setCaption(const QString& caption);
-    QLabel* widget() const { return label_; }
+    const std::string& Caption() const { return caption_; } // in the code page
+    void setCaption(std::string_view caption);
 
-    bool applyProperty(const QString& name, const DescriptionValue& value) override;
+    bool applyProperty(std::string_view name, const DescriptionValue& value) override;
+
+    class Platform;
+    Platform& platform() const { return *platform_; }
 
 private:
-    QLabel* label_;
-    QString caption_;
+    std::unique_ptr<Platform> platform_;
+    std::string caption_;
 };

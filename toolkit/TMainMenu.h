@@ -2,20 +2,20 @@
 // The menu bar of a form.
 #include "TComponent.h"
 
-#include <QObject>
+#include <memory>
 
-class QMenuBar;
 class TForm;
 
-class TMainMenu : public QObject, public TComponent {
-    Q_OBJECT
+class TMainMenu : public TComponent {
 public:
     explicit TMainMenu(TForm& form);
+    ~TMainMenu() override;
 
-    QMenuBar* menuBar() const { return bar_; }
+    bool applyProperty(std::string_view, const DescriptionValue&) override { return false; }
 
-    bool applyProperty(const QString&, const DescriptionValue&) override { return false; }
+    class Platform;
+    Platform& platform() const { return *platform_; }
 
 private:
-    QMenuBar* bar_;
+    std::unique_ptr<Platform> platform_;
 };

@@ -4,33 +4,33 @@
 // focused control sees the key.
 #include "TComponent.h"
 
-#include <QObject>
+#include <memory>
+#include <string>
 
-class QAction;
-class QMenu;
 class TMainMenu;
 
-class TMenuItem : public QObject, public TComponent {
-    Q_OBJECT
+class TMenuItem : public TComponent {
 public:
     TMenuItem(TMainMenu& bar, bool opensSubmenu);
+    // Raises skrivia::text::Error when the menu holds no items.
     TMenuItem(TMenuItem& menu, bool opensSubmenu);
+    ~TMenuItem() override;
 
-    QAction* action() const { return action_; }
-    QMenu* submenu() const { return submenu_; }
-    QString Caption() const { return caption_; }
+    bool holdsItems() const;
+    const std::string& Caption() const { return caption_; } // in the code page
     int ShortCut() const { return shortCut_; }
 
-    bool applyProperty(const QString& name, const DescriptionValue& value) override;
-    bool bindEvent(const QString& event, std::function<void()> handler) override;
+    bool applyProperty(std::string_view name, const DescriptionValue& value) override;
+    bool bindEvent(std::string_view event, std::function<void()> handler) override;
+
+    class Platform;
+    Platform& platform() const { return *platform_; }
 
 private:
-    void attach(QWidget* container, bool opensSubmenu);
-    void setCaption(const QString& caption);
+    void setCaption(std::string caption);
     void setShortCut(int value);
 
-    QMenu* submenu_ = nullptr; // only for an item that holds items
-    QAction* action_ = nullptr;
-    QString caption_;
+    std::unique_ptr<Platform> platform_;
+    std::string caption_;
     int shortCut_ = 0;
 };

@@ -1,5 +1,8 @@
 #pragma once
 // The program's three windows, made as start-up makes them, for one test each.
+#include "QtParts.h"
+#include "qt/AnsiString.h"
+#include "qt/NativePath.h"
 #include "QtPrinters.h"
 #include "TApplication.h"
 #include "TMenuItem.h"
@@ -23,9 +26,9 @@ protected:
         Form1 = form1_.get();
         Form3 = form3_.get();
         Form4 = form4_.get();
-        Form1->show();
-        Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        windowOf(*Form1).show();
+        windowOf(*Form1).activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&windowOf(*Form1)));
     }
 
     void TearDown() override
@@ -38,10 +41,10 @@ protected:
     // Runs a command the way a click on its menu item does.
     static void click(const char* item)
     {
-        Form1->component<TMenuItem>(QString::fromLatin1(item))->action()->trigger();
+        actionOf(*Form1->component<TMenuItem>(item)).trigger();
     }
 
-    static QWidget* editArea() { return Form1->Memo1->widget(); }
+    static QWidget* editArea() { return &editOf(*Form1->Memo1); }
 
 private:
     std::unique_ptr<TForm1> form1_;

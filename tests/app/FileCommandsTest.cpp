@@ -27,7 +27,7 @@ TEST_F(FileCommands, OpenConvertsLineBreaksAndSaveWritesTheBytesBack)
     click("Spara1");
     ASSERT_TRUE(*saved);
     EXPECT_EQ(readBytes(path("out.txt")), "<p>\r\nr\xE4ka\r\nrader\r\n\xE5");
-    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Skrivia v2.00"));
+    EXPECT_EQ(windowOf(*Form1).windowTitle(), QStringLiteral("Skrivia v2.00"));
 }
 
 TEST_F(FileCommands, BytesWithNulAndEveryValueSurviveOpenAndSave)
@@ -73,7 +73,7 @@ TEST_F(FileCommands, FailuresShowTheErrorBoxAndChangeNothing)
         ASSERT_TRUE(*chosen) << c.name;
         ASSERT_TRUE(*box) << c.name;
         EXPECT_EQ(seen.text, c.message) << c.name;
-        EXPECT_EQ(seen.caption, TApplication::Title()) << c.name;
+        EXPECT_EQ(seen.caption, QString::fromStdString(TApplication::Title())) << c.name;
         EXPECT_EQ(seen.icon, QMessageBox::Critical) << c.name;
         EXPECT_EQ(seen.format, Qt::PlainText) << c.name;
         EXPECT_EQ(Form1->Memo1->Text(), "kept\r\ntext") << c.name;

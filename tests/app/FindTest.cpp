@@ -1,8 +1,9 @@
 // Sök ord: the Find dialog over the main window, driven through its real text box, check
 // boxes and buttons, with the not-found box answered as a user would.
-#include "DialogPlacement.h"
-#include "FindDialogWidget.h"
+#include "qt/DialogPlacement.h"
+#include "qt/FindDialogWidget.h"
 #include "ModalAnswer.h"
+#include "QtParts.h"
 #include "QtPrinters.h"
 #include "TApplication.h"
 #include "TMenuItem.h"
@@ -61,15 +62,15 @@ protected:
     void SetUp() override
     {
         form_ = createForm<TForm1>();
-        form_->show();
-        form_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        windowOf(*form_).show();
+        windowOf(*form_).activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&windowOf(*form_)));
     }
 
-    void openFind() { form_->component<TMenuItem>(QStringLiteral("Skord1"))->action()->trigger(); }
-    FindDialogWidget& dialog() const { return *form_->FindDialog1->dialog(); }
+    void openFind() { actionOf(*form_->component<TMenuItem>("Skord1")).trigger(); }
+    FindDialogWidget& dialog() const { return dialogOf(*form_->FindDialog1); }
     TMemo& memo() const { return *form_->Memo1; }
-    MemoWidget& editArea() const { return *qobject_cast<MemoWidget*>(memo().widget()); }
+    MemoWidget& editArea() const { return editOf(memo()); }
     Selection selection() const { return {memo().SelStart(), memo().SelLength()}; }
 
     void typeFindText(const QString& text) { typeText(dialog().findWhat(), text); }
@@ -349,9 +350,9 @@ TEST_F(FindCommand, OptionsAreTakenFromTheDialogJustBeforeTheSearch)
     prepare("abc", "b", true);
     QTest::mouseClick(dialog().wholeWord(), Qt::LeftButton);
     QTest::mouseClick(dialog().up(), Qt::LeftButton);
-    EXPECT_EQ(form_->FindDialog1->FindText(), QString()); // not before Find Next
+    EXPECT_EQ(form_->FindDialog1->FindText(), "");  // not before Find Next
     clickFindNext();
-    EXPECT_EQ(form_->FindDialog1->FindText(), QStringLiteral("b"));
+    EXPECT_EQ(form_->FindDialog1->FindText(), "b");
     EXPECT_EQ(form_->FindDialog1->Options(), frMatchCase | frWholeWord);
 }
 
@@ -384,7 +385,7 @@ TEST_F(FindCommand, ReopeningKeepsTextOptionsAndPosition)
 TEST_F(FindCommand, FirstShowingIsPlacedOnTheActiveWindowsMonitor)
 {
     openFind();
-    const QRect monitor = form_->screen()->availableGeometry();
+    const QRect monitor = windowOf(*form_).screen()->availableGeometry();
     EXPECT_EQ(dialog().frameGeometry().topLeft(),
               dialogPlacement(dialog().frameGeometry().size(), monitor));
 }
@@ -393,7 +394,7 @@ TEST_F(FindCommand, OpeningTwiceGivesOneDialogOnTop)
 {
     openFind();
     memo().SetFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&windowOf(*form_)));
     openFind();
     int shown = 0;
     for (const QWidget* window : QApplication::topLevelWidgets())

@@ -15,12 +15,12 @@ using MainWindow = AppWindows;
 
 TEST_F(MainWindow, WindowAndEditAreaAsDesigned)
 {
-    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Skrivia v2.00"));
-    EXPECT_EQ(Form1->frameGeometry().topLeft(), QPoint(103, 170));
-    EXPECT_EQ(Form1->frameGeometry().size(), QSize(544, 375));
+    EXPECT_EQ(windowOf(*Form1).windowTitle(), QStringLiteral("Skrivia v2.00"));
+    EXPECT_EQ(windowOf(*Form1).frameGeometry().topLeft(), QPoint(103, 170));
+    EXPECT_EQ(windowOf(*Form1).frameGeometry().size(), QSize(544, 375));
     EXPECT_EQ(editArea()->geometry(), QRect(0, 8, 529, 313));
     EXPECT_EQ(editArea()->font().pixelSize(), 16);
-    EXPECT_EQ(Form1->font().pixelSize(), 11);
+    EXPECT_EQ(windowOf(*Form1).font().pixelSize(), 11);
     EXPECT_TRUE(Form1->Memo1->Text().empty());
     EXPECT_TRUE(editArea()->hasFocus());
 
@@ -35,10 +35,10 @@ TEST_F(MainWindow, WindowAndEditAreaAsDesigned)
 
 TEST_F(MainWindow, EditAreaKeepsItsSizeWhenTheWindowIsResized)
 {
-    Form1->resize(300, 200);
+    windowOf(*Form1).resize(300, 200);
     QCoreApplication::processEvents();
     EXPECT_EQ(editArea()->geometry(), QRect(0, 8, 529, 313));
-    Form1->resize(900, 700);
+    windowOf(*Form1).resize(900, 700);
     QCoreApplication::processEvents();
     EXPECT_EQ(editArea()->geometry(), QRect(0, 8, 529, 313));
 }
@@ -53,7 +53,7 @@ QStringList captions(const QList<QAction*>& actions)
 
 TEST_F(MainWindow, MenuBarHoldsEveryCommand)
 {
-    const QList<QAction*> menus = Form1->menuBar()->actions();
+    const QList<QAction*> menus = windowOf(*Form1).menuBar()->actions();
     ASSERT_EQ(captions(menus), (QStringList{"Arkiv", "Infoga", "Sök", "Om"}));
     EXPECT_EQ(captions(menus[0]->menu()->actions()),
               (QStringList{"Ny", "Öppna", "Spara", "-", "Avsluta"}));
@@ -69,16 +69,16 @@ TEST_F(MainWindow, MenuBarHoldsEveryCommand)
         const char* shown;
     };
     for (const Shortcut s : {Shortcut{"Htmlkod1", 16456, "Ctrl+H"}, Shortcut{"Javascript1", 16458, "Ctrl+J"}}) {
-        const auto* item = Form1->component<TMenuItem>(QString::fromLatin1(s.item));
+        const auto* item = Form1->component<TMenuItem>(s.item);
         EXPECT_EQ(item->ShortCut(), s.value);
-        EXPECT_EQ(item->action()->shortcut().toString(QKeySequence::NativeText),
+        EXPECT_EQ(actionOf(*item).shortcut().toString(QKeySequence::NativeText),
                   QString::fromLatin1(s.shown));
     }
     // Menus and items are named after their captions.
     for (const char* name : {"Arkiv1", "Ny1", "ppna1", "Spara1", "N1", "Avsluta1", "Infoga1",
                              "Datum1", "Html1", "Htmlkod1", "Javascript1", "Sk1", "Skord1", "Om1",
                              "NyttiV2001", "Om2"})
-        EXPECT_NE(qobject_cast<TMenuItem*>(Form1->findComponent(QString::fromLatin1(name))), nullptr) << name;
+        EXPECT_NE(dynamic_cast<TMenuItem*>(Form1->findComponent(name)), nullptr) << name;
 }
 
 TEST_F(MainWindow, ShortcutIsTakenByTheMenuBeforeTheEditArea)
@@ -103,7 +103,7 @@ TEST_F(MainWindow, AvslutaClosesTheMainWindow)
 {
     QTest::keyClicks(editArea(), QStringLiteral("never saved"));
     click("Avsluta1");
-    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(windowOf(*Form1).isVisible());
 }
 
 } // namespace

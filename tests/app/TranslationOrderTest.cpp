@@ -1,7 +1,7 @@
 // Which catalogue speaks: a newer Qt catalogue than Debian 12's, standing in for a later
 // system's, wins over our additions wherever it has a text; our additions fill the rest, and
 // the program's own catalogue speaks for our Find dialog.
-#include "Translations.h"
+#include "qt/Translations.h"
 
 #include <QCoreApplication>
 #include <QLocale>

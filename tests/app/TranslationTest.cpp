@@ -3,7 +3,7 @@
 // dialog's search box, and in the error box has its Swedish translation.
 #include "AppWindows.h"
 #include "ErrorBox.h"
-#include "FindDialogWidget.h"
+#include "qt/FindDialogWidget.h"
 #include "MarkingTranslator.h"
 #include "ModalAnswer.h"
 #include "ShownTexts.h"
@@ -82,7 +82,7 @@ protected:
     // has loaded them.
     QStringList fileDialogTexts(TFileDialog& component) const
     {
-        component.setFileName(folder_.filePath(QStringLiteral("ny.html")));
+        component.setFileName(nativePath(folder_.filePath(QStringLiteral("ny.html"))));
         QStringList texts;
         const auto answered = answerNextModal<QFileDialog>([&texts](QFileDialog& dialog) {
             const auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
@@ -99,7 +99,7 @@ protected:
     static QStringList findBoxMenuTexts()
     {
         Form1->FindDialog1->Execute();
-        FindDialogWidget* dialog = Form1->FindDialog1->dialog();
+        FindDialogWidget* dialog = &dialogOf(*Form1->FindDialog1);
         const QStringList texts = contextMenuTexts(*dialog->findWhat());
         dialog->hide();
         return texts;
@@ -112,7 +112,7 @@ protected:
             texts = shownTexts(box);
             box.button(QMessageBox::Ok)->click();
         });
-        showErrorBox(QStringLiteral("Kan inte spara"));
+        showErrorBox("Kan inte spara");
         EXPECT_TRUE(*answered);
         return texts;
     }

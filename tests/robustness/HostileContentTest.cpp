@@ -6,6 +6,7 @@
 #include "Fifos.h"
 #include "PeakMemory.h"
 #include "RobustWindow.h"
+#include "qt/NativePath.h"
 
 #include "CrLfModel.h"
 #include "FileBytes.h"
@@ -76,7 +77,7 @@ protected:
     {
         EXPECT_EQ(error, "Text exceeds memo capacity");
         expectDocumentKept();
-        ASSERT_EQ(errorOf([&] { Form1->Memo1->SaveToFile(path("kept")); }), "");
+        ASSERT_EQ(errorOf([&] { Form1->Memo1->SaveToFile(nativePath(path("kept"))); }), "");
         EXPECT_EQ(readBytes(path("kept")), keptText);
     }
 };
@@ -115,7 +116,7 @@ TEST_F(HostileContent, EachLoadsAsItsConversionAndSavesBackAsExactlyThat)
         writeBytes(in, c.file);
         keepDocument(TMemo::defaultCapacity);
 
-        ASSERT_EQ(errorOf([&] { Form1->Memo1->LoadFromFile(in); }), "");
+        ASSERT_EQ(errorOf([&] { Form1->Memo1->LoadFromFile(nativePath(in)); }), "");
         const std::string text = Form1->Memo1->Text().str();
         ASSERT_EQ(text.size(), c.text.size());
         EXPECT_TRUE(text == c.text)
@@ -123,7 +124,7 @@ TEST_F(HostileContent, EachLoadsAsItsConversionAndSavesBackAsExactlyThat)
             << std::mismatch(text.begin(), text.end(), c.text.begin()).first - text.begin();
         EXPECT_EQ(Form1->Memo1->SelStart(), 0);
         editArea()->repaint(); // shown, as the user sees it
-        ASSERT_EQ(errorOf([&] { Form1->Memo1->SaveToFile(out); }), "");
+        ASSERT_EQ(errorOf([&] { Form1->Memo1->SaveToFile(nativePath(out)); }), "");
         EXPECT_TRUE(readBytes(out) == c.text);
     }
 }
@@ -146,7 +147,7 @@ TEST_F(HostileContent, MoreThanTheCapacityIsRefusedAndTheDocumentKept)
         SCOPED_TRACE(c.name);
         writeBytes(path("big"), c.file);
         keepDocument(c.capacity);
-        expectRefusedAndKept(errorOf([&] { Form1->Memo1->LoadFromFile(path("big")); }));
+        expectRefusedAndKept(errorOf([&] { Form1->Memo1->LoadFromFile(nativePath(path("big"))); }));
     }
 }
 
@@ -189,7 +190,7 @@ TEST_F(EndlessSource, AFifoFedForeverStopsAtTheCapacity)
     EndlessWriter writer(fifo, "a line\nand a lone CR\r" + std::string(4000, 'x'));
     ASSERT_TRUE(writer.running());
     startMeasuring();
-    const std::string error = errorOf([&] { Form1->Memo1->LoadFromFile(fifo); });
+    const std::string error = errorOf([&] { Form1->Memo1->LoadFromFile(nativePath(fifo)); });
     writer.stop();
     expectMemoryBounded();
     expectRefusedAndKept(error);
@@ -201,7 +202,7 @@ TEST_F(EndlessSource, EndlessDevicesStopAtTheCapacity)
         SCOPED_TRACE(device);
         startMeasuring();
         const std::string error =
-            errorOf([&] { Form1->Memo1->LoadFromFile(QString::fromLatin1(device)); });
+            errorOf([&] { Form1->Memo1->LoadFromFile(nativePath(QString::fromLatin1(device))); });
         expectMemoryBounded();
         expectRefusedAndKept(error);
     }
@@ -218,7 +219,7 @@ TEST_F(EndlessSource, AFileBeyondTheFreeMemoryIsRefusedBeforeItIsRead)
     const auto size = off_t(std::max<std::size_t>(skrivia::text::availableMemory(), 1 << 30));
     ASSERT_EQ(::truncate(nativeOf(sparse).c_str(), size), 0);
     startMeasuring();
-    const std::string error = errorOf([&] { Form1->Memo1->LoadFromFile(sparse); });
+    const std::string error = errorOf([&] { Form1->Memo1->LoadFromFile(nativePath(sparse)); });
     expectMemoryBounded();
     expectRefusedAndKept(error);
 }

@@ -3,6 +3,7 @@
 // file used is exactly the one named, and a message shows the name as it is.
 #include "NativeName.h"
 #include "RobustWindow.h"
+#include "qt/NativePath.h"
 
 #include "Dispatch.h"
 #include "FileBytes.h"
@@ -80,10 +81,10 @@ TEST_F(OddNames, QuotesInAPathAreJustCharacters)
     const Listing before = listingOf(folder());
 
     ErrorBoxes boxes;
-    dispatchGuarded([&] { Form1->Memo1->LoadFromFile(in); });
+    dispatchGuarded([&] { Form1->Memo1->LoadFromFile(nativePath(in)); });
     EXPECT_EQ(Form1->Memo1->Text(), "citerad\r\ntext");
-    dispatchGuarded([&] { Form1->Memo1->SaveToFile(out); });
-    dispatchGuarded([&] { Form1->Memo1->LoadFromFile(missing); });
+    dispatchGuarded([&] { Form1->Memo1->SaveToFile(nativePath(out)); });
+    dispatchGuarded([&] { Form1->Memo1->LoadFromFile(nativePath(missing)); });
     EXPECT_EQ(Form1->Memo1->Text(), "citerad\r\ntext");
     EXPECT_EQ(boxes.texts(), QStringList{cannotOpen(missing)});
 

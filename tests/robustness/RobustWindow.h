@@ -71,7 +71,7 @@ protected:
     {
         ASSERT_EQ(textsOf(outcome), QStringList{message});
         const SeenBox& box = outcome.boxes.front();
-        EXPECT_EQ(box.caption, TApplication::Title());
+        EXPECT_EQ(box.caption, QString::fromStdString(TApplication::Title()));
         EXPECT_EQ(box.icon, QMessageBox::Critical);
         EXPECT_EQ(box.format, Qt::PlainText);
     }

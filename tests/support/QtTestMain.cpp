@@ -2,6 +2,9 @@
 // on the offscreen platform unless the caller chose another.
 #include "TApplication.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)

@@ -1,6 +1,6 @@
 // Where a dialog opens: centred across the monitor, with twice as much free space below it as
 // above it, and never off the monitor's top or left edge.
-#include "DialogPlacement.h"
+#include "qt/DialogPlacement.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -21,24 +22,24 @@ namespace {
 TEST(ErrorBox, FullStopIsAddedAfterACharacterAboveIt)
 {
     const struct {
-        QString message;
-        QString shown;
+        std::string message; // UTF-8
+        std::string shown;
     } cases[] = {
-        {QStringLiteral("Cannot open file x"), QStringLiteral("Cannot open file x.")},
-        {QStringLiteral("Stream write error."), QStringLiteral("Stream write error.")},
-        {QStringLiteral("a."), QStringLiteral("a.")},
-        {QStringLiteral("x)"), QStringLiteral("x)")},     // ')' is below '.'
-        {QStringLiteral("100%"), QStringLiteral("100%")}, // so is '%'
-        {QStringLiteral("ends in -"), QStringLiteral("ends in -")},
-        {QStringLiteral("?"), QStringLiteral("?.")},
-        {QStringLiteral("/home/user/"), QStringLiteral("/home/user/.")}, // '/' is just above '.'
-        {QStringLiteral("Cannot open file 9"), QStringLiteral("Cannot open file 9.")},
-        {QString::fromUtf16(u"r\u00E4ksm\u00F6rg\u00E5s"),
-         QString::fromUtf16(u"r\u00E4ksm\u00F6rg\u00E5s.")},
-        {QStringLiteral(""), QStringLiteral("")},
+        {"Cannot open file x", "Cannot open file x."},
+        {"Stream write error.", "Stream write error."},
+        {"a.", "a."},
+        {"x)", "x)"},     // ')' is below '.'
+        {"100%", "100%"}, // so is '%'
+        {"ends in -", "ends in -"},
+        {"?", "?."},
+        {"/home/user/", "/home/user/."}, // '/' is just above '.'
+        {"Cannot open file 9", "Cannot open file 9."},
+        {"r\xC3\xA4ksm\xC3\xB6rg\xC3\xA5s", "r\xC3\xA4ksm\xC3\xB6rg\xC3\xA5s."},
+        {"\xE2\x80\xA6", "\xE2\x80\xA6."}, // an ellipsis: a character in three bytes
+        {"", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message.toStdString());
+        SCOPED_TRACE(c.message);
         EXPECT_EQ(withFullStop(c.message), c.shown);
     }
 }
@@ -46,18 +47,19 @@ TEST(ErrorBox, FullStopIsAddedAfterACharacterAboveIt)
 TEST(ErrorBox, TitleIsTheProgramNameWithItsFirstLetterAsItStands)
 {
     const struct {
-        QString path;
-        QString title;
+        std::string path; // UTF-8
+        std::string title;
     } cases[] = {
-        {QStringLiteral("/usr/bin/skrivia"), QStringLiteral("skrivia")},
-        {QStringLiteral("/x/PROJECT1.EXE"), QStringLiteral("Project1")},
-        {QStringLiteral("/a/b.c/Name.tar.gz"), QStringLiteral("Name.tar")},
-        {QStringLiteral("/opt/Skrivia"), QStringLiteral("Skrivia")},
-        {QStringLiteral("relative/sKRIVIA.bin"), QStringLiteral("skrivia")},
-        {QStringLiteral("Editor"), QStringLiteral("Editor")},
+        {"/usr/bin/skrivia", "skrivia"},
+        {"/x/PROJECT1.EXE", "Project1"},
+        {"/a/b.c/Name.tar.gz", "Name.tar"},
+        {"/opt/Skrivia", "Skrivia"},
+        {"relative/sKRIVIA.bin", "skrivia"},
+        {"Editor", "Editor"},
+        {"/opt/\xC3\x85SKRIVI\xC3\x84", "\xC3\x85skrivi\xC3\xA4"}, // Ä lowered, Å kept
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
+        SCOPED_TRACE(c.path);
         EXPECT_EQ(TApplication::titleFromProgramPath(c.path), c.title);
     }
 }
@@ -86,9 +88,9 @@ std::shared_ptr<ShownBox> answerErrorBox()
 TEST(ErrorBox, ShowsTheMessageAsPlainTextUnderTheApplicationTitle)
 {
     const auto seen = answerErrorBox();
-    showErrorBox(QStringLiteral("<b>bold</b> not found"));
+    showErrorBox("<b>bold</b> not found");
     ASSERT_TRUE(seen->shown);
-    EXPECT_EQ(seen->caption, TApplication::Title());
+    EXPECT_EQ(seen->caption, QString::fromStdString(TApplication::Title()));
     EXPECT_EQ(seen->text, QStringLiteral("<b>bold</b> not found."));
     EXPECT_EQ(seen->icon, QMessageBox::Critical);
     EXPECT_EQ(seen->format, Qt::PlainText);

@@ -1,16 +1,20 @@
 // The open and save dialogs through the real QFileDialog, answered as a user would: the filter
 // entries as written, "*.*" for every file, the chosen path and entry kept for the next time,
 // no extension added, no question before saving over a file, and the placement on the monitor.
-#include "DialogPlacement.h"
+#include "qt/DialogPlacement.h"
 #include "FileBytes.h"
 #include "ModalAnswer.h"
 #include "QtPrinters.h"
 #include "TFileDialog.h"
+#include "TForm.h"
+#include "qt/FormPlatform.h"
+#include "qt/NativePath.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -25,7 +29,7 @@
 
 namespace {
 
-const QString fileFilter = QStringLiteral("textfiler (*.txt)|*.txt|Alla filer (*.*)|*.*");
+constexpr std::string_view fileFilter = "textfiler (*.txt)|*.txt|Alla filer (*.*)|*.*";
 
 // Counts message boxes that open, and closes each, so that a question nobody expects cannot
 // hold the test.
@@ -112,9 +116,11 @@ protected:
     }
 
     QTemporaryDir dir;
-    QWidget owner;
-    TOpenDialog openDialog{&owner};
-    TSaveDialog saveDialog{&owner};
+    // A form that is never built: the window the dialogs open over.
+    TForm form{"TForm", EmbeddedForm{}};
+    QMainWindow& owner = form.platform().window();
+    TOpenDialog openDialog{form};
+    TSaveDialog saveDialog{form};
 };
 
 TEST_F(FileDialogTest, EntriesShowTheirDescriptionsAsWritten)
@@ -133,7 +139,7 @@ TEST_F(FileDialogTest, EachEntryListsTheFilesItsPatternMatches)
     writeBytes(path("README"), "no dot");
     writeBytes(path("a.txt"), "text");
     writeBytes(path("b.html"), "html");
-    openDialog.setFileName(path("a.txt"));
+    openDialog.setFileName(nativePath(path("a.txt")));
     openDialog.setFilterIndex(2);
     const QSet<QString> all = {QStringLiteral("README"), QStringLiteral("a.txt"),
                                QStringLiteral("b.html")};
@@ -153,26 +159,26 @@ TEST_F(FileDialogTest, EachEntryListsTheFilesItsPatternMatches)
 TEST_F(FileDialogTest, ChosenFileComesBackAsItsFullPath)
 {
     writeBytes(path("chosen.txt"), "x");
-    openDialog.setFileName(path("elsewhere.txt"));
+    openDialog.setFileName(nativePath(path("elsewhere.txt")));
     const bool chosen = execute(
         openDialog, [&](QFileDialog& dialog) { chooseByTyping(dialog, path("chosen.txt")); });
     EXPECT_TRUE(chosen);
-    EXPECT_EQ(openDialog.FileName(), path("chosen.txt"));
+    EXPECT_EQ(openDialog.FileName(), nativePath(path("chosen.txt")));
 }
 
 TEST_F(FileDialogTest, TypedNameIsTakenInTheFolderShown)
 {
-    openDialog.setFileName(path("first.txt"));
+    openDialog.setFileName(nativePath(path("first.txt")));
     const bool chosen = execute(openDialog, [&](QFileDialog& dialog) {
         chooseByTyping(dialog, QStringLiteral("second.txt"));
     });
     EXPECT_TRUE(chosen);
-    EXPECT_EQ(openDialog.FileName(), path("second.txt"));
+    EXPECT_EQ(openDialog.FileName(), nativePath(path("second.txt")));
 }
 
 TEST_F(FileDialogTest, CancelKeepsFileNameAndFilterIndex)
 {
-    openDialog.setFileName(path("kept.txt"));
+    openDialog.setFileName(nativePath(path("kept.txt")));
     openDialog.setFilterIndex(2);
     const bool chosen = execute(openDialog, [&](QFileDialog& dialog) {
         dialog.selectNameFilter(dialog.nameFilters().at(0));
@@ -181,7 +187,7 @@ TEST_F(FileDialogTest, CancelKeepsFileNameAndFilterIndex)
         dialog.reject();
     });
     EXPECT_FALSE(chosen);
-    EXPECT_EQ(openDialog.FileName(), path("kept.txt"));
+    EXPECT_EQ(openDialog.FileName(), nativePath(path("kept.txt")));
     EXPECT_EQ(openDialog.FilterIndex(), 2);
 }
 
@@ -224,11 +230,11 @@ TEST_F(FileDialogTest, SavedNameWithoutExtensionComesBackUnchanged)
     for (const int entry : {1, 2}) {
         SCOPED_TRACE(entry);
         saveDialog.setFilterIndex(entry);
-        saveDialog.setFileName(path("start.txt"));
+        saveDialog.setFileName(nativePath(path("start.txt")));
         ASSERT_TRUE(execute(saveDialog, [&](QFileDialog& dialog) {
             chooseByTyping(dialog, QStringLiteral("notes"));
         }));
-        EXPECT_EQ(saveDialog.FileName(), path("notes"));
+        EXPECT_EQ(saveDialog.FileName(), nativePath(path("notes")));
     }
 }
 
@@ -239,7 +245,7 @@ TEST_F(FileDialogTest, SavingOverAFileAsksNothing)
     const bool chosen = execute(
         saveDialog, [&](QFileDialog& dialog) { chooseByTyping(dialog, path("exists.txt")); });
     EXPECT_TRUE(chosen);
-    EXPECT_EQ(saveDialog.FileName(), path("exists.txt"));
+    EXPECT_EQ(saveDialog.FileName(), nativePath(path("exists.txt")));
     EXPECT_EQ(questions.shown, 0);
 }
 

@@ -1,5 +1,5 @@
 // A form made from its description: components by kind, properties applied, events bound to
-// the form's slots by name, every problem reported at once, and a handler's error shown in the
+// the form's handlers by name, every problem reported at once, and a handler's error shown in the
 // error box while the program goes on.
 #include "FileBytes.h"
 #include "ModalAnswer.h"
@@ -8,6 +8,10 @@
 #include "TForm.h"
 #include "TMemo.h"
 #include "TMenuItem.h"
+#include "qt/FormPlatform.h"
+#include "qt/MemoPlatform.h"
+#include "qt/MenuPlatform.h"
+#include "qt/NativePath.h"
 #include "text/Error.h"
 
 #include <QAbstractButton>
@@ -23,16 +27,19 @@
 #include <memory>
 #include <string>
 
+namespace {
+
 class TTestForm : public TForm {
-    Q_OBJECT
 public:
-    explicit TTestForm(const QString& descriptionPath) : TForm(descriptionPath) {}
+    explicit TTestForm(const QString& descriptionPath)
+        : TForm("TTestForm", nativePath(descriptionPath))
+    {
+    }
 
     int created = 0;
     int clicks = 0;
     int failedClicks = 0;
 
-public slots:
     void FormCreate() { ++created; }
     void Item1Click() { ++clicks; }
     void FailClick()
@@ -40,9 +47,24 @@ public slots:
         ++failedClicks;
         throw skrivia::text::Error("Cannot open file <b>x</b>");
     }
+
+    std::function<void()> handler(std::string_view name) override
+    {
+        static const HandlerEntry<TTestForm> handlers[] = {
+            {"FormCreate", &TTestForm::FormCreate},
+            {"Item1Click", &TTestForm::Item1Click},
+            {"FailClick", &TTestForm::FailClick},
+        };
+        return handlerIn(*this, name, handlers);
+    }
+
+    QMainWindow& window() { return platform().window(); }
 };
 
-namespace {
+QAction& actionOf(const TMenuItem& item)
+{
+    return item.platform().action();
+}
 
 // Counts the presses of one key that a widget is given.
 class KeyPressCounter : public QObject {
@@ -116,18 +138,19 @@ protected:
 TEST_F(FormBuilderTest, BuildsComponentsAndBindsTheirEvents)
 {
     auto form = buildGood();
-    EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Test"));
+    EXPECT_EQ(form->name(), "Form1");
+    EXPECT_EQ(form->window().objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(form->window().windowTitle(), QStringLiteral("Test"));
     EXPECT_EQ(form->created, 1) << "OnCreate runs once the components are made";
 
-    auto* item = form->component<TMenuItem>(QStringLiteral("Item1"));
-    EXPECT_EQ(item->Caption(), QStringLiteral("Html-kod"));
+    auto* item = form->component<TMenuItem>("Item1");
+    EXPECT_EQ(item->Caption(), "Html-kod");
     EXPECT_EQ(item->ShortCut(), 16456);
-    EXPECT_EQ(item->action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
-    EXPECT_NE(form->component<TMemo>(QStringLiteral("Memo1")), nullptr);
+    EXPECT_EQ(actionOf(*item).shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+    EXPECT_NE(form->component<TMemo>("Memo1"), nullptr);
 
-    item->action()->trigger();
-    item->action()->trigger();
+    actionOf(*item).trigger();
+    actionOf(*item).trigger();
     EXPECT_EQ(form->clicks, 2);
 }
 
@@ -183,7 +206,7 @@ TEST_F(FormBuilderTest, HandlerErrorShowsTheErrorBoxAndTheProgramGoesOn)
 {
     auto form = buildGood();
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form->window()));
 
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -198,46 +221,45 @@ TEST_F(FormBuilderTest, HandlerErrorShowsTheErrorBoxAndTheProgramGoesOn)
         box.button(QMessageBox::Ok)->click();
     });
 
-    form->component<TMenuItem>(QStringLiteral("Fail1"))->action()->trigger();
+    actionOf(*form->component<TMenuItem>("Fail1")).trigger();
 
     ASSERT_TRUE(*answered);
     EXPECT_EQ(form->failedClicks, 1);
-    EXPECT_EQ(caption, TApplication::Title());
+    EXPECT_EQ(caption, QString::fromStdString(TApplication::Title()));
     EXPECT_FALSE(caption.isEmpty());
     EXPECT_EQ(text, QStringLiteral("Cannot open file <b>x</b>."));
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(buttons, 1);
 
-    form->component<TMenuItem>(QStringLiteral("Item1"))->action()->trigger();
+    actionOf(*form->component<TMenuItem>("Item1")).trigger();
     EXPECT_EQ(form->clicks, 1);
 }
 
 TEST_F(FormBuilderTest, MenuShortcutIsTakenBeforeTheEditAreaSeesTheKey)
 {
     auto form = buildGood();
-    auto* memo = form->component<TMemo>(QStringLiteral("Memo1"));
+    auto* memo = form->component<TMemo>("Memo1");
+    QWidget* edit = &memo->platform().edit();
     memo->setText("text");
     memo->setSelStart(2);
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form->window()));
     memo->SetFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == memo->widget(); }));
-    KeyPressCounter editSaw(memo->widget(), Qt::Key_H);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }));
+    KeyPressCounter editSaw(edit, Qt::Key_H);
 
-    QTest::keyClick(memo->widget(), Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_H, Qt::ControlModifier);
 
     EXPECT_EQ(form->clicks, 1);
     EXPECT_EQ(memo->Text(), "text");
     EXPECT_EQ(memo->SelStart(), 2);
     EXPECT_EQ(editSaw.count, 0);
 
-    QTest::keyClick(memo->widget(), Qt::Key_H);
+    QTest::keyClick(edit, Qt::Key_H);
     EXPECT_EQ(form->clicks, 1);
     EXPECT_EQ(memo->Text(), "tehxt");
     EXPECT_EQ(editSaw.count, 1);
 }
 
 } // namespace
-
-#include "FormBuilderTest.moc"

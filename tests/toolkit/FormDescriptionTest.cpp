@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -32,7 +34,7 @@ Form1: TForm1
     Color = clBtnFace
 )";
 
-std::string errorOf(const QString& text, const QString& source = QStringLiteral("test.form"))
+std::string errorOf(const std::string& text, const std::string& source = "test.form")
 {
     try {
         parseFormDescription(text, source);
@@ -45,56 +47,57 @@ std::string errorOf(const QString& text, const QString& source = QStringLiteral(
 TEST(FormDescription, ReadsTheTreeOfComponents)
 {
     const ComponentDescription form =
-        parseFormDescription(QString::fromUtf8(goodDescription), QStringLiteral("Unit1.form"));
-    EXPECT_EQ(form.name, QStringLiteral("Form1"));
-    EXPECT_EQ(form.kind, QStringLiteral("TForm1"));
+        parseFormDescription(goodDescription, "Unit1.form");
+    EXPECT_EQ(form.name, "Form1");
+    EXPECT_EQ(form.kind, "TForm1");
     EXPECT_EQ(form.line, 2);
     ASSERT_EQ(form.children.size(), 2u);
 
     const ComponentDescription& menu = form.children[0];
-    EXPECT_EQ(menu.name, QStringLiteral("MainMenu1"));
-    EXPECT_EQ(menu.kind, QStringLiteral("TMainMenu"));
+    EXPECT_EQ(menu.name, "MainMenu1");
+    EXPECT_EQ(menu.kind, "TMainMenu");
     EXPECT_EQ(menu.line, 6);
     EXPECT_TRUE(menu.properties.empty());
     ASSERT_EQ(menu.children.size(), 1u);
     const ComponentDescription& arkiv = menu.children[0];
-    EXPECT_EQ(arkiv.name, QStringLiteral("Arkiv1"));
+    EXPECT_EQ(arkiv.name, "Arkiv1");
     ASSERT_EQ(arkiv.children.size(), 1u);
     const ComponentDescription& ny = arkiv.children[0];
-    EXPECT_EQ(ny.name, QStringLiteral("Ny1"));
-    EXPECT_EQ(ny.kind, QStringLiteral("TMenuItem"));
+    EXPECT_EQ(ny.name, "Ny1");
+    EXPECT_EQ(ny.kind, "TMenuItem");
     EXPECT_TRUE(ny.children.empty());
     ASSERT_EQ(ny.properties.size(), 3u);
-    EXPECT_EQ(ny.properties[1].name, QStringLiteral("ShortCut"));
+    EXPECT_EQ(ny.properties[1].name, "ShortCut");
     EXPECT_EQ(ny.properties[1].value.type, Type::Integer);
     EXPECT_EQ(ny.properties[1].value.integer, 16456);
     EXPECT_EQ(ny.properties[1].line, 11);
     EXPECT_EQ(ny.properties[2].value.type, Type::Identifier);
-    EXPECT_EQ(ny.properties[2].value.text, QStringLiteral("Ny1Click"));
+    EXPECT_EQ(ny.properties[2].value.text, "Ny1Click");
 
     const ComponentDescription& memo = form.children[1];
-    EXPECT_EQ(memo.name, QStringLiteral("Memo1"));
+    EXPECT_EQ(memo.name, "Memo1");
     EXPECT_EQ(memo.line, 14);
     ASSERT_EQ(memo.properties.size(), 1u);
     EXPECT_EQ(memo.properties[0].value.integer, 529);
 
     // A property after the children, indented as the form's, is the form's.
     ASSERT_EQ(form.properties.size(), 3u);
-    EXPECT_EQ(form.properties[0].name, QStringLiteral("Caption"));
-    EXPECT_EQ(form.properties[0].value.text, QStringLiteral("Skrivia v2.00"));
+    EXPECT_EQ(form.properties[0].name, "Caption");
+    EXPECT_EQ(form.properties[0].value.text, "Skrivia v2.00");
     EXPECT_EQ(form.properties[1].value.integer, -12);
-    EXPECT_EQ(form.properties[2].name, QStringLiteral("Color"));
+    EXPECT_EQ(form.properties[2].name, "Color");
     EXPECT_EQ(form.properties[2].value.type, Type::Identifier);
     EXPECT_EQ(form.properties[2].line, 16);
 }
 
 TEST(FormDescription, CrLfLinesReadAsLfLines)
 {
-    QString crlf = QString::fromUtf8(goodDescription);
-    crlf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    const ComponentDescription form = parseFormDescription(crlf, QStringLiteral("Unit1.form"));
-    EXPECT_EQ(form.properties[0].value.text, QStringLiteral("Skrivia v2.00"));
-    EXPECT_EQ(form.children[1].name, QStringLiteral("Memo1"));
+    std::string crlf;
+    for (const char c : std::string_view(goodDescription))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const ComponentDescription form = parseFormDescription(crlf, "Unit1.form");
+    EXPECT_EQ(form.properties[0].value.text, "Skrivia v2.00");
+    EXPECT_EQ(form.children[1].name, "Memo1");
     EXPECT_EQ(form.children[1].properties[0].value.integer, 529);
 }
 
@@ -103,31 +106,30 @@ TEST(FormDescription, ValuesOfEachType)
     const struct {
         const char* written;
         Type type;
-        qint64 integer;
-        QString text;
+        std::int64_t integer;
+        std::string text;
     } cases[] = {
         {"0", Type::Integer, 0, {}},
         {"-5", Type::Integer, -5, {}},
         {"16456", Type::Integer, 16456, {}},
         {"9223372036854775807", Type::Integer, 9223372036854775807, {}},
-        {R"("")", Type::String, 0, QString()},
-        {R"("two words")", Type::String, 0, QStringLiteral("two words")},
-        {R"("say \"hi\"")", Type::String, 0, QStringLiteral("say \"hi\"")},
-        {R"("back\\slash")", Type::String, 0, QStringLiteral("back\\slash")},
-        {R"("one\r\ntwo")", Type::String, 0, QStringLiteral("one\r\ntwo")},
-        {R"("\\n is not a break")", Type::String, 0, QStringLiteral("\\n is not a break")},
-        {R"("a = b")", Type::String, 0, QStringLiteral("a = b")},
-        {R"("# no comment")", Type::String, 0, QStringLiteral("# no comment")},
-        {"\"\xC3\x96ppna\"", Type::String, 0, QString::fromUtf16(u"\u00D6ppna")},
-        {"clBtnFace", Type::Identifier, 0, QStringLiteral("clBtnFace")},
-        {"true", Type::Identifier, 0, QStringLiteral("true")},
-        {"_x9", Type::Identifier, 0, QStringLiteral("_x9")},
+        {R"("")", Type::String, 0, {}},
+        {R"("two words")", Type::String, 0, "two words"},
+        {R"("say \"hi\"")", Type::String, 0, "say \"hi\""},
+        {R"("back\\slash")", Type::String, 0, "back\\slash"},
+        {R"("one\r\ntwo")", Type::String, 0, "one\r\ntwo"},
+        {R"("\\n is not a break")", Type::String, 0, "\\n is not a break"},
+        {R"("a = b")", Type::String, 0, "a = b"},
+        {R"("# no comment")", Type::String, 0, "# no comment"},
+        {"\"\xC3\x96ppna\"", Type::String, 0, "\xC3\x96ppna"},
+        {"clBtnFace", Type::Identifier, 0, "clBtnFace"},
+        {"true", Type::Identifier, 0, "true"},
+        {"_x9", Type::Identifier, 0, "_x9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
-        const QString text = QStringLiteral("F: TF\n    P = ") + QString::fromUtf8(c.written);
-        const DescriptionValue value =
-            parseFormDescription(text, QStringLiteral("t")).properties.at(0).value;
+        const std::string text = std::string("F: TF\n    P = ") + c.written;
+        const DescriptionValue value = parseFormDescription(text, "t").properties.at(0).value;
         EXPECT_EQ(value.type, c.type);
         EXPECT_EQ(value.integer, c.integer);
         EXPECT_EQ(value.text, c.text);
@@ -169,7 +171,7 @@ TEST(FormDescription, MalformedLinesAreReportedWithSourceAndLine)
         std::string expected;
         for (const std::string& line : c.reported)
             expected += (expected.empty() ? "" : "\n") + line;
-        EXPECT_EQ(errorOf(QString::fromUtf8(c.text)), expected);
+        EXPECT_EQ(errorOf(c.text), expected);
     }
 }
 

@@ -87,12 +87,12 @@ TEST_F(MemoTest, FileWithNulLoadsFullyAndSavesBackByteForByte)
     const std::string bytes = "head\0middle\r\n\0\0tail\0"s;
     writeBytes(loaded, bytes);
 
-    memo.LoadFromFile(loaded);
+    memo.LoadFromFile(nativePath(loaded));
     EXPECT_EQ(memo.Text(), bytes);
     EXPECT_EQ(shown().count(QChar(0x2400)), 4);
     EXPECT_TRUE(shown().endsWith(QStringLiteral("tail") + QChar(0x2400)));
 
-    memo.SaveToFile(saved);
+    memo.SaveToFile(nativePath(saved));
     EXPECT_EQ(readBytes(saved), bytes);
 }
 
@@ -103,8 +103,8 @@ TEST_F(MemoTest, EveryByteValueRoundTripsThroughAFile)
     const std::string bytes = everyByteValue() + randomBytes(3000, 7);
     writeBytes(path, bytes);
 
-    memo.LoadFromFile(path);
-    memo.SaveToFile(path);
+    memo.LoadFromFile(nativePath(path));
+    memo.SaveToFile(nativePath(path));
 
     EXPECT_EQ(readBytes(path), withCrLf(bytes));
 }

@@ -50,10 +50,10 @@ TEST_F(MemoFileTest, LoadMakesEveryLineBreakCrLfAndSaveWritesWhatIsHeld)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes(pathOf("in.txt"), c.file);
-        memo.LoadFromFile(pathOf("in.txt"));
+        memo.LoadFromFile(nativePath(pathOf("in.txt")));
         EXPECT_EQ(memo.Text(), c.text);
 
-        memo.SaveToFile(pathOf("out.txt"));
+        memo.SaveToFile(nativePath(pathOf("out.txt")));
         EXPECT_EQ(readBytes(pathOf("out.txt")), c.text);
     }
 }
@@ -61,7 +61,7 @@ TEST_F(MemoFileTest, LoadMakesEveryLineBreakCrLfAndSaveWritesWhatIsHeld)
 TEST_F(MemoFileTest, BomBytesShowAsTheirCharacters)
 {
     writeBytes(pathOf("bom.txt"), "\xEF\xBB\xBFx");
-    memo.LoadFromFile(pathOf("bom.txt"));
+    memo.LoadFromFile(nativePath(pathOf("bom.txt")));
     EXPECT_EQ(shown(), QString::fromUtf16(u"\u00EF\u00BB\u00BFx"));
 }
 
@@ -71,7 +71,7 @@ TEST_F(MemoFileTest, LoadPutsTheCaretAtTheStart)
     memo.setSelStart(3);
     memo.setSelLength(2);
     writeBytes(pathOf("in.txt"), "loaded\r\ntext");
-    memo.LoadFromFile(pathOf("in.txt"));
+    memo.LoadFromFile(nativePath(pathOf("in.txt")));
     EXPECT_EQ(memo.SelStart(), 0);
     EXPECT_EQ(memo.SelLength(), 0);
 }
@@ -80,7 +80,7 @@ TEST_F(MemoFileTest, MissingFileGivesCannotOpenAndKeepsTheText)
 {
     memo.setText("kept");
     const QString missing = pathOf("no such file.txt");
-    EXPECT_EQ(errorOf([&] { memo.LoadFromFile(missing); }),
+    EXPECT_EQ(errorOf([&] { memo.LoadFromFile(nativePath(missing)); }),
               "Cannot open file " + missing.toStdString());
     EXPECT_EQ(memo.Text(), "kept");
 }
@@ -104,7 +104,7 @@ TEST_F(MemoFileTest, LoadBeyondCapacityRaisesAndLeavesTheTextAsItWas)
         memo.setSelLength(2);
         writeBytes(pathOf("big.txt"), c.file);
 
-        EXPECT_EQ(errorOf([&] { memo.LoadFromFile(pathOf("big.txt")); }),
+        EXPECT_EQ(errorOf([&] { memo.LoadFromFile(nativePath(pathOf("big.txt"))); }),
                   "Text exceeds memo capacity");
         EXPECT_EQ(memo.Text(), "as\r\nit was");
         EXPECT_EQ(memo.SelStart(), 4);
@@ -126,7 +126,7 @@ TEST_F(MemoFileTest, LoadOfExactlyTheCapacityFits)
         SCOPED_TRACE(c.name);
         memo.setCapacity(10);
         writeBytes(pathOf("fits.txt"), c.file);
-        memo.LoadFromFile(pathOf("fits.txt"));
+        memo.LoadFromFile(nativePath(pathOf("fits.txt")));
         EXPECT_EQ(memo.Text(), c.text);
     }
 }
@@ -137,7 +137,7 @@ TEST_F(MemoFileTest, SaveWritesTypedTextWithCrLf)
     memo.setSelStart(1);
     press(Qt::Key_Return);
     typeCharacter(QStringLiteral("\u00E5"), Qt::Key_Aring);
-    memo.SaveToFile(pathOf("typed.txt"));
+    memo.SaveToFile(nativePath(pathOf("typed.txt")));
     EXPECT_EQ(readBytes(pathOf("typed.txt")), "x\r\n\xE5");
 }
 

@@ -2,11 +2,14 @@
 // An edit area on a plain client area, as a form holds one, shown so that layout, scrolling and
 // focus are real; and a look at what the widget displays, which is what the user sees.
 #include "QtPrinters.h"
+#include "TForm.h"
 #include "TMemo.h"
 
 #include "edit/Editor.h"
 #include "edit/Layout.h"
-#include "qt/MemoWidget.h"
+#include "qt/FormPlatform.h"
+#include "qt/MemoPlatform.h"
+#include "qt/NativePath.h"
 
 #include <QTest>
 #include <QWidget>
@@ -20,11 +23,11 @@ protected:
     MemoTest()
     {
         host.resize(320, 240);
-        memo.widget()->setGeometry(0, 0, 300, 200);
+        edit().setGeometry(0, 0, 300, 200);
         host.show();
     }
 
-    MemoWidget& edit() const { return *qobject_cast<MemoWidget*>(memo.widget()); }
+    MemoWidget& edit() const { return memo.platform().edit(); }
 
     // The displayed characters, one '\n' per line break.
     QString shown() const { return edit().shownText(); }
@@ -48,8 +51,10 @@ protected:
         QTest::keyClick(&edit(), key, modifiers);
     }
 
-    QWidget host;
-    TMemo memo{&host};
+    // A form that is never built: a window with a bare client area.
+    TForm form{"TForm", EmbeddedForm{}};
+    QMainWindow& host = form.platform().window();
+    TMemo memo{form};
 };
 
 // Many lines, so that the edit area has to scroll.

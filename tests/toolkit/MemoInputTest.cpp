@@ -133,7 +133,7 @@ TEST_F(MemoTest, UndoKeyBringsBackTheTextBeforeALoad)
     press(Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&edit(), QStringLiteral("!"));
 
-    memo.LoadFromFile(path);
+    memo.LoadFromFile(nativePath(path));
     ASSERT_EQ(memo.Text(), "from\r\nthe file");
 
     press(Qt::Key_Z, Qt::ControlModifier);

@@ -180,7 +180,7 @@ TEST_F(MemoTest, SelLengthScrollsTheCaretIntoView)
 {
     memo.setText(manyLines(300));
     QApplication::processEvents();
-    for (const qint64 start : {qint64(0), memo.byteLength() / 2, qint64(0)}) {
+    for (const std::int64_t start : {std::int64_t(0), memo.byteLength() / 2, std::int64_t(0)}) {
         SCOPED_TRACE(start);
         memo.setSelStart(start);
         memo.setSelLength(memo.byteLength() - start - 2);
@@ -193,7 +193,7 @@ TEST_F(MemoTest, SelLengthScrollsTheCaretIntoView)
 
 TEST_F(MemoTest, SetFocusGivesTheEditAreaTheKeyboard)
 {
-    QLineEdit other(&host);
+    QLineEdit other(form.platform().clientArea());
     other.move(0, 210);
     other.show();
     QWidget otherWindow;
@@ -205,7 +205,7 @@ TEST_F(MemoTest, SetFocusGivesTheEditAreaTheKeyboard)
     memo.SetFocus();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &host; }));
-    EXPECT_EQ(QApplication::focusWidget(), memo.widget());
+    EXPECT_EQ(QApplication::focusWidget(), &edit());
     QTest::keyClicks(nullptr, QStringLiteral("k"));
     EXPECT_EQ(memo.Text(), "k");
     EXPECT_TRUE(other.text().isEmpty());

@@ -1,5 +1,5 @@
 // Menu shortcuts stored as values, modifiers plus the key's virtual-key code, and their text.
-#include "ShortCut.h"
+#include "qt/ShortCut.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>

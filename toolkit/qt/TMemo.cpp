@@ -1,8 +1,9 @@
 #include "TMemo.h"
 
-#include "NativePath.h"
+#include "AnsiString.h"
+#include "FormPlatform.h"
+#include "MemoPlatform.h"
 #include "edit/Editor.h"
-#include "qt/MemoWidget.h"
 #include "text/AvailableMemory.h"
 #include "text/Error.h"
 #include "text/LineBreaks.h"
@@ -62,105 +63,102 @@ std::size_t largestLoad(std::size_t capacity)
 
 } // namespace
 
-TMemo::TMemo(QWidget* clientArea) : QObject(clientArea), edit_(new MemoWidget(clientArea))
+TMemo::TMemo(TForm& owner) : platform_(std::make_unique<Platform>(owner.platform().clientArea()))
 {
     setCapacity(defaultCapacity);
-    edit_->setFocus();
+    platform_->edit().setFocus();
 }
 
-QWidget* TMemo::widget() const
-{
-    return edit_;
-}
+TMemo::~TMemo() = default;
 
 skrivia::edit::TextView TMemo::Text() const
 {
-    return edit_->editor().text();
+    return platform_->edit().editor().text();
 }
 
-qint64 TMemo::byteLength() const
+std::int64_t TMemo::byteLength() const
 {
-    return qint64(edit_->editor().document().length());
+    return std::int64_t(platform_->edit().editor().document().length());
 }
 
 std::size_t TMemo::capacity() const
 {
-    return edit_->editor().document().capacity();
+    return platform_->edit().editor().document().capacity();
 }
 
 void TMemo::setCapacity(std::size_t bytes)
 {
-    edit_->editor().document().setCapacity(bytes);
+    platform_->edit().editor().document().setCapacity(bytes);
 }
 
 void TMemo::setText(std::string_view bytes)
 {
     std::string converted;
     const std::string_view held = withCrLfBreaks(bytes, converted);
-    if (edit_->editor().text().equals(held))
+    if (platform_->edit().editor().text().equals(held))
         return;
     replaceAll(converted.empty() ? std::string(held) : std::move(converted));
 }
 
 void TMemo::replaceAll(std::string bytes)
 {
-    showReplaced(edit_->editor().setText(std::move(bytes)));
+    showReplaced(platform_->edit().editor().setText(std::move(bytes)));
 }
 
 void TMemo::showReplaced(bool changed)
 {
     if (!changed)
         return;
-    edit_->showStart();
-    emit edit_->textChanged();
+    platform_->edit().showStart();
+    emit platform_->edit().textChanged();
 }
 
 void TMemo::setSelText(std::string_view bytes)
 {
     std::string converted;
-    edit_->editor().replaceSelection(withCrLfBreaks(bytes, converted));
-    edit_->showCaret();
-    emit edit_->textChanged();
+    platform_->edit().editor().replaceSelection(withCrLfBreaks(bytes, converted));
+    platform_->edit().showCaret();
+    emit platform_->edit().textChanged();
 }
 
-qint64 TMemo::SelStart() const
+std::int64_t TMemo::SelStart() const
 {
-    return qint64(edit_->editor().selection().start());
+    return std::int64_t(platform_->edit().editor().selection().start());
 }
 
-qint64 TMemo::SelLength() const
+std::int64_t TMemo::SelLength() const
 {
-    return qint64(edit_->editor().selection().length());
+    return std::int64_t(platform_->edit().editor().selection().length());
 }
 
-void TMemo::setSelStart(qint64 offset)
+void TMemo::setSelStart(std::int64_t offset)
 {
-    const auto at = std::size_t(std::max<qint64>(offset, 0));
-    edit_->editor().select(at, at);
-    edit_->update();
+    const auto at = std::size_t(std::max<std::int64_t>(offset, 0));
+    platform_->edit().editor().select(at, at);
+    platform_->edit().update();
 }
 
-void TMemo::setSelLength(qint64 count)
+void TMemo::setSelLength(std::int64_t count)
 {
-    const std::size_t start = edit_->editor().selection().start();
+    const std::size_t start = platform_->edit().editor().selection().start();
     const auto end = count <= 0 ? start : start + std::size_t(count);
-    edit_->editor().select(start, end);
-    edit_->showCaret();
+    platform_->edit().editor().select(start, end);
+    platform_->edit().showCaret();
 }
 
 void TMemo::SetFocus()
 {
-    edit_->window()->activateWindow();
-    edit_->setFocus(Qt::OtherFocusReason);
+    platform_->edit().window()->activateWindow();
+    platform_->edit().setFocus(Qt::OtherFocusReason);
 }
 
-void TMemo::LoadFromFile(const QString& path)
+void TMemo::LoadFromFile(const std::filesystem::path& path)
 {
     skrivia::text::LoadedBytes file;
     skrivia::edit::LineStarts lines;
     std::string converted;
     try {
-        file = skrivia::text::loadTextFile(nativePath(path), largestLoad(capacity()),
+        file = skrivia::text::loadTextFile(path, largestLoad(capacity()),
                                            &skrivia::edit::Document::spareFor);
         if (file.exceedsLimit || file.size > capacity())
             exceedsCapacity();
@@ -179,33 +177,33 @@ void TMemo::LoadFromFile(const QString& path)
         return;
     }
     // Every break is CR LF already: the text stays where it was read, and its scan is the index.
-    showReplaced(edit_->editor().setText(std::move(file), std::move(lines)));
+    showReplaced(platform_->edit().editor().setText(std::move(file), std::move(lines)));
 }
 
 // The bytes are written from where they lie, in one piece.
-void TMemo::SaveToFile(const QString& path) const
+void TMemo::SaveToFile(const std::filesystem::path& path) const
 {
-    skrivia::text::writeTextFile(nativePath(path), edit_->editor().document().contiguousText());
+    skrivia::text::writeTextFile(path, platform_->edit().editor().document().contiguousText());
 }
 
-bool TMemo::applyProperty(const QString& name, const DescriptionValue& value)
+bool TMemo::applyProperty(std::string_view name, const DescriptionValue& value)
 {
-    if (name == QLatin1String("Left")) {
-        edit_->move(intValue(value), edit_->y());
-    } else if (name == QLatin1String("Top")) {
-        edit_->move(edit_->x(), intValue(value));
-    } else if (name == QLatin1String("Width")) {
-        edit_->resize(intValue(value), edit_->height());
-    } else if (name == QLatin1String("Height")) {
-        edit_->resize(edit_->width(), intValue(value));
-    } else if (name == QLatin1String("FontName")) {
-        QFont f = edit_->font();
-        f.setFamily(stringValue(value));
-        edit_->setFont(f);
-    } else if (name == QLatin1String("FontHeight")) {
-        QFont f = edit_->font();
+    if (name == "Left") {
+        platform_->edit().move(intValue(value), platform_->edit().y());
+    } else if (name == "Top") {
+        platform_->edit().move(platform_->edit().x(), intValue(value));
+    } else if (name == "Width") {
+        platform_->edit().resize(intValue(value), platform_->edit().height());
+    } else if (name == "Height") {
+        platform_->edit().resize(platform_->edit().width(), intValue(value));
+    } else if (name == "FontName") {
+        QFont f = platform_->edit().font();
+        f.setFamily(QString::fromStdString(stringValue(value)));
+        platform_->edit().setFont(f);
+    } else if (name == "FontHeight") {
+        QFont f = platform_->edit().font();
         f.setPixelSize(intValue(value));
-        edit_->setFont(f);
+        platform_->edit().setFont(f);
     } else {
         return false;
     }

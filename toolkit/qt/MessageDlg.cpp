@@ -29,9 +29,10 @@ protected:
 
 } // namespace
 
-void MessageDlg(const QString& message)
+void MessageDlg(std::string_view message)
 {
-    CentredMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message,
+    CentredMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
+                          QString::fromUtf8(message.data(), qsizetype(message.size())),
                           QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QMessageBox::Ok);

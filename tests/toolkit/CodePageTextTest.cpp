@@ -1,0 +1,62 @@
+// Texts between UTF-8 (descriptions, messages, what a dialog was given) and the code page the
+// components hold: each character the code page has becomes its byte, every other one "?" or,
+// for the exact form, nothing; malformed UTF-8 is never taken for a character it is not.
+#include "CodePageText.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+TEST(CodePageText, Utf8BecomesTheCodePagesBytes)
+{
+    const struct {
+        const char* name;
+        std::string utf8;
+        std::string bytes;
+        bool exact; // the code page holds every character
+    } cases[] = {
+        {"ASCII", "Skrivia v2.00", "Skrivia v2.00", true},
+        {"empty", "", "", true},
+        {"Swedish", "\xC3\x96ppna s\xC3\xB6k h\xC3\xA4r \xC3\xA5", "\xD6ppna s\xF6k h\xE4r \xE5", true},
+        {"euro and quotes", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D", "\x80 \x93x\x94", true},
+        {"undefined byte's code point", "\xC2\x81", "\x81", true},
+        {"CR LF and NUL", std::string("a\r\n\0b", 5), std::string("a\r\n\0b", 5), true},
+        {"outside the code page", "a\xE4\xB8\xAD" "b", "a?b", false},
+        {"outside the plane: one character", "x\xF0\x9F\x98\x80y", "x?y", false},
+        {"lone continuation byte", "a\x80" "b", "a?b", false},
+        {"cut sequence at the end", "a\xC3", "a?", false},
+        {"cut sequence before ASCII", "\xE2\x82" "A", "??A", false},
+        {"overlong slash", "\xC0\xAF", "??", false},
+        {"overlong in three bytes", "\xE0\x80\xAF", "???", false},
+        {"surrogate written out", "\xED\xA0\x80", "???", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "????", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codePageFromUtf8(c.utf8), c.bytes);
+        const std::optional<std::string> exact = exactCodePageFromUtf8(c.utf8);
+        EXPECT_EQ(exact.has_value(), c.exact);
+        if (c.exact) {
+            EXPECT_EQ(*exact, c.bytes);
+        }
+    }
+}
+
+TEST(CodePageText, EveryByteSurvivesTheWayThroughUtf8)
+{
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_EQ(exactCodePageFromUtf8(utf8FromCodePage(byte)), byte);
+    }
+}
+
+TEST(CodePageText, CodePageTextReadsAsItsCharactersInUtf8)
+{
+    EXPECT_EQ(utf8FromCodePage("\xD6ppna \x80 \x85"), "\xC3\x96ppna \xE2\x82\xAC \xE2\x80\xA6");
+}
+
+} // namespace
