@@ -179,7 +179,12 @@ private:
             v.type = DescriptionValue::Type::Identifier;
             v.text = text;
         } else {
-            fail(lineNumber, "\"" + std::string(text) + "\" is not a value");
+            // Built in steps: "x" + string + "y" in one expression makes GCC 12 at -O3 warn of an
+            // overlapping copy that cannot happen.
+            std::string message = "\"";
+            message += text;
+            message += "\" is not a value";
+            fail(lineNumber, message);
         }
         return v;
     }
