@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+"""The window inspector's own test: a fixture window with a menu bar, an edit control and a
+static text, read back under Wine as the end-to-end tests read the Windows program.
+Usage: inspector-wine-test.py INSPECTOR.exe FIXTURE.exe"""
+import sys
+
+from wine_session import Failure, WineSession, walk, wait_for
+
+
+def check(what, seen, expected):
+    if seen != expected:
+        raise Failure(f"{what}: expected {expected!r}, saw {seen!r}")
+
+
+def main(inspector, fixture):
+    with WineSession(inspector, window_manager=True) as session:
+        session.run(fixture)
+        window = session.wait_window("SkriviaInspectorFixture")
+        check("title", window["text"], 'Fönster "ett"')
+        check("outer rectangle", window["rect"], [40, 30, 440, 330])
+        children = {child["id"]: child for child in walk(window) if child is not window}
+        edit = children[101]
+        check("edit class", edit["class"].lower(), "edit")
+        check("edit text", edit["text"], "a\r\nbåc")
+        check("edit selection", edit["selection"], [1, 4])
+        check("static text", children[102]["text"], "Etikett")
+        left, top, right, bottom = edit["rect"]
+        check("edit placed in the client area", (right - left, bottom - top), (200, 100))
+
+        # The menus are read from inside the fixture's process, twice, so that the reader
+        # unloads itself after each reading.
+        for reading in range(2):
+            menus = session.inspect(window["pid"])["menus"]
+            if not menus:
+                raise Failure(f"reading {reading}: no menus read")
+            bar = next(m["menu"] for m in menus if m["hwnd"] == window["hwnd"])
+            check("menu bar", [item["text"] for item in bar], ["Arkiv"])
+            file_menu = bar[0]["items"]
+            check("menu items", [(i["text"], i["separator"], i["enabled"] or i["separator"]) for i in file_menu],
+                  [("Ny", False, True), ("", True, True), ("Spara", False, False), ("web", False, True)])
+            check("submenu", [i["text"] for i in file_menu[3]["items"]], ["Html-kod\tCtrl+H"])
+
+        # The reading is live: a caret put there now by the mouse and a key is the one read.
+        session.xdotool("mousemove", str(left + 20), str(top + 10), "click", "1")
+        session.xdotool("key", "ctrl+End")
+
+        def selection_now():
+            now = session.wait_window("SkriviaInspectorFixture")
+            return next(c["selection"] for c in walk(now) if c["id"] == 101)
+        wait_for("the caret at the end after Ctrl+End", lambda: selection_now() == [6, 6])
+    print("inspector: windows, edit control, menus read as the fixture made them")
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1], sys.argv[2])
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        sys.exit(1)

@@ -1,0 +1,122 @@
+"""Windows programs under Wine on a virtual X server of their own, read back through our
+window inspector: what the end-to-end tests of the Windows program stand on.
+
+A session starts Xvfb (and, when asked, openbox as the desktop's window manager), runs
+programs with Wine in the prefix given by WINEPREFIX (scripts/test-windows makes one) or in a
+throw-away prefix of its own, and ends them all when it closes.
+"""
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, seconds=15.0):
+    """Polls probe until it returns something true; fails naming what never came."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what} (last seen: {value!r})")
+        time.sleep(0.1)
+
+
+def walk(window):
+    """The window and all its descendants."""
+    yield window
+    for child in window["children"]:
+        yield from walk(child)
+
+
+class WineSession:
+    def __init__(self, inspector, window_manager=False, dpi=96):
+        self.inspector = inspector
+        self.work = tempfile.mkdtemp(prefix="skrivia-wine-")
+        self.processes = []
+        self.env = dict(os.environ)
+        self.env.setdefault("WINEDEBUG", "-all")
+        self.env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+        self.env.setdefault("WINEARCH", "win64")
+        self.own_prefix = "WINEPREFIX" not in os.environ
+        if self.own_prefix:
+            self.env["WINEPREFIX"] = os.path.join(self.work, "prefix")
+        try:
+            self._start_display(dpi)
+            if window_manager:
+                self._start(["openbox"], env=dict(self.env, XDG_CONFIG_HOME=os.path.join(self.work, "config")))
+            if self.own_prefix:
+                subprocess.run(["wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start_display(self, dpi):
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-dpi", str(dpi),
+             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(server)
+        os.close(write_end)
+        with os.fdopen(read_end) as display:
+            number = display.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+
+    def _start(self, command, env=None):
+        process = subprocess.Popen(command, env=env or self.env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
+
+    def run(self, program, *arguments, cwd=None):
+        """Starts a Windows program; returns its Unix process (Wine's, not the Windows one)."""
+        return subprocess.Popen(["wine", program, *arguments], env=self.env, cwd=cwd,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
+    def inspect(self, process_id=None):
+        """The inspector's reading: {"windows": [...], "menus": [...] or None}."""
+        arguments = [str(process_id)] if process_id else []
+        out = subprocess.run(["wine", self.inspector, *arguments], env=self.env, stdin=subprocess.DEVNULL,
+                             capture_output=True, check=True, timeout=60).stdout
+        return json.loads(out.decode("utf-8"))
+
+    def top_level(self, class_name=None, text=None):
+        """The visible top-level windows with that class and text."""
+        return [w for w in self.inspect()["windows"]
+                if w["visible"] and (class_name is None or w["class"] == class_name)
+                and (text is None or w["text"] == text)]
+
+    def wait_window(self, class_name=None, text=None, seconds=30.0):
+        return wait_for(f"a window {class_name or ''} {text or ''}".strip(),
+                        lambda: next(iter(self.top_level(class_name, text)), None), seconds)
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], env=self.env, check=True)
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()

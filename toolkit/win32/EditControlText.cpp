@@ -1,0 +1,63 @@
+#include "EditControlText.h"
+
+#include "text/CodePage.h"
+
+namespace skrivia::win32 {
+namespace {
+
+bool isHighSurrogate(wchar_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(wchar_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+std::wstring controlTextFromBytes(std::string_view bytes)
+{
+    std::wstring units(bytes.size(), L'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        units[i] = byte == 0 ? nulMark : wchar_t(text::cp1252::toUnicode(byte));
+    }
+    return units;
+}
+
+std::string bytesFromControlText(std::wstring_view units)
+{
+    std::string bytes(units.size(), '\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (units[i] == nulMark)
+            continue; // stays NUL
+        const auto byte = text::cp1252::fromUnicode(char16_t(units[i]));
+        bytes[i] = byte ? static_cast<char>(*byte) : '?';
+    }
+    return bytes;
+}
+
+std::wstring controlTextFromInput(std::wstring_view input)
+{
+    std::wstring units;
+    units.reserve(input.size());
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const wchar_t unit = input[i];
+        if (unit == L'\r' || unit == L'\n') {
+            if (unit == L'\r' && i + 1 < input.size() && input[i + 1] == L'\n')
+                ++i;
+            units += L"\r\n";
+        } else if (unit != nulMark && unit != L'\0' && text::cp1252::fromUnicode(char16_t(unit))) {
+            units += unit;
+        } else {
+            if (isHighSurrogate(unit) && i + 1 < input.size() && isLowSurrogate(input[i + 1]))
+                ++i; // one character in two units: one "?"
+            units += L'?';
+        }
+    }
+    return units;
+}
+
+} // namespace skrivia::win32

@@ -1,0 +1,80 @@
+#include "SystemFindDialog.h"
+
+#include <algorithm>
+
+namespace skrivia::win32 {
+namespace {
+
+UINT findMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(FINDMSGSTRINGW);
+    return message;
+}
+
+} // namespace
+
+SystemFindDialog::SystemFindDialog(HWND owner) : owner_(owner)
+{
+    request_.lStructSize = sizeof request_;
+    request_.hwndOwner = owner_;
+    request_.lpstrFindWhat = buffer_;
+    request_.wFindWhatLen = WORD(maxLength + 1);
+}
+
+void SystemFindDialog::setFindText(const std::wstring& text)
+{
+    text_ = text.substr(0, maxLength);
+    std::fill(std::begin(buffer_), std::end(buffer_), L'\0');
+    std::copy(text_.begin(), text_.end(), buffer_);
+    if (dialog_)
+        ::SetDlgItemTextW(dialog_, edt1, buffer_);
+}
+
+void SystemFindDialog::show()
+{
+    if (!dialog_) {
+        request_.Flags = options_ & DWORD(FR_DOWN | FR_MATCHCASE | FR_WHOLEWORD);
+        // The structure is the dialog's while it is open: it reads the text and options from
+        // it now and writes them back at each press.
+        dialog_ = ::FindTextW(&request_);
+        if (dialog_ && lastPlace_)
+            ::SetWindowPos(dialog_, nullptr, lastPlace_->x, lastPlace_->y, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (dialog_)
+            ::ShowWindow(dialog_, SW_SHOW);
+    }
+    if (dialog_)
+        ::SetForegroundWindow(dialog_);
+}
+
+void SystemFindDialog::close()
+{
+    if (dialog_)
+        ::SendMessageW(dialog_, WM_COMMAND, IDCANCEL, 0);
+}
+
+bool SystemFindDialog::ownerMessage(UINT message, LPARAM lParam)
+{
+    if (message != findMessage())
+        return false;
+    const auto* request = reinterpret_cast<const FINDREPLACEW*>(lParam);
+    text_ = request->lpstrFindWhat;
+    options_ = request->Flags;
+    if (request->Flags & FR_DIALOGTERM) {
+        RECT place{};
+        if (dialog_ && ::GetWindowRect(dialog_, &place))
+            lastPlace_ = POINT{place.left, place.top};
+        dialog_ = nullptr;
+        return true;
+    }
+    if ((request->Flags & FR_FINDNEXT) && onFind)
+        onFind();
+    return true;
+}
+
+bool SystemFindDialog::dialogMessage(MSG& message)
+{
+    return dialog_ && ::IsDialogMessageW(dialog_, &message);
+}
+
+} // namespace skrivia::win32
