@@ -2,7 +2,9 @@
 // loaded with their line breaks made CR LF, and nothing else; a text beyond the capacity is
 // refused and leaves the edit area as it was.
 #include "FuzzCheck.h"
+#include "TForm.h"
 #include "TMemo.h"
+#include "qt/NativePath.h"
 #include "text/Error.h"
 #include "text/LineBreaks.h"
 
@@ -10,7 +12,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QWidget>
 
 #include <cstddef>
 #include <cstdint>
@@ -72,7 +73,7 @@ std::string readFile(const QString& path)
 std::string loadError(TMemo& memo, const QString& path)
 {
     try {
-        memo.LoadFromFile(path);
+        memo.LoadFromFile(nativePath(path));
     } catch (const skrivia::text::Error& error) {
         return error.what();
     }
@@ -122,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(writeFile(files.in, bytes), "the input can be written to a file");
 
     // A fresh edit area each time: one kept would pile up every load in its undo history.
-    QWidget host;
-    TMemo memo(&host);
+    TForm host("TForm", EmbeddedForm{}); // never built: a window with a bare client area
+    TMemo memo(host);
     memo.setCapacity(capacity);
     memo.setText(earlierText);
 
@@ -140,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the byte length is that of the text");
     require(memo.SelStart() == 0 && memo.SelLength() == 0, "the caret is at the start");
 
-    memo.SaveToFile(files.out);
+    memo.SaveToFile(nativePath(files.out));
     require(readFile(files.out) == expected, "the file saved holds exactly the text loaded");
     return 0;
 }
