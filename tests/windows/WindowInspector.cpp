@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -40,12 +41,13 @@ std::wstring editText(HWND window)
     return text;
 }
 
-// Any other window's text as the system keeps it: no message is sent, so a window of a process
-// that is busy or gone cannot hold the inspector up.
+// Any other window's text as the system keeps it. InternalGetWindowText sends no message, so a
+// window of a process that is busy or still starting cannot hold the inspector up; under Wine
+// GetWindowTextLength sends one.
 std::wstring windowText(HWND window)
 {
-    std::wstring text(std::size_t(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(std::size_t(::GetWindowTextW(window, text.data(), int(text.size()))));
+    std::wstring text(1024, L'\0');
+    text.resize(std::size_t(std::max(0, ::InternalGetWindowText(window, text.data(), int(text.size())))));
     return text;
 }
 
