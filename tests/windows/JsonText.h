@@ -1,5 +1,5 @@
 #pragma once
-// Texts of windows and menus as JSON strings, for the inspector and its menu reader.
+// Texts of windows and menus as JSON strings, for the window reader and its menu reader.
 #include <windows.h>
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-// Loaded into the program under test by the inspector: a process's menus can be read only from
+// Loaded into the program under test by the window reader: a process's menus can be read only from
 // inside it under Wine. On load it starts a thread that writes the menu bar of each of the
 // process's top-level windows as JSON to %TEMP%\skrivia-menus-<process>.json (written aside,
 // then renamed, so that a reader never sees half of it), then unloads itself, so that the next

@@ -1,5 +1,5 @@
 """Windows programs under Wine on a virtual X server of their own, read back through our
-window inspector: what the end-to-end tests of the Windows program stand on.
+window reader: what the end-to-end tests of the Windows program stand on.
 
 A session starts Xvfb (and, when asked, openbox as the desktop's window manager), runs
 programs with Wine in the prefix given by WINEPREFIX (scripts/test-windows makes one) or in a
@@ -37,8 +37,8 @@ def walk(window):
 
 
 class WineSession:
-    def __init__(self, inspector, window_manager=False, dpi=96):
-        self.inspector = inspector
+    def __init__(self, reader, window_manager=False, dpi=96):
+        self.reader = reader
         self.work = tempfile.mkdtemp(prefix="skrivia-wine-")
         self.processes = []
         self.env = dict(os.environ)
@@ -84,16 +84,16 @@ class WineSession:
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
 
-    def inspect(self, process_id=None):
-        """The inspector's reading: {"windows": [...], "menus": [...] or None}."""
+    def read_windows(self, process_id=None):
+        """The window reader's reading: {"windows": [...], "menus": [...] or None}."""
         arguments = [str(process_id)] if process_id else []
-        out = subprocess.run(["wine", self.inspector, *arguments], env=self.env, stdin=subprocess.DEVNULL,
+        out = subprocess.run(["wine", self.reader, *arguments], env=self.env, stdin=subprocess.DEVNULL,
                              capture_output=True, check=True, timeout=60).stdout
         return json.loads(out.decode("utf-8"))
 
     def top_level(self, class_name=None, text=None):
         """The visible top-level windows with that class and text."""
-        return [w for w in self.inspect()["windows"]
+        return [w for w in self.read_windows()["windows"]
                 if w["visible"] and (class_name is None or w["class"] == class_name)
                 and (text is None or w["text"] == text)]
 

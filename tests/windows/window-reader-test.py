@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""The window inspector's own test: a fixture window with a menu bar, an edit control and a
+"""The window reader's own test: a fixture window with a menu bar, an edit control and a
 static text, read back under Wine as the end-to-end tests read the Windows program.
-Usage: inspector-wine-test.py INSPECTOR.exe FIXTURE.exe"""
+Usage: window-reader-test.py READER.exe FIXTURE.exe"""
 import sys
 
 from wine_session import Failure, WineSession, walk, wait_for
@@ -12,10 +12,10 @@ def check(what, seen, expected):
         raise Failure(f"{what}: expected {expected!r}, saw {seen!r}")
 
 
-def main(inspector, fixture):
-    with WineSession(inspector, window_manager=True) as session:
+def main(reader, fixture):
+    with WineSession(reader, window_manager=True) as session:
         session.run(fixture)
-        window = session.wait_window("SkriviaInspectorFixture")
+        window = session.wait_window("SkriviaReaderFixture")
         check("title", window["text"], 'Fönster "ett"')
         check("outer rectangle", window["rect"], [40, 30, 440, 330])
         children = {child["id"]: child for child in walk(window) if child is not window}
@@ -30,7 +30,7 @@ def main(inspector, fixture):
         # The menus are read from inside the fixture's process, twice, so that the reader
         # unloads itself after each reading.
         for reading in range(2):
-            menus = session.inspect(window["pid"])["menus"]
+            menus = session.read_windows(window["pid"])["menus"]
             if not menus:
                 raise Failure(f"reading {reading}: no menus read")
             bar = next(m["menu"] for m in menus if m["hwnd"] == window["hwnd"])
@@ -45,10 +45,10 @@ def main(inspector, fixture):
         session.xdotool("key", "ctrl+End")
 
         def selection_now():
-            now = session.wait_window("SkriviaInspectorFixture")
+            now = session.wait_window("SkriviaReaderFixture")
             return next(c["selection"] for c in walk(now) if c["id"] == 101)
         wait_for("the caret at the end after Ctrl+End", lambda: selection_now() == [6, 6])
-    print("inspector: windows, edit control, menus read as the fixture made them")
+    print("reader: windows, edit control, menus read as the fixture made them")
 
 
 if __name__ == "__main__":

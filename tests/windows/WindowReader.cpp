@@ -6,7 +6,7 @@
 // reading. The tests run it beside the program in the same Wine session and read its output:
 //   {"windows": [...], "menus": [{"hwnd": ..., "menu": [items with text, state and items]}]}
 //
-// Usage: skrivia_inspector.exe [PROCESS_ID]   (only that process's windows; default all)
+// Usage: skrivia_window_reader.exe [PROCESS_ID]   (only that process's windows; default all)
 #include "JsonText.h"
 
 #include <windows.h>
@@ -42,7 +42,7 @@ std::wstring editText(HWND window)
 }
 
 // Any other window's text as the system keeps it. InternalGetWindowText sends no message, so a
-// window of a process that is busy or still starting cannot hold the inspector up; under Wine
+// window of a process that is busy or still starting cannot hold the window reader up; under Wine
 // GetWindowTextLength sends one.
 std::wstring windowText(HWND window)
 {

@@ -1,4 +1,4 @@
-// A window for the inspector's own test: a menu bar with a submenu, a separator, a disabled
+// A window for the window reader's own test: a menu bar with a submenu, a separator, a disabled
 // item and a shortcut text, a multi-line edit control with a selection, and a static text. It
 // stays until it is closed.
 #include <windows.h>
@@ -36,7 +36,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     kind.lpfnWndProc = fixtureProcedure;
     kind.hInstance = instance;
     kind.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-    kind.lpszClassName = L"SkriviaInspectorFixture";
+    kind.lpszClassName = L"SkriviaReaderFixture";
     ::RegisterClassW(&kind);
     const HWND window = ::CreateWindowExW(0, kind.lpszClassName, L"Fönster \"ett\"", WS_OVERLAPPEDWINDOW, 40, 30,
                                           400, 300, nullptr, fixtureMenu(), instance, nullptr);
