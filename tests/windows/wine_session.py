@@ -1,9 +1,15 @@
 """Windows programs under Wine on a virtual X server of their own, read back through our
 window reader: what the end-to-end tests of the Windows program stand on.
 
-A session starts Xvfb (and, when asked, openbox as the desktop's window manager), runs
-programs with Wine in the prefix given by WINEPREFIX (scripts/test-windows makes one) or in a
-throw-away prefix of its own, and ends them all when it closes.
+A session starts Xvfb (and, when asked, openbox as the desktop's window manager), brings up
+Wine in the prefix given by WINEPREFIX (scripts/test-windows makes one) or in a throw-away
+prefix of its own, runs programs in it, and ends them all when it closes.
+
+Wine's own programs (its wineserver, services, the desktop's explorer) outlive the program
+that started them and keep its standard output and error. Were a reading the first Wine
+program of the prefix, they would keep the reading's pipes open and the reading would never
+end; so the session starts them itself, with none of its pipes, before anything else runs,
+and reads the window reader's output from a file, not a pipe.
 """
 import json
 import os
@@ -45,16 +51,14 @@ class WineSession:
         self.env.setdefault("WINEDEBUG", "-all")
         self.env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
         self.env.setdefault("WINEARCH", "win64")
-        self.own_prefix = "WINEPREFIX" not in os.environ
-        if self.own_prefix:
-            self.env["WINEPREFIX"] = os.path.join(self.work, "prefix")
+        self.env.setdefault("WINEPREFIX", os.path.join(self.work, "prefix"))
+        # Debian's wineserver makes its socket's folder under TMPDIR: here it goes with the session.
+        self.env["TMPDIR"] = self.work
         try:
             self._start_display(dpi)
             if window_manager:
                 self._start(["openbox"], env=dict(self.env, XDG_CONFIG_HOME=os.path.join(self.work, "config")))
-            if self.own_prefix:
-                subprocess.run(["wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+            self._start_wine()
         except BaseException:
             self.close()
             raise
@@ -72,6 +76,25 @@ class WineSession:
             raise Failure("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number
 
+    def _wine_tool(self, *command, seconds):
+        try:
+            subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=True, timeout=seconds)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{' '.join(command)} did not end within {seconds} s") from None
+        except subprocess.CalledProcessError as error:
+            raise Failure(f"{' '.join(command)} failed with exit status {error.returncode}") from None
+
+    def _start_wine(self):
+        """A wineserver of the session's own, kept until it closes, and the prefix made or
+        brought up by wineboot; a first reading then starts the desktop if wineboot did not."""
+        os.makedirs(self.env["WINEPREFIX"], exist_ok=True)  # the server runs in it
+        # A server left by an earlier user of the prefix serves a display that may be gone.
+        self._wine_tool("wineserver", "-w", seconds=60)
+        self._wine_tool("wineserver", "-p", seconds=30)
+        self._wine_tool("wineboot", "-i", seconds=300)
+        self.read_windows()
+
     def _start(self, command, env=None):
         process = subprocess.Popen(command, env=env or self.env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -87,9 +110,17 @@ class WineSession:
     def read_windows(self, process_id=None):
         """The window reader's reading: {"windows": [...], "menus": [...] or None}."""
         arguments = [str(process_id)] if process_id else []
-        out = subprocess.run(["wine", self.reader, *arguments], env=self.env, stdin=subprocess.DEVNULL,
-                             capture_output=True, check=True, timeout=60).stdout
-        return json.loads(out.decode("utf-8"))
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as errors:
+            try:
+                status = subprocess.run(["wine", self.reader, *arguments], env=self.env, stdin=subprocess.DEVNULL,
+                                        stdout=out, stderr=errors, timeout=60).returncode
+            except subprocess.TimeoutExpired:
+                raise Failure("the window reader did not end within 60 s") from None
+            out.seek(0)
+            errors.seek(0)
+            if status != 0:
+                raise Failure(f"the window reader failed ({status}): {errors.read().decode(errors='replace')}")
+            return json.loads(out.read().decode("utf-8"))
 
     def top_level(self, class_name=None, text=None):
         """The visible top-level windows with that class and text."""
@@ -105,8 +136,12 @@ class WineSession:
         subprocess.run(["xdotool", *arguments], env=self.env, check=True)
 
     def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=False)
+        for ending in (["wineserver", "-k"], ["wineserver", "-w"]):
+            try:
+                subprocess.run(ending, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, check=False, timeout=30)
+            except subprocess.TimeoutExpired:
+                pass
         for process in reversed(self.processes):
             process.terminate()
             try:
