@@ -20,7 +20,9 @@ std::vector<Entry>& filters()
 
 int nextId = 1;
 
-bool filtered(MSG& message)
+} // namespace
+
+bool filterMessage(MSG& message)
 {
     // A filter may remove itself or another while it runs: ask a copy.
     const std::vector<Entry> now = filters();
@@ -30,8 +32,6 @@ bool filtered(MSG& message)
     }
     return false;
 }
-
-} // namespace
 
 int addMessageFilter(MessageFilter filter)
 {
@@ -48,7 +48,7 @@ int runMessageLoop()
 {
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (filtered(message))
+        if (filterMessage(message))
             continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);

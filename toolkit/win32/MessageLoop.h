@@ -16,6 +16,9 @@ using MessageFilter = std::function<bool(MSG&)>;
 int addMessageFilter(MessageFilter filter);
 void removeMessageFilter(int id);
 
+// Asks the filters about one message: true when one of them has handled it.
+bool filterMessage(MSG& message);
+
 // Runs until WM_QUIT; returns its exit code.
 int runMessageLoop();
 
