@@ -1,6 +1,7 @@
 #include "FormWindow.h"
 
 #include "DpiScale.h"
+#include "packaging/windows/resource.h"
 
 #include <algorithm>
 #include <set>
@@ -8,10 +9,10 @@
 namespace skrivia::win32 {
 namespace {
 
-// The program's main icon is its first icon resource; a build without one shows the system's.
+// The program's main icon; a program built without it (a test) shows the system's.
 HICON programIcon()
 {
-    const HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    const HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SKRIVIA));
     return icon ? icon : ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512)); // IDI_APPLICATION
 }
 
