@@ -103,15 +103,18 @@ void FormWindow::setHeight(int height)
     place();
 }
 
-// The designed position is a place on the screen: it is scaled as the sizes are.
+// The designed position is a place on the screen: it is scaled as the sizes are. A window that
+// lands on a monitor of another density is scaled again for that one, once.
 void FormWindow::place()
 {
-    ::SetWindowPos(window_, nullptr, scaled(designed_.left, dpi_), scaled(designed_.top, dpi_),
-                   scaled(designed_.right, dpi_), scaled(designed_.bottom, dpi_),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto moveTo = [this] {
+        ::SetWindowPos(window_, nullptr, scaled(designed_.left, dpi_), scaled(designed_.top, dpi_),
+                       scaled(designed_.right, dpi_), scaled(designed_.bottom, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    moveTo();
     if (const int now = dpiOf(window_); now != dpi_) {
         dpi_ = now;
-        place();
+        moveTo();
         font_.make(fontName_, fontHeight_, dpi_);
         layOutChildren();
     }

@@ -126,9 +126,10 @@ std::size_t TMemo::capacity() const
     return platform_->capacity;
 }
 
+// The system's control has a limit of its own: a larger file is refused by its size.
 void TMemo::setCapacity(std::size_t bytes)
 {
-    platform_->capacity = bytes;
+    platform_->capacity = std::min(bytes, skrivia::win32::EditControl::largestText);
     platform_->edit().setCapacity(bytes);
 }
 
