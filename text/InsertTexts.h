@@ -10,15 +10,23 @@ inline constexpr std::string_view htmlSkeleton =
 
 inline constexpr std::string_view scriptBlock = "<script type=\"text/javascript\">\r\n\r\n</script>";
 
-// What is new in this version, for the what's-new window; Qt:s is the toolkit's name in the
-// Swedish genitive.
+// The window toolkit's name in the Swedish genitive: the Find dialog is the toolkit's own.
+#ifdef _WIN32
+#define SKRIVIA_TOOLKIT_GENITIVE "Windows"
+#else
+#define SKRIVIA_TOOLKIT_GENITIVE "Qt:s"
+#endif
+
+// What is new in this version, for the what's-new window.
 inline constexpr std::string_view whatsNew =
     "Nya saker i Version2:\r\n"
-    "s\xF6k buggen \xE4r fixad och bytts ut mot Qt:s egna\r\n"
+    "s\xF6k buggen \xE4r fixad och bytts ut mot " SKRIVIA_TOOLKIT_GENITIVE " egna\r\n"
     "s\xF6kdialog och nu markeras orden som hittas.\r\n"
     "\r\n"
     "nu kan du \xE4ven infoga Javascript med knapparna\r\n"
     "CTRL+j eller klicka i menyn.";
+
+#undef SKRIVIA_TOOLKIT_GENITIVE
 
 static_assert(htmlSkeleton.size() == 53);
 static_assert(scriptBlock.size() == 44);

@@ -1,6 +1,7 @@
 #include "LineBreaks.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace skrivia::text {
 namespace {
@@ -43,6 +44,32 @@ std::string convertLineBreaks(std::string_view bytes, const LeadByteTable& leadB
     char* to = out.data();
     walk(bytes, leadBytes, [&to](unsigned char b) { *to++ = static_cast<char>(b); });
     return out;
+}
+
+// Every LF must follow a CR and every CR lead an LF; memchr finds both at memory speed.
+bool hasLoneLineBreak(std::string_view bytes)
+{
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, LF, std::size_t(end - at))));
+         ++at) {
+        if (at == begin || static_cast<unsigned char>(at[-1]) != CR)
+            return true;
+    }
+    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, CR, std::size_t(end - at))));
+         ++at) {
+        if (at + 1 == end || static_cast<unsigned char>(at[1]) != LF)
+            return true;
+    }
+    return false;
+}
+
+std::string_view withCrLfBreaks(std::string_view bytes, std::string& converted)
+{
+    if (!hasLoneLineBreak(bytes))
+        return bytes;
+    converted = convertLineBreaks(bytes);
+    return converted;
 }
 
 } // namespace skrivia::text

@@ -16,4 +16,12 @@ inline constexpr LeadByteTable noLeadBytes{};
 
 std::string convertLineBreaks(std::string_view bytes, const LeadByteTable& leadBytes = noLeadBytes);
 
+// True when a CR does not lead an LF or an LF does not follow a CR: text that an edit area,
+// whose only line break is CR LF, must convert before it holds it.
+bool hasLoneLineBreak(std::string_view bytes);
+
+// The bytes with CR LF breaks only: the bytes themselves when they have no other, else their
+// conversion, kept in converted.
+std::string_view withCrLfBreaks(std::string_view bytes, std::string& converted);
+
 } // namespace skrivia::text

@@ -6,6 +6,8 @@
 #include <string>
 
 using skrivia::text::convertLineBreaks;
+using skrivia::text::hasLoneLineBreak;
+using skrivia::text::withCrLfBreaks;
 using skrivia::text::LeadByteTable;
 
 namespace {
@@ -21,6 +23,7 @@ class LineBreakConversion : public testing::TestWithParam<Case> {};
 TEST_P(LineBreakConversion, Converts)
 {
     EXPECT_EQ(convertLineBreaks(GetParam().in), GetParam().out);
+    EXPECT_EQ(hasLoneLineBreak(GetParam().in), GetParam().in != GetParam().out);
 }
 
 using namespace std::string_literals;
@@ -70,6 +73,12 @@ TEST(LineBreakConversionProperty, RandomBytesMatchModel)
         const std::string out = convertLineBreaks(in);
         ASSERT_EQ(out, model);
         ASSERT_EQ(convertLineBreaks(out), out);
+        // What an edit area takes as it is, it would not have converted.
+        ASSERT_EQ(hasLoneLineBreak(in), out != in) << testing::PrintToString(in);
+        std::string converted;
+        const std::string_view held = withCrLfBreaks(in, converted);
+        ASSERT_EQ(held, out);
+        ASSERT_EQ(held.data() == in.data(), out == in);
     }
 }
 

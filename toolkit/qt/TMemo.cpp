@@ -12,7 +12,6 @@
 #include <QFont>
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -20,34 +19,6 @@ namespace {
 [[noreturn]] void exceedsCapacity()
 {
     throw skrivia::text::Error("Text exceeds memo capacity");
-}
-
-// A line break in the edit area is CR LF and only that: a lone CR or LF given to it becomes
-// one. Most texts have none, and are taken as they are.
-bool hasLoneBreak(std::string_view bytes)
-{
-    // Every LF must follow a CR and every CR lead an LF; memchr finds both at memory speed.
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at))));
-         ++at) {
-        if (at == begin || at[-1] != '\r')
-            return true;
-    }
-    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\r', std::size_t(end - at))));
-         ++at) {
-        if (at + 1 == end || at[1] != '\n')
-            return true;
-    }
-    return false;
-}
-
-std::string_view withCrLfBreaks(std::string_view bytes, std::string& converted)
-{
-    if (!hasLoneBreak(bytes))
-        return bytes;
-    converted = skrivia::text::convertLineBreaks(bytes);
-    return converted;
 }
 
 // A load holds the file's bytes, their converted copy and the document at once, so it may read
@@ -94,7 +65,7 @@ void TMemo::setCapacity(std::size_t bytes)
 void TMemo::setText(std::string_view bytes)
 {
     std::string converted;
-    const std::string_view held = withCrLfBreaks(bytes, converted);
+    const std::string_view held = skrivia::text::withCrLfBreaks(bytes, converted);
     if (platform_->edit().editor().text().equals(held))
         return;
     replaceAll(converted.empty() ? std::string(held) : std::move(converted));
@@ -116,7 +87,7 @@ void TMemo::showReplaced(bool changed)
 void TMemo::setSelText(std::string_view bytes)
 {
     std::string converted;
-    platform_->edit().editor().replaceSelection(withCrLfBreaks(bytes, converted));
+    platform_->edit().editor().replaceSelection(skrivia::text::withCrLfBreaks(bytes, converted));
     platform_->edit().showCaret();
     emit platform_->edit().textChanged();
 }

@@ -88,7 +88,7 @@ EditControl::EditControl(HWND parent, int id)
 {
     ::SetWindowLongPtrW(edit_, GWLP_USERDATA, ::GetWindowLongPtrW(edit_, GWLP_WNDPROC));
     ::SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&filtering));
-    setCapacity(0x7FFFFFFE);
+    setCapacity(largestText);
 }
 
 std::string EditControl::text() const
@@ -127,7 +127,7 @@ void EditControl::select(std::size_t start, std::size_t end)
 
 void EditControl::setCapacity(std::size_t bytes)
 {
-    ::SendMessageW(edit_, EM_SETLIMITTEXT, WPARAM(std::min<std::size_t>(bytes, 0x7FFFFFFE)), 0);
+    ::SendMessageW(edit_, EM_SETLIMITTEXT, WPARAM(std::min(bytes, largestText)), 0);
 }
 
 } // namespace skrivia::win32

@@ -15,6 +15,9 @@ namespace skrivia::win32 {
 
 class EditControl {
 public:
+    // The most the control can hold, whatever it is asked to.
+    static constexpr std::size_t largestText = 0x7FFFFFFE;
+
     // The control belongs to its parent window, which destroys it with itself.
     EditControl(HWND parent, int id);
     EditControl(const EditControl&) = delete;

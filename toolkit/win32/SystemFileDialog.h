@@ -21,6 +21,8 @@ public:
     int filterIndex() const { return filterIndex_; } // 1 for the first entry
     void setFilterIndex(int index) { filterIndex_ = index; }
     const std::wstring& fileName() const { return fileName_; }
+    // What the name box starts with.
+    void setFileName(const std::wstring& name) { fileName_ = name; }
 
     // Shows the dialog, modal to owner. True when a file was chosen: fileName and filterIndex
     // then hold the choice; a cancel changes neither.

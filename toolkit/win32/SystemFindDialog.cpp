@@ -1,5 +1,7 @@
 #include "SystemFindDialog.h"
 
+#include "SystemFileDialog.h"
+
 #include <algorithm>
 
 namespace skrivia::win32 {
@@ -23,11 +25,20 @@ SystemFindDialog::SystemFindDialog(HWND owner) : owner_(owner)
 
 void SystemFindDialog::setFindText(const std::wstring& text)
 {
-    text_ = text.substr(0, maxLength);
+    std::size_t length = std::min(text.size(), maxLength);
+    if (length < text.size() && length > 0 && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF)
+        --length;
+    text_ = text.substr(0, length);
     std::fill(std::begin(buffer_), std::end(buffer_), L'\0');
     std::copy(text_.begin(), text_.end(), buffer_);
     if (dialog_)
         ::SetDlgItemTextW(dialog_, edt1, buffer_);
+}
+
+void SystemFindDialog::setOptions(bool down, bool wholeWord, bool matchCase)
+{
+    options_ = (down ? DWORD(FR_DOWN) : 0) | (wholeWord ? DWORD(FR_WHOLEWORD) : 0) |
+               (matchCase ? DWORD(FR_MATCHCASE) : 0);
 }
 
 void SystemFindDialog::show()
@@ -37,7 +48,9 @@ void SystemFindDialog::show()
         // The structure is the dialog's while it is open: it reads the text and options from
         // it now and writes them back at each press.
         dialog_ = ::FindTextW(&request_);
-        if (dialog_ && lastPlace_)
+        if (dialog_ && !lastPlace_)
+            lastPlace_ = firstPlace();
+        if (dialog_)
             ::SetWindowPos(dialog_, nullptr, lastPlace_->x, lastPlace_->y, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (dialog_)
@@ -45,6 +58,17 @@ void SystemFindDialog::show()
     }
     if (dialog_)
         ::SetForegroundWindow(dialog_);
+}
+
+POINT SystemFindDialog::firstPlace() const
+{
+    const HWND active = ::GetActiveWindow();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(active ? active : owner_, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT outer{};
+    ::GetWindowRect(dialog_, &outer);
+    return dialogPlace(monitor.rcWork, SIZE{outer.right - outer.left, outer.bottom - outer.top});
 }
 
 void SystemFindDialog::close()

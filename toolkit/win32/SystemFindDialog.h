@@ -22,13 +22,18 @@ public:
     SystemFindDialog(const SystemFindDialog&) = delete;
     SystemFindDialog& operator=(const SystemFindDialog&) = delete;
 
-    // Opens the dialog where it was last, or brings it to the front when it is open.
+    // Opens the dialog where it was last, or brings it to the front when it is open. The first
+    // time it opens on its owner's monitor, centred across with twice the space below it as
+    // above it.
     void show();
     void close();
     HWND handle() const { return dialog_; }
 
     std::wstring findText() const { return text_; }
+    // Cut to maxLength units, never between the two halves of a character.
     void setFindText(const std::wstring& text);
+    // What the dialog shows at its next opening.
+    void setOptions(bool down, bool wholeWord, bool matchCase);
     bool matchCase() const { return (options_ & FR_MATCHCASE) != 0; }
     bool wholeWord() const { return (options_ & FR_WHOLEWORD) != 0; }
     bool down() const { return (options_ & FR_DOWN) != 0; }
@@ -44,6 +49,8 @@ public:
     bool dialogMessage(MSG& message);
 
 private:
+    POINT firstPlace() const;
+
     HWND owner_;
     HWND dialog_ = nullptr;
     FINDREPLACEW request_{};

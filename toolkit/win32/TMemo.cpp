@@ -1,0 +1,246 @@
+#include "TMemo.h"
+
+#include "DpiScale.h"
+#include "FormPlatform.h"
+#include "MemoPlatform.h"
+#include "WideText.h"
+#include "text/AvailableMemory.h"
+#include "text/Error.h"
+#include "text/LineBreaks.h"
+#include "text/TextFile.h"
+
+#include <algorithm>
+#include <new>
+
+using skrivia::win32::scaled;
+
+namespace {
+
+constexpr int editId = 100;
+
+[[noreturn]] void exceedsCapacity()
+{
+    throw skrivia::text::Error("Text exceeds memo capacity");
+}
+
+// A load holds the file's bytes, their converted copy, the control's UTF-16 text and the text
+// it gives back at once: a text too large for what the machine has free is refused before it is
+// read.
+std::size_t largestLoad(std::size_t capacity)
+{
+    constexpr std::size_t spare = std::size_t(64) << 20;
+    const std::size_t available = skrivia::text::availableMemory();
+    const std::size_t room = available > spare ? (available - spare) / 6 : 0;
+    return std::min(capacity, room);
+}
+
+// An offset between the CR and the LF of a line break means that CR; one beyond the text, its end.
+std::size_t heldOffset(std::string_view text, std::int64_t offset)
+{
+    auto at = std::size_t(std::clamp<std::int64_t>(offset, 0, std::int64_t(text.size())));
+    if (at > 0 && at < text.size() && text[at - 1] == '\r' && text[at] == '\n')
+        --at;
+    return at;
+}
+
+} // namespace
+
+TMemo::Platform::Platform(skrivia::win32::FormWindow& form) : form_(form), edit_(form.handle(), editId)
+{
+    form_.addChild(*this);
+    form_.setFocusControl(edit_.handle());
+}
+
+TMemo::Platform::~Platform()
+{
+    form_.removeChild(*this);
+    form_.setFocusControl(nullptr);
+    ::DestroyWindow(edit_.handle()); // before its font goes
+}
+
+void TMemo::Platform::setLeft(int left)
+{
+    designed_.left = left;
+    layOut(form_.dpi());
+}
+
+void TMemo::Platform::setTop(int top)
+{
+    designed_.top = top;
+    layOut(form_.dpi());
+}
+
+void TMemo::Platform::setWidth(int width)
+{
+    designed_.right = width;
+    layOut(form_.dpi());
+}
+
+void TMemo::Platform::setHeight(int height)
+{
+    designed_.bottom = height;
+    layOut(form_.dpi());
+}
+
+void TMemo::Platform::setFontName(const std::wstring& name)
+{
+    fontName_ = name;
+    layOut(form_.dpi());
+}
+
+void TMemo::Platform::setFontHeight(int height)
+{
+    fontHeight_ = height;
+    layOut(form_.dpi());
+}
+
+// Its own font, not the form's; its place stays where it is designed when the window is resized.
+void TMemo::Platform::layOut(int dpi)
+{
+    font_.make(fontName_, fontHeight_, dpi);
+    ::SendMessageW(edit_.handle(), WM_SETFONT, WPARAM(font_.handle()), TRUE);
+    ::SetWindowPos(edit_.handle(), nullptr, scaled(designed_.left, dpi), scaled(designed_.top, dpi),
+                   scaled(designed_.right, dpi), scaled(designed_.bottom, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TMemo::TMemo(TForm& owner) : platform_(std::make_unique<Platform>(owner.platform().window()))
+{
+    setCapacity(defaultCapacity);
+}
+
+TMemo::~TMemo() = default;
+
+skrivia::edit::TextView TMemo::Text() const
+{
+    platform_->snapshot = platform_->edit().text();
+    return skrivia::edit::TextView(platform_->snapshot, {});
+}
+
+std::int64_t TMemo::byteLength() const
+{
+    return std::int64_t(::GetWindowTextLengthW(platform_->edit().handle()));
+}
+
+std::size_t TMemo::capacity() const
+{
+    return platform_->capacity;
+}
+
+// The system's control has a limit of its own: a larger file is refused by its size.
+void TMemo::setCapacity(std::size_t bytes)
+{
+    platform_->capacity = std::min(bytes, skrivia::win32::EditControl::largestText);
+    platform_->edit().setCapacity(bytes);
+}
+
+void TMemo::setText(std::string_view bytes)
+{
+    std::string converted;
+    const std::string_view held = skrivia::text::withCrLfBreaks(bytes, converted);
+    if (platform_->edit().text() == held)
+        return;
+    replaceAll(std::string(held));
+}
+
+// The control may refuse a text it has no memory for: the text it had then stays.
+void TMemo::replaceAll(std::string bytes)
+{
+    skrivia::win32::EditControl& edit = platform_->edit();
+    const std::string before = edit.text();
+    if (before == bytes)
+        return;
+    edit.setText(bytes);
+    if (std::size_t(::GetWindowTextLengthW(edit.handle())) != bytes.size()) {
+        edit.setText(before);
+        exceedsCapacity();
+    }
+    showReplaced(true);
+}
+
+void TMemo::showReplaced(bool changed)
+{
+    if (changed)
+        platform_->edit().select(0, 0);
+}
+
+void TMemo::setSelText(std::string_view bytes)
+{
+    std::string converted;
+    platform_->edit().replaceSelection(skrivia::text::withCrLfBreaks(bytes, converted));
+    ::SendMessageW(platform_->edit().handle(), EM_SCROLLCARET, 0, 0);
+}
+
+std::int64_t TMemo::SelStart() const
+{
+    return std::int64_t(platform_->edit().selection().first);
+}
+
+std::int64_t TMemo::SelLength() const
+{
+    const auto [start, end] = platform_->edit().selection();
+    return std::int64_t(end - start);
+}
+
+void TMemo::setSelStart(std::int64_t offset)
+{
+    const std::size_t at = heldOffset(platform_->edit().text(), offset);
+    platform_->edit().select(at, at);
+}
+
+void TMemo::setSelLength(std::int64_t count)
+{
+    const std::string text = platform_->edit().text();
+    const std::size_t start = platform_->edit().selection().first;
+    const std::size_t end = count <= 0 ? start : heldOffset(text, std::int64_t(start) + count);
+    platform_->edit().select(start, end);
+}
+
+void TMemo::SetFocus()
+{
+    ::SetForegroundWindow(platform_->form().handle());
+    ::SetFocus(platform_->edit().handle());
+}
+
+void TMemo::LoadFromFile(const std::filesystem::path& path)
+{
+    std::string converted;
+    try {
+        const skrivia::text::LoadedBytes file = skrivia::text::loadTextFile(
+            path, largestLoad(capacity()), [](std::size_t) { return std::size_t(0); });
+        if (file.exceedsLimit || file.size > capacity())
+            exceedsCapacity();
+        const std::string_view held = skrivia::text::withCrLfBreaks(file.text(), converted);
+        if (held.size() > capacity())
+            exceedsCapacity();
+        if (converted.empty())
+            converted.assign(held);
+    } catch (const std::bad_alloc&) {
+        exceedsCapacity();
+    }
+    replaceAll(std::move(converted));
+}
+
+void TMemo::SaveToFile(const std::filesystem::path& path) const
+{
+    skrivia::text::writeTextFile(path, platform_->edit().text());
+}
+
+bool TMemo::applyProperty(std::string_view name, const DescriptionValue& value)
+{
+    Platform& platform = *platform_;
+    if (name == "Left")
+        platform.setLeft(intValue(value));
+    else if (name == "Top")
+        platform.setTop(intValue(value));
+    else if (name == "Width")
+        platform.setWidth(intValue(value));
+    else if (name == "Height")
+        platform.setHeight(intValue(value));
+    else if (name == "FontName")
+        platform.setFontName(skrivia::win32::wideFromUtf8(stringValue(value)));
+    else if (name == "FontHeight")
+        platform.setFontHeight(intValue(value));
+    else
+        return false;
+    return true;
+}
