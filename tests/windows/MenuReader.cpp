@@ -14,7 +14,9 @@ namespace {
 
 HMODULE self = nullptr;
 
-std::string menuItems(HMENU menu)
+// A menu bar's items also carry their place on the screen, for a test that clicks them; an item
+// of a menu that is not open has none.
+std::string menuItems(HMENU menu, HWND bar = nullptr)
 {
     std::string out = "[";
     const int count = ::GetMenuItemCount(menu);
@@ -32,6 +34,13 @@ std::string menuItems(HMENU menu)
                       info.wID, (info.fType & MFT_SEPARATOR) ? "true" : "false",
                       (info.fState & MFS_DISABLED) ? "false" : "true");
         out += (i ? ", " : "") + std::string(fields) + quoted(text);
+        RECT place{};
+        if (bar && ::GetMenuItemRect(bar, menu, UINT(i), &place)) {
+            char rectangle[96];
+            std::snprintf(rectangle, sizeof rectangle, ", \"rect\": [%ld, %ld, %ld, %ld]", place.left, place.top,
+                          place.right, place.bottom);
+            out += rectangle;
+        }
         if (info.hSubMenu)
             out += ", \"items\": " + menuItems(info.hSubMenu);
         out += "}";
@@ -49,7 +58,7 @@ BOOL CALLBACK addWindow(HWND window, LPARAM found)
         char head[64];
         std::snprintf(head, sizeof head, "%s{\"hwnd\": %llu, \"menu\": ", out.size() > 1 ? ",\n" : "\n",
                       static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
-        out += head + menuItems(menu) + "}";
+        out += head + menuItems(menu, window) + "}";
     }
     return TRUE;
 }

@@ -1,9 +1,11 @@
 // Prints the windows on the desktop as JSON, for the Windows program's end-to-end tests: each
-// top-level window with its class, text, rectangle, styles and process, and its child windows;
-// an edit control also with its text and selection. Given a process, it also reads that
-// process's menu bars, from inside it: under Wine a menu can be read only by its own process,
-// so the menu reader (skrivia_menu_reader.dll, beside this program) is loaded into it for one
-// reading. The tests run it beside the program in the same Wine session and read its output:
+// top-level window with its class, text, rectangles (outer on the screen; client with its origin
+// on the screen), styles, process, whether it is its thread's active window or keyboard focus,
+// and its child windows; an edit control also with its text and selection. Given a process, it
+// also reads that process's menu bars, from inside it: under Wine a menu can be read only by its
+// own process, so the menu reader (skrivia_menu_reader.dll, beside this program) is loaded into
+// it for one reading. The tests run it beside the program in the same Wine session and read its
+// output:
 //   {"windows": [...], "menus": [{"hwnd": ..., "menu": [items with text, state and items]}]}
 //
 // Usage: skrivia_window_reader.exe [PROCESS_ID]   (only that process's windows; default all)
@@ -27,7 +29,8 @@ std::wstring className(HWND window)
 }
 
 // The text an edit control holds, through WM_GETTEXT: only a message reaches it in another
-// process. A window that does not answer within two seconds gives none.
+// process. A window that does not answer within two seconds gives none, and its selection reads
+// as [0, 0]: a program that hangs fails its test instead of holding the reader up.
 std::wstring editText(HWND window)
 {
     DWORD_PTR length = 0;
@@ -49,6 +52,26 @@ std::wstring windowText(HWND window)
     std::wstring text(1024, L'\0');
     text.resize(std::size_t(std::max(0, ::InternalGetWindowText(window, text.data(), int(text.size())))));
     return text;
+}
+
+// The keyboard focus and the active window of the window's own thread, which the system keeps
+// for every thread: a test sees where its keys will go.
+GUITHREADINFO threadState(HWND window)
+{
+    GUITHREADINFO state{};
+    state.cbSize = sizeof state;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &state);
+    return state;
+}
+
+bool focusOf(HWND window)
+{
+    return threadState(window).hwndFocus == window;
+}
+
+bool activeOf(HWND window)
+{
+    return threadState(window).hwndActive == window;
 }
 
 std::string rectangle(const RECT& r)
@@ -83,22 +106,28 @@ std::string describe(HWND window)
     DWORD process = 0;
     ::GetWindowThreadProcessId(window, &process);
     const std::wstring kind = className(window);
-    char head[256];
+    char head[320];
     std::snprintf(head, sizeof head,
                   "{\"hwnd\": %llu, \"id\": %ld, \"pid\": %lu, \"visible\": %s, \"enabled\": %s, "
-                  "\"style\": %lu, \"exStyle\": %lu, ",
+                  "\"focused\": %s, \"active\": %s, \"style\": %lu, \"exStyle\": %lu, ",
                   static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)),
                   long(::GetDlgCtrlID(window)), process, ::IsWindowVisible(window) ? "true" : "false",
-                  ::IsWindowEnabled(window) ? "true" : "false", DWORD(::GetWindowLongW(window, GWL_STYLE)),
+                  ::IsWindowEnabled(window) ? "true" : "false", focusOf(window) ? "true" : "false",
+                  activeOf(window) ? "true" : "false", DWORD(::GetWindowLongW(window, GWL_STYLE)),
                   DWORD(::GetWindowLongW(window, GWL_EXSTYLE)));
     std::string out = head;
     const bool edit = _wcsicmp(kind.c_str(), L"Edit") == 0;
     out += "\"class\": " + quoted(kind) + ", \"text\": " + quoted(edit ? editText(window) : windowText(window));
-    out += ", \"rect\": " + rectangle(outer) + ", \"client\": " + rectangle(client);
+    POINT clientOrigin{};
+    ::ClientToScreen(window, &clientOrigin);
+    char origin[64];
+    std::snprintf(origin, sizeof origin, ", \"clientAt\": [%ld, %ld]", clientOrigin.x, clientOrigin.y);
+    out += ", \"rect\": " + rectangle(outer) + ", \"client\": " + rectangle(client) + origin;
     if (edit) {
         DWORD start = 0;
         DWORD end = 0;
-        ::SendMessageW(window, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(window, EM_GETSEL, WPARAM(&start), LPARAM(&end), SMTO_ABORTIFHUNG, 2000, &ignored);
         char selection[64];
         std::snprintf(selection, sizeof selection, ", \"selection\": [%lu, %lu]", start, end);
         out += selection;

@@ -25,7 +25,9 @@ def main(reader, fixture):
         check("edit selection", edit["selection"], [1, 4])
         check("static text", children[102]["text"], "Etikett")
         left, top, right, bottom = edit["rect"]
-        check("edit placed in the client area", (right - left, bottom - top), (200, 100))
+        client_x, client_y = window["clientAt"]
+        check("edit placed in the client area", (left - client_x, top - client_y, right - left, bottom - top),
+              (10, 10, 200, 100))
 
         # The menus are read from inside the fixture's process, twice, so that the reader
         # unloads itself after each reading.
@@ -39,15 +41,29 @@ def main(reader, fixture):
             check("menu items", [(i["text"], i["separator"], i["enabled"] or i["separator"]) for i in file_menu],
                   [("Ny", False, True), ("", True, True), ("Spara", False, False), ("web", False, True)])
             check("submenu", [i["text"] for i in file_menu[3]["items"]], ["Html-kod\tCtrl+H"])
+            bar_left, bar_top, bar_right, bar_bottom = bar[0]["rect"]
+            if not (window["rect"][0] <= bar_left < bar_right and bar_bottom <= client_y):
+                raise Failure(f"menu bar item Arkiv at {bar[0]['rect']}, not above the client area at {client_y}")
+            if "rect" in file_menu[0]:
+                raise Failure("an item of a closed menu has a place on the screen")
 
-        # The reading is live: a caret put there now by the mouse and a key is the one read.
+        # The menu bar item's place is where a click opens its menu.
+        session.xdotool("mousemove", str((bar_left + bar_right) // 2), str((bar_top + bar_bottom) // 2), "click", "1")
+        session.wait_window("#32768")
+        session.xdotool("key", "Escape", "Escape")
+        wait_for("the menu closed by Escape", lambda: not session.top_level("#32768"))
+
+        # The reading is live: a caret and a focus put there now by the mouse and a key are the
+        # ones read.
         session.xdotool("mousemove", str(left + 20), str(top + 10), "click", "1")
         session.xdotool("key", "ctrl+End")
 
-        def selection_now():
+        def edit_now():
             now = session.wait_window("SkriviaReaderFixture")
-            return next(c["selection"] for c in walk(now) if c["id"] == 101)
-        wait_for("the caret at the end after Ctrl+End", lambda: selection_now() == [6, 6])
+            return next(c for c in walk(now) if c["id"] == 101)
+        wait_for("the caret at the end after Ctrl+End", lambda: edit_now()["selection"] == [6, 6])
+        check("edit focused", edit_now()["focused"], True)
+        check("fixture active", session.wait_window("SkriviaReaderFixture")["active"], True)
     print("reader: windows, edit control, menus read as the fixture made them")
 
 

@@ -103,24 +103,31 @@ class WineSession:
 
     def run(self, program, *arguments, cwd=None):
         """Starts a Windows program; returns its Unix process (Wine's, not the Windows one)."""
+        if not os.path.isfile(program):
+            raise Failure(f"no program {program}")
         return subprocess.Popen(["wine", program, *arguments], env=self.env, cwd=cwd,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
 
-    def read_windows(self, process_id=None):
-        """The window reader's reading: {"windows": [...], "menus": [...] or None}."""
-        arguments = [str(process_id)] if process_id else []
+    def output_of(self, program, *arguments, seconds=60):
+        """What a Windows program writes to its standard output, once it has ended with status 0.
+        It goes through a file: a pipe would stay open as long as anything it started runs."""
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as errors:
             try:
-                status = subprocess.run(["wine", self.reader, *arguments], env=self.env, stdin=subprocess.DEVNULL,
-                                        stdout=out, stderr=errors, timeout=60).returncode
+                status = subprocess.run(["wine", program, *arguments], env=self.env, stdin=subprocess.DEVNULL,
+                                        stdout=out, stderr=errors, timeout=seconds).returncode
             except subprocess.TimeoutExpired:
-                raise Failure("the window reader did not end within 60 s") from None
+                raise Failure(f"{program} did not end within {seconds} s") from None
             out.seek(0)
             errors.seek(0)
             if status != 0:
-                raise Failure(f"the window reader failed ({status}): {errors.read().decode(errors='replace')}")
-            return json.loads(out.read().decode("utf-8"))
+                raise Failure(f"{program} failed ({status}): {errors.read().decode(errors='replace')}")
+            return out.read().decode("utf-8")
+
+    def read_windows(self, process_id=None):
+        """The window reader's reading: {"windows": [...], "menus": [...] or None}."""
+        arguments = [str(process_id)] if process_id else []
+        return json.loads(self.output_of(self.reader, *arguments))
 
     def top_level(self, class_name=None, text=None):
         """The visible top-level windows with that class and text."""
