@@ -57,7 +57,7 @@ class WineSession:
         try:
             self._start_display(dpi)
             if window_manager:
-                self._start(["openbox"], env=dict(self.env, XDG_CONFIG_HOME=os.path.join(self.work, "config")))
+                self._start_window_manager()
             self._start_wine()
         except BaseException:
             self.close()
@@ -75,6 +75,18 @@ class WineSession:
         if not number:
             raise Failure("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number
+
+    def _start_window_manager(self):
+        """openbox with its default configuration, once it is ready for windows: it names itself
+        on the root window before then, and a window mapped in between can stay unmapped. Its
+        theme is named once it is ready."""
+        self._start(["openbox"], env=dict(self.env, XDG_CONFIG_HOME=os.path.join(self.work, "config")))
+
+        def theme_named():
+            root = subprocess.run(["xprop", "-root", "_OB_THEME"], env=self.env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, check=False)
+            return b'"' in root.stdout
+        wait_for("openbox ready for windows", theme_named, seconds=30)
 
     def _wine_tool(self, *command, seconds):
         try:
