@@ -13,23 +13,6 @@
 
 namespace {
 
-// The command of the item with this text, anywhere in the menu.
-UINT commandOf(HMENU menu, const std::wstring& text)
-{
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        if (const HMENU submenu = ::GetSubMenu(menu, i)) {
-            if (const UINT found = commandOf(submenu, text))
-                return found;
-            continue;
-        }
-        wchar_t itemText[128] = {};
-        ::GetMenuStringW(menu, UINT(i), itemText, 127, MF_BYPOSITION);
-        if (text == itemText)
-            return ::GetMenuItemID(menu, i);
-    }
-    return 0;
-}
-
 class MenuCommands : public ::testing::Test {
 protected:
     MenuCommands()
