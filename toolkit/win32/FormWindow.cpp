@@ -199,10 +199,10 @@ LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wParam,
         static_cast<FormWindow*>(creation->lpCreateParams)->window_ = window;
     }
     auto* form = reinterpret_cast<FormWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    return form ? form->handle(message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
+    return form ? form->respond(message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT FormWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // A hook may remove itself while it runs: ask a copy.
     const auto hooks = hooks_;
