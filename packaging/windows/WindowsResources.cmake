@@ -2,6 +2,14 @@
 # expects of one file: its icon (made from packaging/skrivia.xpm), its version on Explorer's
 # Details tab and its manifest compiled in as resources; a GUI program that opens no console
 # window; linked statically, so that it needs no DLL beside it. Needs the RC language enabled.
+# The four numbers of the binary version: "2.00" is 2.0.0.0.
+function(skrivia_version_numbers out_var)
+  string(REPLACE "." ";" numbers "${PROJECT_VERSION}.0.0.0")
+  list(SUBLIST numbers 0 4 numbers)
+  list(TRANSFORM numbers REPLACE "^0+([0-9])" "\\1")
+  set(${out_var} ${numbers} PARENT_SCOPE)
+endfunction()
+
 function(skrivia_windows_resources target)
   set(windows_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   cmake_path(GET windows_dir PARENT_PATH packaging_dir)
@@ -19,10 +27,7 @@ function(skrivia_windows_resources target)
     COMMENT "Making the Windows icon skrivia.ico from skrivia.xpm"
     VERBATIM)
 
-  # The four numbers of the binary version: "2.00" is 2.0.0.0.
-  string(REPLACE "." ";" numbers "${PROJECT_VERSION}.0.0.0")
-  list(SUBLIST numbers 0 4 numbers)
-  list(TRANSFORM numbers REPLACE "^0+([0-9])" "\\1")
+  skrivia_version_numbers(numbers)
   list(JOIN numbers "," SKRIVIA_RC_VERSION_NUMBERS)
   list(JOIN numbers "." SKRIVIA_MANIFEST_VERSION)
 
@@ -51,4 +56,20 @@ function(skrivia_windows_resources target)
     # The manifest is ours, in the resource script; the linker's own would be a second one.
     target_link_options(${target} PRIVATE /MANIFEST:NO)
   endif()
+endfunction()
+
+# skrivia_windows_manifest(target): only the program's manifest, for a test program that must
+# meet the same system controls as skrivia.exe (version 6 of the common controls, whose edit
+# control is not the one a program without a manifest gets).
+function(skrivia_windows_manifest target)
+  set(windows_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
+  skrivia_version_numbers(numbers)
+  list(JOIN numbers "." SKRIVIA_MANIFEST_VERSION)
+  configure_file(${windows_dir}/skrivia.manifest.in ${out}/skrivia.manifest @ONLY)
+  file(WRITE ${out}/manifest.rc.in
+       "#include <windows.h>\nCREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${out}/skrivia.manifest\"\n")
+  configure_file(${out}/manifest.rc.in ${out}/manifest.rc COPYONLY)
+  target_sources(${target} PRIVATE ${out}/manifest.rc)
+  set_source_files_properties(${out}/manifest.rc PROPERTIES OBJECT_DEPENDS ${out}/skrivia.manifest)
 endfunction()

@@ -10,9 +10,11 @@ mkdir -p "$artifacts"
 work=$(mktemp -d)
 screen_w=1280
 screen_h=1024
-display=:$((200 + RANDOM % 500))
-Xvfb "$display" -screen 0 ${screen_w}x${screen_h}x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a display no other server holds, and says which once it listens.
+Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -dpi 96 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=:$(head -n1 "$work/display")
 wm=""
 app=""
 cleanup() {
@@ -27,11 +29,13 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # openbox with its default configuration, whatever this user has set up.
 XDG_CONFIG_HOME=$work/config openbox >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# openbox names itself on the root window before it is ready for windows: one mapped in between
+# stayed unmapped in about one run of four here. Its theme is named once it is ready.
+for _ in $(seq 100); do xprop -root _OB_THEME 2>/dev/null | grep -q '"' && break; sleep 0.1; done
 
 fail() { echo "e2e: $*" >&2; import -window root "$artifacts/placement-failure.png" || true; exit 1; }
 wait_window() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 && return 0
         sleep 0.1
     done

@@ -46,17 +46,6 @@ bool TMenuItem::holdsItems() const
     return platform_->submenu() != nullptr;
 }
 
-bool TMenuItem::applyProperty(std::string_view name, const DescriptionValue& value)
-{
-    if (name == "Caption")
-        setCaption(codePageValue(value));
-    else if (name == "ShortCut")
-        setShortCut(intValue(value));
-    else
-        return false;
-    return true;
-}
-
 void TMenuItem::setCaption(std::string caption)
 {
     caption_ = std::move(caption);

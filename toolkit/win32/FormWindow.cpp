@@ -144,6 +144,12 @@ void FormWindow::show(int showCommand)
     } else {
         ::ShowWindow(window_, showCommand);
     }
+    // Started minimised, or asked not to be activated, it leaves the foreground where it is.
+    const bool quiet = showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_SHOWMINIMIZED ||
+                       showCommand == SW_MINIMIZE || showCommand == SW_SHOWNOACTIVATE || showCommand == SW_SHOWNA ||
+                       showCommand == SW_FORCEMINIMIZE;
+    if (quiet)
+        return;
     ::SetForegroundWindow(window_);
     ::BringWindowToTop(window_);
 }
@@ -199,10 +205,10 @@ LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wParam,
         static_cast<FormWindow*>(creation->lpCreateParams)->window_ = window;
     }
     auto* form = reinterpret_cast<FormWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    return form ? form->handle(message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
+    return form ? form->respond(message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT FormWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // A hook may remove itself while it runs: ask a copy.
     const auto hooks = hooks_;
@@ -223,7 +229,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
             const HWND focused = ::GetFocus();
             if (focused && ::IsChild(window_, focused))
                 focus_ = focused;
-        } else if (focus_ && ::IsWindow(focus_)) {
+        } else if (HIWORD(wParam) == 0 && focus_ && ::IsWindow(focus_)) { // not while minimised
             ::SetFocus(focus_);
             return 0;
         }

@@ -41,18 +41,29 @@ void SystemFindDialog::setOptions(bool down, bool wholeWord, bool matchCase)
                (matchCase ? DWORD(FR_MATCHCASE) : 0);
 }
 
+// The dialog is placed from its hook as it is made, before it is first drawn.
+UINT_PTR CALLBACK SystemFindDialog::placeOnOpening(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    auto& self = *reinterpret_cast<SystemFindDialog*>(reinterpret_cast<const FINDREPLACEW*>(lParam)->lCustData);
+    if (!self.lastPlace_)
+        self.lastPlace_ = self.firstPlace(dialog);
+    ::SetWindowPos(dialog, nullptr, self.lastPlace_->x, self.lastPlace_->y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
+}
+
 void SystemFindDialog::show()
 {
     if (!dialog_) {
-        request_.Flags = options_ & DWORD(FR_DOWN | FR_MATCHCASE | FR_WHOLEWORD);
+        request_.Flags = (options_ & DWORD(FR_DOWN | FR_MATCHCASE | FR_WHOLEWORD)) | FR_ENABLEHOOK;
+        request_.lpfnHook = &SystemFindDialog::placeOnOpening;
+        request_.lCustData = reinterpret_cast<LPARAM>(this);
+        openedFrom_ = ::GetActiveWindow();
         // The structure is the dialog's while it is open: it reads the text and options from
         // it now and writes them back at each press.
         dialog_ = ::FindTextW(&request_);
-        if (dialog_ && !lastPlace_)
-            lastPlace_ = firstPlace();
-        if (dialog_)
-            ::SetWindowPos(dialog_, nullptr, lastPlace_->x, lastPlace_->y, 0, 0,
-                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (dialog_)
             ::ShowWindow(dialog_, SW_SHOW);
     }
@@ -60,15 +71,22 @@ void SystemFindDialog::show()
         ::SetForegroundWindow(dialog_);
 }
 
-POINT SystemFindDialog::firstPlace() const
+// On the monitor of the window that was active when the dialog was asked for.
+POINT SystemFindDialog::firstPlace(HWND dialog) const
 {
-    const HWND active = ::GetActiveWindow();
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(active ? active : owner_, MONITOR_DEFAULTTONEAREST), &monitor);
+    ::GetMonitorInfoW(::MonitorFromWindow(openedFrom_ ? openedFrom_ : owner_, MONITOR_DEFAULTTONEAREST), &monitor);
     RECT outer{};
-    ::GetWindowRect(dialog_, &outer);
+    ::GetWindowRect(dialog, &outer);
     return dialogPlace(monitor.rcWork, SIZE{outer.right - outer.left, outer.bottom - outer.top});
+}
+
+SystemFindDialog::~SystemFindDialog()
+{
+    // The dialog reads the structure until it is gone.
+    if (dialog_)
+        ::DestroyWindow(dialog_);
 }
 
 void SystemFindDialog::close()

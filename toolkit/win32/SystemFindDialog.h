@@ -19,6 +19,7 @@ public:
     static constexpr std::size_t maxLength = 255;
 
     explicit SystemFindDialog(HWND owner);
+    ~SystemFindDialog();
     SystemFindDialog(const SystemFindDialog&) = delete;
     SystemFindDialog& operator=(const SystemFindDialog&) = delete;
 
@@ -49,7 +50,8 @@ public:
     bool dialogMessage(MSG& message);
 
 private:
-    POINT firstPlace() const;
+    static UINT_PTR CALLBACK placeOnOpening(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    POINT firstPlace(HWND dialog) const;
 
     HWND owner_;
     HWND dialog_ = nullptr;
@@ -60,6 +62,7 @@ private:
     // while it is open, and not every system leaves them as they were given.
     DWORD options_ = FR_DOWN;
     std::optional<POINT> lastPlace_;
+    HWND openedFrom_ = nullptr; // the window active when it was asked for
 };
 
 } // namespace skrivia::win32

@@ -14,8 +14,13 @@ LRESULT CALLBACK centreOnActivation(int code, WPARAM wParam, LPARAM lParam)
         ::GetWindowRect(box, &outer);
         const int width = outer.right - outer.left;
         const int height = outer.bottom - outer.top;
-        ::SetWindowPos(box, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                       (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+        // The screen its owner is on, the primary one for a box without an owner.
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ::GetMonitorInfoW(::MonitorFromWindow(::GetWindow(box, GW_OWNER), MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const RECT& screen = monitor.rcMonitor;
+        ::SetWindowPos(box, nullptr, screen.left + (screen.right - screen.left - width) / 2,
+                       screen.top + (screen.bottom - screen.top - height) / 2, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         const HHOOK hook = placingHook;
         placingHook = nullptr;

@@ -2,6 +2,7 @@
 
 #include "FileDialogPlatform.h"
 #include "FormPlatform.h"
+#include "TaskModal.h"
 #include "WideText.h"
 
 using skrivia::win32::SystemFileDialog;
@@ -41,7 +42,13 @@ bool TFileDialog::Execute()
     dialog.setFilter(systemFilter(entries_));
     dialog.setFilterIndex(filterIndex_);
     dialog.setFileName(fileName_.wstring());
-    if (!dialog.execute(platform_->owner().handle()))
+    const HWND owner = platform_->owner().handle();
+    bool chosen = false;
+    {
+        const skrivia::win32::TaskModal waiting(owner);
+        chosen = dialog.execute(owner);
+    }
+    if (!chosen)
         return false;
     fileName_ = std::filesystem::path(dialog.fileName());
     filterIndex_ = dialog.filterIndex();

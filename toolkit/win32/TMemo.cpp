@@ -163,10 +163,15 @@ void TMemo::showReplaced(bool changed)
         platform_->edit().select(0, 0);
 }
 
+// A text that would take the edit area beyond its capacity is not put in part.
 void TMemo::setSelText(std::string_view bytes)
 {
     std::string converted;
-    platform_->edit().replaceSelection(skrivia::text::withCrLfBreaks(bytes, converted));
+    const std::string_view held = skrivia::text::withCrLfBreaks(bytes, converted);
+    const auto [start, end] = platform_->edit().selection();
+    if (std::size_t(byteLength()) - (end - start) + held.size() > capacity())
+        exceedsCapacity();
+    platform_->edit().replaceSelection(held);
     ::SendMessageW(platform_->edit().handle(), EM_SCROLLCARET, 0, 0);
 }
 

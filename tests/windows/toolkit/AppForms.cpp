@@ -44,6 +44,22 @@ void pumpMessages()
     }
 }
 
+UINT commandOf(HMENU menu, const std::wstring& text)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (const HMENU submenu = ::GetSubMenu(menu, i)) {
+            if (const UINT found = commandOf(submenu, text))
+                return found;
+            continue;
+        }
+        wchar_t itemText[128] = {};
+        ::GetMenuStringW(menu, UINT(i), itemText, 127, MF_BYPOSITION);
+        if (text == itemText)
+            return ::GetMenuItemID(menu, i);
+    }
+    return 0;
+}
+
 std::wstring windowText(HWND window)
 {
     std::wstring text(std::size_t(::GetWindowTextLengthW(window)) + 1, L'\0');

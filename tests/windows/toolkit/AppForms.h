@@ -32,6 +32,10 @@ private:
 // Every message waiting for this thread, through the application's filters as its loop does.
 void pumpMessages();
 
+// The command of the menu item with this text (shortcut text included), anywhere in the menu;
+// 0 for none.
+UINT commandOf(HMENU menu, const std::wstring& text);
+
 std::wstring windowText(HWND window);
 std::wstring className(HWND window);
 

@@ -8,22 +8,6 @@
 
 namespace {
 
-UINT commandOf(HMENU menu, const std::wstring& text)
-{
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        if (const HMENU submenu = ::GetSubMenu(menu, i)) {
-            if (const UINT found = commandOf(submenu, text))
-                return found;
-            continue;
-        }
-        wchar_t itemText[128] = {};
-        ::GetMenuStringW(menu, UINT(i), itemText, 127, MF_BYPOSITION);
-        if (text == itemText)
-            return ::GetMenuItemID(menu, i);
-    }
-    return 0;
-}
-
 constexpr int neverEnded = 99;
 
 void CALLBACK giveUp(HWND, UINT, UINT_PTR, DWORD)

@@ -73,6 +73,18 @@ TEST_F(MemoBytes, ReplacingTheSelectionLeavesTheCaretAfterTheNewBytes)
     EXPECT_EQ(selection(), std::make_pair(std::int64_t(11), std::int64_t(0)));
 }
 
+TEST_F(MemoBytes, ASelectionReplacedBeyondTheCapacityIsRefusedWhole)
+{
+    memo.setText("12345678");
+    memo.setCapacity(10);
+    memo.setSelStart(2);
+    memo.setSelLength(2);
+    memo.setSelText("abcd"); // exactly to the capacity
+    EXPECT_EQ(text(), "12abcd5678");
+    EXPECT_THROW(memo.setSelText("x"), skrivia::text::Error);
+    EXPECT_EQ(text(), "12abcd5678") << "nothing put in part";
+}
+
 TEST_F(MemoBytes, ANulAndTheUndefinedBytesAreHeldAsThey)
 {
     const std::string bytes = "a\0b\x81\x8D\x8F\x90\x9D\xFF"s;

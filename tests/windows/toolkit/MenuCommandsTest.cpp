@@ -8,27 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <string>
 
 namespace {
-
-// The command of the item with this text, anywhere in the menu.
-UINT commandOf(HMENU menu, const std::wstring& text)
-{
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        if (const HMENU submenu = ::GetSubMenu(menu, i)) {
-            if (const UINT found = commandOf(submenu, text))
-                return found;
-            continue;
-        }
-        wchar_t itemText[128] = {};
-        ::GetMenuStringW(menu, UINT(i), itemText, 127, MF_BYPOSITION);
-        if (text == itemText)
-            return ::GetMenuItemID(menu, i);
-    }
-    return 0;
-}
 
 class MenuCommands : public ::testing::Test {
 protected:
@@ -104,10 +88,11 @@ TEST_F(MenuCommands, TheFindCommandSelectsTheFirstOccurrenceAcrossLineBreaks)
     EXPECT_EQ(::GetFocus(), forms.edit());
 }
 
-// A dialog of ours, read and then closed with Enter, from a second thread as a user would.
-std::future<std::pair<std::wstring, std::wstring>> answerNextBox()
+// A dialog of ours, read, looked at meanwhile, and then closed with OK, from a second thread as
+// a user would.
+std::future<std::pair<std::wstring, std::wstring>> answerNextBox(std::function<void()> meanwhile)
 {
-    return std::async(std::launch::async, [] {
+    return std::async(std::launch::async, [meanwhile] {
         const HWND box = our_dialogs::waitForDialog(std::chrono::seconds(20));
         std::pair<std::wstring, std::wstring> seen;
         if (!box)
@@ -117,9 +102,29 @@ std::future<std::pair<std::wstring, std::wstring>> answerNextBox()
             if (className(child) == L"Static" && !windowText(child).empty())
                 seen.second = windowText(child);
         }
+        meanwhile();
         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
         return seen;
     });
+}
+
+TEST_F(MenuCommands, TheFindDialogFirstOpensCentredAcrossWithTwiceTheSpaceBelow)
+{
+    choose(L"S\u00F6k ord");
+    const HWND dialog = our_dialogs::waitForDialog(std::chrono::seconds(20));
+    ASSERT_NE(dialog, nullptr);
+    RECT outer{};
+    ::GetWindowRect(dialog, &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(forms.main(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const LONG above = outer.top - work.top;
+    const LONG below = work.bottom - outer.bottom;
+    EXPECT_LE(std::abs(below - 2 * above), 2) << above << " above, " << below << " below";
+    EXPECT_LE(std::abs((outer.left - work.left) - (work.right - outer.right)), 1);
+    ::SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    pumpMessages();
 }
 
 TEST_F(MenuCommands, AHandlersErrorShowsInTheErrorBoxAndTheTextStays)
@@ -137,10 +142,14 @@ TEST_F(MenuCommands, AHandlersErrorShowsInTheErrorBoxAndTheTextStays)
             ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         return dialog != nullptr;
     });
-    auto error = std::async(std::launch::async, [&answer] {
+    Form3->Show(); // an information window open meanwhile
+    const HWND about = AppForms::windowOf(*Form3);
+    Form1->Show();
+    bool aboutEnabledMeanwhile = true;
+    auto error = std::async(std::launch::async, [&answer, &aboutEnabledMeanwhile, about] {
         answer.wait();
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return answerNextBox().get();
+        return answerNextBox([&] { aboutEnabledMeanwhile = ::IsWindowEnabled(about) != FALSE; }).get();
     });
     choose(L"\u00D6ppna");
     ASSERT_TRUE(answer.get()) << "no open dialog";
@@ -148,6 +157,8 @@ TEST_F(MenuCommands, AHandlersErrorShowsInTheErrorBoxAndTheTextStays)
     EXPECT_EQ(caption, L"skrivia_win32_toolkit_tests");
     EXPECT_EQ(message, L"Cannot open file " + missing.wstring() + L".");
     EXPECT_EQ(text(), "kvar");
+    EXPECT_FALSE(aboutEnabledMeanwhile) << "the rest of the program waits for the box";
+    EXPECT_TRUE(::IsWindowEnabled(about)) << "and goes on after it";
 }
 
 } // namespace
