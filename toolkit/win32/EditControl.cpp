@@ -105,9 +105,12 @@ void EditControl::setText(std::string_view bytes)
     select(0, 0);
 }
 
+// The control would fold the typing just before into the same step of its undo: emptied first,
+// its undo takes back exactly this replacement.
 void EditControl::replaceSelection(std::string_view bytes)
 {
     const std::wstring units = controlTextFromBytes(bytes);
+    ::SendMessageW(edit_, EM_EMPTYUNDOBUFFER, 0, 0);
     ::SendMessageW(edit_, EM_REPLACESEL, TRUE, LPARAM(units.c_str()));
 }
 

@@ -41,6 +41,24 @@ TEST_F(MemoBytes, ReplacingTheTextHoldsCrLfBreaksPutsTheCaretAtTheStartAndIsOneU
     EXPECT_EQ(text(), "f\u00F6rst");
 }
 
+// What was typed just before stays when the replacement is undone.
+TEST_F(MemoBytes, UndoTakesBackExactlyTheReplacementAfterTyping)
+{
+    const auto type = [this](std::wstring_view keys) {
+        for (const wchar_t key : keys)
+            ::SendMessageW(forms.edit(), WM_CHAR, key, 1);
+    };
+    type(L"abc\b");
+    memo.setText("<html>");
+    undo();
+    EXPECT_EQ(text(), "ab");
+    memo.setSelStart(2); // the undone text comes back selected
+    type(L"x");
+    memo.setSelText("<script>");
+    undo();
+    EXPECT_EQ(text(), "abx");
+}
+
 TEST_F(MemoBytes, OffsetsAreBytesAndNeverFallInsideALineBreak)
 {
     memo.setText("a\r\nbc");
