@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using skrivia::win32::dpiOf;
@@ -38,6 +40,10 @@ TEST(MainWindow, IsPlacedFramedAndFittedAsDesigned)
     AppForms forms;
     const HWND window = forms.main();
     const int dpi = dpiOf(window);
+    // Run on a screen of another density, the scaling below is seen at work.
+    if (const char* expected = std::getenv("SKRIVIA_TEST_DPI")) {
+        ASSERT_EQ(dpi, std::atoi(expected));
+    }
     EXPECT_EQ(className(window), L"TForm1");
     EXPECT_EQ(windowText(window), L"Skrivia v2.00");
     EXPECT_FALSE(::IsWindowVisible(window)) << "made hidden; the main loop shows it";
