@@ -81,4 +81,12 @@ std::size_t availableMemory()
 #endif
 }
 
+std::size_t largestLoad(std::size_t capacity, std::size_t copiesHeld)
+{
+    constexpr std::size_t spare = std::size_t(64) << 20;
+    const std::size_t available = availableMemory();
+    const std::size_t room = available > spare ? (available - spare) / copiesHeld : 0;
+    return std::min(capacity, room);
+}
+
 } // namespace skrivia::text

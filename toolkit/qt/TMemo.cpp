@@ -16,20 +16,12 @@
 
 namespace {
 
+// A load holds the file's bytes, their converted copy and the document at once.
+constexpr std::size_t loadCopiesHeld = 3;
+
 [[noreturn]] void exceedsCapacity()
 {
     throw skrivia::text::Error("Text exceeds memo capacity");
-}
-
-// A load holds the file's bytes, their converted copy and the document at once, so it may read
-// a third of the memory the machine has free, less some room to spare: a text too large for
-// that is refused before it is read, never left to the system's out-of-memory killer.
-std::size_t largestLoad(std::size_t capacity)
-{
-    constexpr std::size_t spare = std::size_t(64) << 20;
-    const std::size_t available = skrivia::text::availableMemory();
-    const std::size_t room = available > spare ? (available - spare) / 3 : 0;
-    return std::min(capacity, room);
 }
 
 } // namespace
@@ -129,7 +121,7 @@ void TMemo::LoadFromFile(const std::filesystem::path& path)
     skrivia::edit::LineStarts lines;
     std::string converted;
     try {
-        file = skrivia::text::loadTextFile(path, largestLoad(capacity()),
+        file = skrivia::text::loadTextFile(path, skrivia::text::largestLoad(capacity(), loadCopiesHeld),
                                            &skrivia::edit::Document::spareFor);
         if (file.exceedsLimit || file.size > capacity())
             exceedsCapacity();

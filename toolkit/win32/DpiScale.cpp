@@ -18,4 +18,10 @@ int dpiOf(HWND window)
     return dpi > 0 ? dpi : designDpi;
 }
 
+void placeScaled(HWND window, const DesignedRect& designed, int dpi)
+{
+    ::SetWindowPos(window, nullptr, scaled(designed.left, dpi), scaled(designed.top, dpi), scaled(designed.width, dpi),
+                   scaled(designed.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace skrivia::win32

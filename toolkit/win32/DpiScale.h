@@ -15,4 +15,15 @@ inline int scaled(int designed, int dpi)
     return ::MulDiv(designed, dpi, designDpi);
 }
 
+// A place and size as a window's description gives them, in pixels at 96 dpi.
+struct DesignedRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Moves the window to the designed rectangle, scaled to the density.
+void placeScaled(HWND window, const DesignedRect& designed, int dpi);
+
 } // namespace skrivia::win32

@@ -44,6 +44,11 @@ Font::~Font()
 
 void Font::make(const std::wstring& name, int height, int dpi)
 {
+    if (font_ && name == name_ && height == height_ && dpi == dpi_)
+        return;
+    name_ = name;
+    height_ = height;
+    dpi_ = dpi;
     LOGFONTW description{};
     description.lfHeight = -scaled(height, dpi); // the character height, not the cell's
     description.lfWeight = FW_NORMAL;
@@ -56,7 +61,7 @@ void Font::make(const std::wstring& name, int height, int dpi)
     font_ = made;
 }
 
-FormWindow::FormWindow(const std::wstring& className) : dpi_(dpiOf(nullptr))
+FormWindow::FormWindow(const std::wstring& className)
 {
     registerClass(className, &FormWindow::procedure);
     // Created hidden, and placed as the description's values come in.
@@ -93,13 +98,13 @@ void FormWindow::setTop(int top)
 
 void FormWindow::setWidth(int width)
 {
-    designed_.right = width;
+    designed_.width = width;
     place();
 }
 
 void FormWindow::setHeight(int height)
 {
-    designed_.bottom = height;
+    designed_.height = height;
     place();
 }
 
@@ -107,14 +112,10 @@ void FormWindow::setHeight(int height)
 // lands on a monitor of another density is scaled again for that one, once.
 void FormWindow::place()
 {
-    const auto moveTo = [this] {
-        ::SetWindowPos(window_, nullptr, scaled(designed_.left, dpi_), scaled(designed_.top, dpi_),
-                       scaled(designed_.right, dpi_), scaled(designed_.bottom, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    moveTo();
+    placeScaled(window_, designed_, dpi_);
     if (const int now = dpiOf(window_); now != dpi_) {
         dpi_ = now;
-        moveTo();
+        placeScaled(window_, designed_, dpi_);
         font_.make(fontName_, fontHeight_, dpi_);
         layOutChildren();
     }
@@ -178,13 +179,12 @@ void FormWindow::layOutChildren()
 
 int FormWindow::addMessageHook(MessageHook hook)
 {
-    hooks_.emplace(nextHook_, std::move(hook));
-    return nextHook_++;
+    return hooks_.add(std::move(hook));
 }
 
 void FormWindow::removeMessageHook(int id)
 {
-    hooks_.erase(id);
+    hooks_.remove(id);
 }
 
 // The system suggests the rectangle the window takes on the monitor of the new density.
@@ -210,13 +210,8 @@ LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wParam,
 
 LRESULT FormWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // A hook may remove itself while it runs: ask a copy.
-    const auto hooks = hooks_;
-    for (const auto& [id, hook] : hooks) {
-        LRESULT result = 0;
-        if (hook(message, wParam, lParam, result))
-            return result;
-    }
+    if (LRESULT result = 0; hooks_.anyAnswers(message, wParam, lParam, result))
+        return result;
     switch (message) {
     case WM_CLOSE:
         ::ShowWindow(window_, SW_HIDE);

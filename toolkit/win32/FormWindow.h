@@ -4,10 +4,12 @@
 // monitor's density. Its close box hides it; the application decides what else a close means.
 // Its components' windows are its children: they are laid out again, and their fonts made
 // again, whenever the density or the form's font changes.
+#include "CallbackList.h"
+#include "DpiScale.h"
+
 #include <windows.h>
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,12 +22,16 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Made anew for the density: height is the designed character height in pixels.
+    // For the density: height is the designed character height in pixels. Made anew only when
+    // one of the three has changed.
     void make(const std::wstring& name, int height, int dpi);
     HFONT handle() const { return font_; }
 
 private:
     HFONT font_ = nullptr;
+    std::wstring name_;
+    int height_ = 0;
+    int dpi_ = 0;
 };
 
 // A component's window on the form, laid out from its designed geometry.
@@ -86,14 +92,13 @@ private:
     void densityChanged(int dpi, const RECT& suggested);
 
     HWND window_ = nullptr;
-    int dpi_;
-    RECT designed_{0, 0, 0, 0}; // left, top, width, height as designed
+    int dpi_ = designDpi; // the monitor's, once the window is made
+    DesignedRect designed_;
     std::wstring fontName_ = L"MS Sans Serif";
     int fontHeight_ = 11;
     Font font_;
     std::vector<FormChild*> children_;
-    std::map<int, MessageHook> hooks_;
-    int nextHook_ = 1;
+    CallbackList<bool(UINT, WPARAM, LPARAM, LRESULT&)> hooks_;
     HWND focus_ = nullptr;
 };
 

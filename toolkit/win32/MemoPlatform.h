@@ -33,7 +33,7 @@ public:
 private:
     skrivia::win32::FormWindow& form_;
     skrivia::win32::EditControl edit_;
-    RECT designed_{0, 0, 0, 0}; // left, top, width, height as designed
+    skrivia::win32::DesignedRect designed_;
     std::wstring fontName_ = L"MS Sans Serif";
     int fontHeight_ = 16;
     skrivia::win32::Font font_;

@@ -1,47 +1,34 @@
 #include "MessageLoop.h"
 
+#include "CallbackList.h"
+
 #include <utility>
-#include <vector>
 
 namespace skrivia::win32 {
 namespace {
 
-struct Entry {
-    int id;
-    MessageFilter filter;
-};
-
 // One user-interface thread: the loop and its filters are the thread's.
-std::vector<Entry>& filters()
+CallbackList<bool(MSG&)>& filters()
 {
-    static std::vector<Entry> entries;
-    return entries;
+    static CallbackList<bool(MSG&)> list;
+    return list;
 }
-
-int nextId = 1;
 
 } // namespace
 
 bool filterMessage(MSG& message)
 {
-    // A filter may remove itself or another while it runs: ask a copy.
-    const std::vector<Entry> now = filters();
-    for (const Entry& entry : now) {
-        if (entry.filter(message))
-            return true;
-    }
-    return false;
+    return filters().anyAnswers(message);
 }
 
 int addMessageFilter(MessageFilter filter)
 {
-    filters().push_back({nextId, std::move(filter)});
-    return nextId++;
+    return filters().add(std::move(filter));
 }
 
 void removeMessageFilter(int id)
 {
-    std::erase_if(filters(), [id](const Entry& entry) { return entry.id == id; });
+    filters().remove(id);
 }
 
 int runMessageLoop()

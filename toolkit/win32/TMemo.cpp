@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <new>
 
-using skrivia::win32::scaled;
-
 namespace {
 
 constexpr int editId = 100;
@@ -23,16 +21,9 @@ constexpr int editId = 100;
     throw skrivia::text::Error("Text exceeds memo capacity");
 }
 
-// A load holds the file's bytes, their converted copy, the control's UTF-16 text and the text
-// it gives back at once: a text too large for what the machine has free is refused before it is
-// read.
-std::size_t largestLoad(std::size_t capacity)
-{
-    constexpr std::size_t spare = std::size_t(64) << 20;
-    const std::size_t available = skrivia::text::availableMemory();
-    const std::size_t room = available > spare ? (available - spare) / 6 : 0;
-    return std::min(capacity, room);
-}
+// A load holds the file's bytes, their converted copy, the control's UTF-16 text (two bytes a
+// character) and the text before it at once.
+constexpr std::size_t loadCopiesHeld = 6;
 
 // An offset between the CR and the LF of a line break means that CR; one beyond the text, its end.
 std::size_t heldOffset(std::string_view text, std::int64_t offset)
@@ -72,13 +63,13 @@ void TMemo::Platform::setTop(int top)
 
 void TMemo::Platform::setWidth(int width)
 {
-    designed_.right = width;
+    designed_.width = width;
     layOut(form_.dpi());
 }
 
 void TMemo::Platform::setHeight(int height)
 {
-    designed_.bottom = height;
+    designed_.height = height;
     layOut(form_.dpi());
 }
 
@@ -99,8 +90,7 @@ void TMemo::Platform::layOut(int dpi)
 {
     font_.make(fontName_, fontHeight_, dpi);
     ::SendMessageW(edit_.handle(), WM_SETFONT, WPARAM(font_.handle()), TRUE);
-    ::SetWindowPos(edit_.handle(), nullptr, scaled(designed_.left, dpi), scaled(designed_.top, dpi),
-                   scaled(designed_.right, dpi), scaled(designed_.bottom, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    skrivia::win32::placeScaled(edit_.handle(), designed_, dpi);
 }
 
 TMemo::TMemo(TForm& owner) : platform_(std::make_unique<Platform>(owner.platform().window()))
@@ -137,12 +127,11 @@ void TMemo::setText(std::string_view bytes)
 {
     std::string converted;
     const std::string_view held = skrivia::text::withCrLfBreaks(bytes, converted);
-    if (platform_->edit().text() == held)
-        return;
-    replaceAll(std::string(held));
+    replaceAll(converted.empty() ? std::string(held) : std::move(converted));
 }
 
-// The control may refuse a text it has no memory for: the text it had then stays.
+// Nothing happens for the same text. The control may refuse a text it has no memory for: the
+// text it had then stays. Its new text shows from the start, the caret there.
 void TMemo::replaceAll(std::string bytes)
 {
     skrivia::win32::EditControl& edit = platform_->edit();
@@ -154,13 +143,6 @@ void TMemo::replaceAll(std::string bytes)
         edit.setText(before);
         exceedsCapacity();
     }
-    showReplaced(true);
-}
-
-void TMemo::showReplaced(bool changed)
-{
-    if (changed)
-        platform_->edit().select(0, 0);
 }
 
 // A text that would take the edit area beyond its capacity is not put in part.
@@ -211,7 +193,7 @@ void TMemo::LoadFromFile(const std::filesystem::path& path)
     std::string converted;
     try {
         const skrivia::text::LoadedBytes file = skrivia::text::loadTextFile(
-            path, largestLoad(capacity()), [](std::size_t) { return std::size_t(0); });
+            path, skrivia::text::largestLoad(capacity(), loadCopiesHeld), [](std::size_t) { return std::size_t(0); });
         if (file.exceedsLimit || file.size > capacity())
             exceedsCapacity();
         const std::string_view held = skrivia::text::withCrLfBreaks(file.text(), converted);
