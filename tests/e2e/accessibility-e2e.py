@@ -48,18 +48,33 @@ def wait_for(what, probe, seconds=10.0):
 
 
 def start_x_server():
-    """An X server on a display number it picks itself, so that parallel runs never meet."""
+    """An X server on a display number it picks itself, so that parallel runs never meet, used
+    once it answers. It does not reset when its last client leaves: a client that connected
+    during such a reset, just after the first one had asked whether it was up, lost its
+    connection."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=(write_end,),
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as announced:
         number = announced.readline().strip()
-    if not number:
+    if not number or not display_answers(f":{number}", xvfb):
+        xvfb.kill()
+        xvfb.wait()
         raise Failure("the X server did not start")
     os.environ["DISPLAY"] = f":{number}"
     return xvfb
+
+
+def display_answers(display, xvfb):
+    deadline = time.monotonic() + 5
+    while xvfb.poll() is None and time.monotonic() < deadline:
+        if subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, check=False).returncode == 0:
+            return True
+        time.sleep(0.1)
+    return False
 
 
 def children(accessible):

@@ -7,21 +7,18 @@ program=$1
 artifacts=$2
 mkdir -p "$artifacts"
 work=$(mktemp -d)
-# The server picks a display no other server holds, and says which once it listens.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=:$(head -n1 "$work/display")
 app=""
-cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; stop_x_server; rm -rf "$work"; }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# shellcheck source=../../scripts/lib/x-server.sh
+. "$(dirname "$0")/../../scripts/lib/x-server.sh"
+start_x_server "$work" 1024x768 || { echo "e2e: no X server" >&2; exit 1; }
 
 fail() { echo "e2e: $*" >&2; import -window root "$artifacts/failure.png" || true; exit 1; }
 wait_window() {
     for _ in $(seq 300); do
         xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 && return 0
+        [ -z "$app" ] || kill -0 "$app" 2>/dev/null || { echo "e2e: the program ended" >&2; return 1; }
         sleep 0.1
     done
     return 1

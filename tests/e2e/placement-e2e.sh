@@ -10,33 +10,25 @@ mkdir -p "$artifacts"
 work=$(mktemp -d)
 screen_w=1280
 screen_h=1024
-# The server picks a display no other server holds, and says which once it listens.
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -dpi 96 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=:$(head -n1 "$work/display")
-wm=""
+wm_pid=""
 app=""
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    stop_x_server
     rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-# openbox with its default configuration, whatever this user has set up.
-XDG_CONFIG_HOME=$work/config openbox >/dev/null 2>&1 &
-wm=$!
-# openbox names itself on the root window before it is ready for windows: one mapped in between
-# stayed unmapped in about one run of four here. Its theme is named once it is ready.
-for _ in $(seq 100); do xprop -root _OB_THEME 2>/dev/null | grep -q '"' && break; sleep 0.1; done
+# shellcheck source=../../scripts/lib/x-server.sh
+. "$(dirname "$0")/../../scripts/lib/x-server.sh"
+start_x_server "$work" ${screen_w}x${screen_h} -dpi 96 || { echo "e2e: no X server" >&2; exit 1; }
+start_openbox "$work" || exit 1
 
 fail() { echo "e2e: $*" >&2; import -window root "$artifacts/placement-failure.png" || true; exit 1; }
 wait_window() {
     for _ in $(seq 300); do
         xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 && return 0
+        [ -z "$app" ] || kill -0 "$app" 2>/dev/null || { echo "e2e: the program ended" >&2; return 1; }
         sleep 0.1
     done
     return 1

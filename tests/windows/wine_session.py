@@ -64,17 +64,33 @@ class WineSession:
             raise
 
     def _start_display(self, dpi):
+        """An X server on a display number it picks itself, used once it answers. It does not
+        reset when its last client leaves: a client that connected during such a reset, just
+        after the first one had asked whether the server was up, lost its connection."""
+        log_path = os.path.join(self.work, "x-server.log")
         read_end, write_end = os.pipe()
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-dpi", str(dpi),
-             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(log_path, "wb") as log:
+            server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-dpi", str(dpi),
+                 "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stdout=log, stderr=log)
         self.processes.append(server)
         os.close(write_end)
         with os.fdopen(read_end) as display:
             number = display.readline().strip()
-        if not number:
-            raise Failure("Xvfb did not start")
+        if not number or not self._display_answers(":" + number, server):
+            with open(log_path, encoding="utf-8", errors="replace") as log:
+                raise Failure("no X server answered; it printed:\n" + log.read())
         self.env["DISPLAY"] = ":" + number
+
+    def _display_answers(self, display, server):
+        env = dict(self.env, DISPLAY=display)
+        deadline = time.monotonic() + 5
+        while server.poll() is None and time.monotonic() < deadline:
+            if subprocess.run(["xdpyinfo"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, check=False).returncode == 0:
+                return True
+            time.sleep(0.1)
+        return False
 
     def _start_window_manager(self):
         """openbox with its default configuration, once it is ready for windows: it names itself
