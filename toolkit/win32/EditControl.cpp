@@ -114,6 +114,22 @@ void EditControl::replaceSelection(std::string_view bytes)
     ::SendMessageW(edit_, EM_REPLACESEL, TRUE, LPARAM(units.c_str()));
 }
 
+bool EditControl::splitsLineBreak(std::size_t offset) const
+{
+    if (offset == 0 || offset >= std::size_t(::GetWindowTextLengthW(edit_)))
+        return false;
+    // A multi-line control in our own process hands out its buffer; locked, it stays put.
+    const auto buffer = reinterpret_cast<HLOCAL>(::SendMessageW(edit_, EM_GETHANDLE, 0, 0));
+    const auto* units = buffer ? static_cast<const wchar_t*>(::LocalLock(buffer)) : nullptr;
+    if (!units) {
+        const std::string bytes = text();
+        return bytes[offset - 1] == '\r' && bytes[offset] == '\n';
+    }
+    const bool splits = units[offset - 1] == L'\r' && units[offset] == L'\n';
+    ::LocalUnlock(buffer);
+    return splits;
+}
+
 std::pair<std::size_t, std::size_t> EditControl::selection() const
 {
     DWORD start = 0;

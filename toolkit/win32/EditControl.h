@@ -31,6 +31,10 @@ public:
     // The selection replaced, undoably; the caret after the new bytes.
     void replaceSelection(std::string_view bytes);
 
+    // Whether offset lies between the CR and the LF of a line break. Reads those two
+    // characters where the control keeps them, not the whole text.
+    bool splitsLineBreak(std::size_t offset) const;
+
     std::pair<std::size_t, std::size_t> selection() const;
     // Selects [start, end), the caret at end, and scrolls the caret into view.
     void select(std::size_t start, std::size_t end);

@@ -26,12 +26,11 @@ constexpr int editId = 100;
 constexpr std::size_t loadCopiesHeld = 6;
 
 // An offset between the CR and the LF of a line break means that CR; one beyond the text, its end.
-std::size_t heldOffset(std::string_view text, std::int64_t offset)
+std::size_t heldOffset(const skrivia::win32::EditControl& edit, std::int64_t offset)
 {
-    auto at = std::size_t(std::clamp<std::int64_t>(offset, 0, std::int64_t(text.size())));
-    if (at > 0 && at < text.size() && text[at - 1] == '\r' && text[at] == '\n')
-        --at;
-    return at;
+    const auto length = std::int64_t(::GetWindowTextLengthW(edit.handle()));
+    const auto at = std::size_t(std::clamp<std::int64_t>(offset, 0, length));
+    return edit.splitsLineBreak(at) ? at - 1 : at;
 }
 
 } // namespace
@@ -170,15 +169,14 @@ std::int64_t TMemo::SelLength() const
 
 void TMemo::setSelStart(std::int64_t offset)
 {
-    const std::size_t at = heldOffset(platform_->edit().text(), offset);
+    const std::size_t at = heldOffset(platform_->edit(), offset);
     platform_->edit().select(at, at);
 }
 
 void TMemo::setSelLength(std::int64_t count)
 {
-    const std::string text = platform_->edit().text();
     const std::size_t start = platform_->edit().selection().first;
-    const std::size_t end = count <= 0 ? start : heldOffset(text, std::int64_t(start) + count);
+    const std::size_t end = count <= 0 ? start : heldOffset(platform_->edit(), std::int64_t(start) + count);
     platform_->edit().select(start, end);
 }
 
