@@ -1,7 +1,12 @@
 #include "LineStarts.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace skrivia::edit {
 namespace {
@@ -20,29 +25,42 @@ std::size_t expectedLines(std::string_view text)
     return std::size_t(perByte * double(text.size()) * 1.25) + 16;
 }
 
-// How often the byte occurs. std::count widens every lane to 64 bits; byte-wide counters, each
-// emptied before it can overflow, let the compiler compare and add sixteen bytes or more at once.
-std::size_t occurrences(const char* from, const char* end, char byte)
+// Which of 64 bytes are CR and which are LF, one bit a byte.
+struct BreakBits {
+    std::uint64_t cr = 0;
+    std::uint64_t lf = 0;
+};
+
+#if defined(__SSE2__) || defined(_M_X64)
+BreakBits breakBitsOf(const char* block)
 {
-    constexpr std::size_t lanes = 32;
-    constexpr std::size_t stretch = 255 * lanes; // each lane meets at most 255 bytes of it
-    std::size_t total = 0;
-    while (std::size_t(end - from) >= lanes) {
-        unsigned char counts[lanes] = {};
-        const std::size_t whole = std::min(std::size_t(end - from), stretch) / lanes * lanes;
-        for (std::size_t at = 0; at < whole; at += lanes) {
-            for (std::size_t lane = 0; lane < lanes; ++lane)
-                counts[lane] = static_cast<unsigned char>(counts[lane] + (from[at + lane] == byte));
-        }
-        for (const unsigned char count : counts)
-            total += count;
-        from += whole;
+    const __m128i cr = _mm_set1_epi8(CR);
+    const __m128i lf = _mm_set1_epi8(LF);
+    BreakBits bits;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+        const auto shift = 16 * part;
+        bits.cr |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))) << shift;
+        bits.lf |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << shift;
     }
-    return total + std::size_t(std::count(from, end, byte));
+    return bits;
 }
+#else
+BreakBits breakBitsOf(const char* block)
+{
+    BreakBits bits;
+    for (int at = 0; at < 64; ++at) {
+        bits.cr |= std::uint64_t(block[at] == CR) << at;
+        bits.lf |= std::uint64_t(block[at] == LF) << at;
+    }
+    return bits;
+}
+#endif
 
 } // namespace
 
+// Sixty-four bytes at a time: their CRs and LFs as bits, a CR LF where an LF's bit meets the bit
+// of a CR shifted on by one. A page of short lines costs no call per line, as memchr would.
 LineStarts scanLineStarts(std::string_view text)
 {
     LineStarts found;
@@ -58,25 +76,27 @@ LineStarts scanLineStarts(std::string_view text)
         room[filled++] = start;
     };
     put(0);
-    // memchr for the LF, the rarer byte; every LF must have its CR before it.
-    std::size_t breaks = 0;
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    for (const char* at = begin; at < end; ++at) {
-        at = static_cast<const char*>(std::memchr(at, LF, std::size_t(end - at)));
-        if (!at)
-            break;
-        if (at == begin || at[-1] != CR) {
-            found.onlyCrLf = false;
-            continue;
-        }
-        put(ByteOffset(at - begin + 1));
-        ++breaks;
-    }
+    std::uint64_t alone = 0;     // an LF without a CR before it, or a CR without an LF after it
+    std::uint64_t crCarried = 0; // the byte before the block is a CR
+    const auto scan = [&](const char* block, std::size_t base) {
+        const BreakBits bits = breakBitsOf(block);
+        const std::uint64_t crBefore = (bits.cr << 1) | crCarried;
+        // The last byte's CR is matched against the next block's first byte.
+        const std::uint64_t lfAfter = (bits.lf >> 1) | (std::uint64_t(1) << 63);
+        alone |= (bits.lf & ~crBefore) | (bits.cr & ~lfAfter) | (crCarried & ~bits.lf);
+        crCarried = bits.cr >> 63;
+        for (std::uint64_t breaks = bits.lf & crBefore; breaks != 0; breaks &= breaks - 1)
+            put(ByteOffset(base + std::size_t(std::countr_zero(breaks)) + 1));
+    };
+    std::size_t base = 0;
+    for (; text.size() - base >= 64; base += 64)
+        scan(text.data() + base, base);
+    // The last bytes padded with NULs, which are neither CR nor LF.
+    char last[64] = {};
+    text.copy(last, text.size() - base, base);
+    scan(last, base);
     starts.appended(filled);
-    // Each CR LF found holds a CR of its own: any CR more stands alone.
-    if (found.onlyCrLf && occurrences(begin, end, CR) != breaks)
-        found.onlyCrLf = false;
+    found.onlyCrLf = alone == 0; // the padding ends the text: a CR before it stands alone
     return found;
 }
 

@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using skrivia::edit::ByteOffset;
@@ -176,12 +177,50 @@ TEST(LineStarts, AScanFindsTheStartsAndAnyBreakThatIsNotCrLf)
         {"CR before a CR LF", "a\r\r\nb", false},
         {"LF after a CR LF", "a\r\n\nb", false},
         {"breaks only after 64 KB", sparseThenDense, true},
+        {"CR LF across 64 bytes", std::string(63, 'x') + "\r\nb", true},
+        {"lone CR ending 64 bytes", std::string(63, 'x') + "\rb", false},
+        {"lone LF starting the next 64", std::string(64, 'x') + "\nb", false},
+        {"CR LF ending the text at 128 bytes", std::string(126, 'x') + "\r\n", true},
+        {"lone CR as the 128th byte", std::string(127, 'x') + "\r", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const skrivia::edit::LineStarts scan = skrivia::edit::scanLineStarts(c.text);
         EXPECT_EQ(scan.onlyCrLf, c.onlyCrLf);
         const std::vector<ByteOffset> expected = modelLineStarts(c.text);
+        ASSERT_EQ(scan.starts.size(), expected.size());
+        for (std::size_t line = 0; line < expected.size(); ++line)
+            ASSERT_EQ(scan.starts[line], expected[line]) << line;
+    }
+}
+
+// Every break CR LF, the plain way: no LF without a CR before it, no CR without an LF after it.
+bool modelOnlyCrLf(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            return false;
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+            return false;
+    }
+    return true;
+}
+
+// Texts of every length up to a few blocks, dense in CR and LF, their breaks at every place.
+TEST(LineStarts, AScanAgreesWithThePlainWayOnRandomTexts)
+{
+    // Every other text has lone CRs and LFs among its CR LFs; the rest have none.
+    static constexpr std::string_view pieces[] = {"x", "\r\n", "yz", "\r\n\r\n", "\r", "\n"};
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t kinds = round % 2 == 0 ? 4 : 6;
+        std::string text;
+        while (text.size() < std::size_t(round % 300))
+            text += pieces[random() % kinds];
+        SCOPED_TRACE(testing::PrintToString(text));
+        const skrivia::edit::LineStarts scan = skrivia::edit::scanLineStarts(text);
+        EXPECT_EQ(scan.onlyCrLf, modelOnlyCrLf(text));
+        const std::vector<ByteOffset> expected = modelLineStarts(text);
         ASSERT_EQ(scan.starts.size(), expected.size());
         for (std::size_t line = 0; line < expected.size(); ++line)
             ASSERT_EQ(scan.starts[line], expected[line]) << line;
