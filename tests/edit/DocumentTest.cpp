@@ -27,6 +27,17 @@ std::vector<ByteOffset> modelLineStarts(const std::string& text)
     return starts;
 }
 
+// A scan's line starts are the model's, and it tells whether every break is CR LF.
+void expectScannedAsThePlainWay(const std::string& text, bool onlyCrLf)
+{
+    const skrivia::edit::LineStarts scan = skrivia::edit::scanLineStarts(text);
+    EXPECT_EQ(scan.onlyCrLf, onlyCrLf);
+    const std::vector<ByteOffset> expected = modelLineStarts(text);
+    ASSERT_EQ(scan.starts.size(), expected.size());
+    for (std::size_t line = 0; line < expected.size(); ++line)
+        ASSERT_EQ(scan.starts[line], expected[line]) << line;
+}
+
 void expectSame(const Document& document, const std::string& model)
 {
     ASSERT_NO_THROW(document.check());
@@ -185,12 +196,7 @@ TEST(LineStarts, AScanFindsTheStartsAndAnyBreakThatIsNotCrLf)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const skrivia::edit::LineStarts scan = skrivia::edit::scanLineStarts(c.text);
-        EXPECT_EQ(scan.onlyCrLf, c.onlyCrLf);
-        const std::vector<ByteOffset> expected = modelLineStarts(c.text);
-        ASSERT_EQ(scan.starts.size(), expected.size());
-        for (std::size_t line = 0; line < expected.size(); ++line)
-            ASSERT_EQ(scan.starts[line], expected[line]) << line;
+        expectScannedAsThePlainWay(c.text, c.onlyCrLf);
     }
 }
 
@@ -218,12 +224,40 @@ TEST(LineStarts, AScanAgreesWithThePlainWayOnRandomTexts)
         while (text.size() < std::size_t(round % 300))
             text += pieces[random() % kinds];
         SCOPED_TRACE(testing::PrintToString(text));
-        const skrivia::edit::LineStarts scan = skrivia::edit::scanLineStarts(text);
-        EXPECT_EQ(scan.onlyCrLf, modelOnlyCrLf(text));
-        const std::vector<ByteOffset> expected = modelLineStarts(text);
-        ASSERT_EQ(scan.starts.size(), expected.size());
-        for (std::size_t line = 0; line < expected.size(); ++line)
-            ASSERT_EQ(scan.starts[line], expected[line]) << line;
+        expectScannedAsThePlainWay(text, modelOnlyCrLf(text));
+    }
+}
+
+// A large text is scanned in parts at once; whatever falls where they meet, the result is that
+// of one scan. Short lines around the middle, shifted by one byte and by two, put a CR LF across
+// every place the parts could meet.
+TEST(LineStarts, ALargeTextGivesWhatOneScanGives)
+{
+    const std::string side(5 * 1024 * 1024, 'a');
+    std::string middle;
+    while (middle.size() < 300 * 1024)
+        middle += "x\r\n";
+    for (const std::size_t shift : {0, 1, 2}) {
+        const std::string crLfOnly = std::string(shift, 'a') + side + middle + side;
+        std::string loneLfLate = crLfOnly;
+        loneLfLate[crLfOnly.size() - 10] = '\n';
+        std::string loneCrEarly = crLfOnly;
+        loneCrEarly[10] = '\r';
+        const struct {
+            const char* name;
+            std::string text;
+            bool onlyCrLf;
+        } cases[] = {
+            {"CR LF only", crLfOnly, true},
+            {"CR LF only, ending in a CR LF", crLfOnly + "\r\n", true},
+            {"a lone LF near the end", loneLfLate, false},
+            {"a lone CR near the start", loneCrEarly, false},
+            {"a lone CR at the end", crLfOnly + "\r", false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", shifted by " + std::to_string(shift));
+            expectScannedAsThePlainWay(c.text, c.onlyCrLf);
+        }
     }
 }
 
