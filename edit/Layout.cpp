@@ -16,6 +16,8 @@ constexpr std::size_t cachedLinesLimit = 4096;
 LayoutMetrics sane(LayoutMetrics metrics)
 {
     metrics.tabWidth = std::max(1, metrics.tabWidth);
+    for (int& advance : metrics.advance)
+        advance = std::max(0, advance);
     return metrics;
 }
 
@@ -24,22 +26,51 @@ int advanceOf(const LayoutMetrics& metrics, int x, unsigned char byte)
     return byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth : x + metrics.advance[byte];
 }
 
-// Where the row that starts at from ends, for the bytes byteAt(i), i in [from, end).
-template <typename ByteAt>
-std::size_t scanRow(const LayoutMetrics& metrics, ByteAt byteAt, std::size_t from, std::size_t end)
-{
+// How far a row has come: its width so far, and where a row cut at its last space would end
+// (0 until a space was seen, since that is always beyond the row's start).
+struct RowSoFar {
+    std::size_t next;
     int x = 0;
-    std::size_t afterSpace = 0; // 0 until a space was seen, since it is always beyond from
-    for (std::size_t i = from; i < end; ++i) {
+    std::size_t afterSpace = 0;
+};
+
+// Where the row that starts at from ends, for the bytes byteAt(i), i in [so.next, end).
+template <typename ByteAt>
+std::size_t scanRow(const LayoutMetrics& metrics, ByteAt byteAt, std::size_t from, RowSoFar so, std::size_t end)
+{
+    for (std::size_t i = so.next; i < end; ++i) {
         const unsigned char byte = byteAt(i);
-        const int next = advanceOf(metrics, x, byte);
+        const int next = advanceOf(metrics, so.x, byte);
         if (next > metrics.wrapWidth && i > from)
-            return afterSpace != 0 ? afterSpace : i;
-        x = next;
+            return so.afterSpace != 0 ? so.afterSpace : i;
+        so.x = next;
         if (byte == ' ')
-            afterSpace = i + 1;
+            so.afterSpace = i + 1;
     }
     return end;
+}
+
+// Eight bytes at a time while all eight fit and none is a tab: no advance can be negative, so
+// none of them can end the row. The row's last bytes are then taken one by one.
+RowSoFar wholeBlocks(const LayoutMetrics& metrics, const unsigned char* bytes, std::size_t from, std::size_t end)
+{
+    constexpr std::size_t block = 8;
+    RowSoFar so{from};
+    while (end - so.next >= block) {
+        const unsigned char* at = bytes + (so.next - from);
+        int x = so.x;
+        bool tab = false;
+        std::size_t afterSpace = so.afterSpace;
+        for (std::size_t k = 0; k < block; ++k) {
+            x += metrics.advance[at[k]];
+            tab |= at[k] == '\t';
+            afterSpace = at[k] == ' ' ? so.next + k + 1 : afterSpace;
+        }
+        if (tab || x > metrics.wrapWidth)
+            break;
+        so = {so.next + block, x, afterSpace};
+    }
+    return so;
 }
 
 } // namespace
@@ -78,11 +109,12 @@ std::size_t Layout::nextRowStart(ByteOffset lineStart, std::size_t from,
         // The usual case, the row's bytes on one side of the gap: read them straight.
         const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
         return scanRow(
-            metrics_, [bytes, from](std::size_t i) { return bytes[i - from]; }, from, lineLength);
+            metrics_, [bytes, from](std::size_t i) { return bytes[i - from]; }, from,
+            wholeBlocks(metrics_, bytes, from, lineLength), lineLength);
     }
     return scanRow(
         metrics_, [&text, lineStart](std::size_t i) { return text[lineStart + i]; }, from,
-        lineLength);
+        RowSoFar{from}, lineLength);
 }
 
 Layout::LineRows& Layout::rowsOf(LineNumber line)
