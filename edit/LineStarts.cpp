@@ -1,14 +1,12 @@
 #include "LineStarts.h"
 
+#include "text/BreakBits.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <future>
 #include <system_error>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 namespace skrivia::edit {
 namespace {
@@ -26,38 +24,6 @@ std::size_t expectedLines(std::string_view text)
     const double perByte = sample.empty() ? 0.0 : double(inSample) / double(sample.size());
     return std::size_t(perByte * double(text.size()) * 1.25) + 16;
 }
-
-// Which of 64 bytes are CR and which are LF, one bit a byte.
-struct BreakBits {
-    std::uint64_t cr = 0;
-    std::uint64_t lf = 0;
-};
-
-#if defined(__SSE2__) || defined(_M_X64)
-BreakBits breakBitsOf(const char* block)
-{
-    const __m128i cr = _mm_set1_epi8(CR);
-    const __m128i lf = _mm_set1_epi8(LF);
-    BreakBits bits;
-    for (int part = 0; part < 4; ++part) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
-        const auto shift = 16 * part;
-        bits.cr |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))) << shift;
-        bits.lf |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << shift;
-    }
-    return bits;
-}
-#else
-BreakBits breakBitsOf(const char* block)
-{
-    BreakBits bits;
-    for (int at = 0; at < 64; ++at) {
-        bits.cr |= std::uint64_t(block[at] == CR) << at;
-        bits.lf |= std::uint64_t(block[at] == LF) << at;
-    }
-    return bits;
-}
-#endif
 
 // What a scan of one stretch of the text found.
 struct StretchScan {
@@ -88,7 +54,7 @@ StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to,
     std::uint64_t alone = 0;
     std::uint64_t crCarried = from > 0 && text[from - 1] == CR ? 1 : 0; // the byte before the block
     const auto scan = [&](const char* block, std::size_t base) {
-        const BreakBits bits = breakBitsOf(block);
+        const text::BreakBits bits = text::breakBitsOf(block);
         const std::uint64_t crBefore = (bits.cr << 1) | crCarried;
         // The last byte's CR is matched against the next block's first byte.
         const std::uint64_t lfAfter = (bits.lf >> 1) | (std::uint64_t(1) << 63);

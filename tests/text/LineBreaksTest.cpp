@@ -51,11 +51,12 @@ TEST(LineBreakConversionMultiByte, LeadByteKeepsItsTrailByte)
 }
 
 // Against a byte-at-a-time model: output has only CR LF breaks, and CR LF input is a fixpoint.
+// The texts run to several times the sixty-four bytes the conversion takes at once.
 TEST(LineBreakConversionProperty, RandomBytesMatchModel)
 {
     std::mt19937 random(2024);
-    for (int round = 0; round < 500; ++round) {
-        std::string in(random() % 64, '\0');
+    for (int round = 0; round < 1000; ++round) {
+        std::string in(random() % 300, '\0');
         for (char& c : in) {
             const unsigned pick = random() % 4;
             c = pick == 0 ? '\r' : pick == 1 ? '\n' : static_cast<char>(random() % 256);
