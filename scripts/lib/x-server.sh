@@ -10,6 +10,9 @@
 start_x_server() {
     local work=$1 screen=$2
     shift 2
+    # The redirection empties the file only in the new process, perhaps after the wait below
+    # has looked: an earlier server's number must not be read there.
+    rm -f "$work/x-display"
     Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset "$@" \
         3>"$work/x-display" >"$work/x-server.log" 2>&1 &
     x_server_pid=$!

@@ -8,7 +8,7 @@ artifacts=$2
 mkdir -p "$artifacts"
 work=$(mktemp -d)
 app=""
-cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; stop_x_server; rm -rf "$work"; }
+cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null || true; stop_x_server; rm -rf "$work"; }
 trap cleanup EXIT
 # shellcheck source=../../scripts/lib/x-server.sh
 . "$(dirname "$0")/../../scripts/lib/x-server.sh"

@@ -13,8 +13,8 @@ screen_h=1024
 wm_pid=""
 app=""
 cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     stop_x_server
     rm -rf "$work"
 }
