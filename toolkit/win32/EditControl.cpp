@@ -114,20 +114,21 @@ void EditControl::replaceSelection(std::string_view bytes)
     ::SendMessageW(edit_, EM_REPLACESEL, TRUE, LPARAM(units.c_str()));
 }
 
+// A line break always ends a row, so only an offset just before a row's start can lie inside
+// one: for any other the answer costs two messages. Only then are the characters read, up to the
+// two in question. (The control's own buffer, from EM_GETHANDLE, would then belong to us and
+// outlive the control.)
 bool EditControl::splitsLineBreak(std::size_t offset) const
 {
     if (offset == 0 || offset >= std::size_t(::GetWindowTextLengthW(edit_)))
         return false;
-    // A multi-line control in our own process hands out its buffer; locked, it stays put.
-    const auto buffer = reinterpret_cast<HLOCAL>(::SendMessageW(edit_, EM_GETHANDLE, 0, 0));
-    const auto* units = buffer ? static_cast<const wchar_t*>(::LocalLock(buffer)) : nullptr;
-    if (!units) {
-        const std::string bytes = text();
-        return bytes[offset - 1] == '\r' && bytes[offset] == '\n';
-    }
-    const bool splits = units[offset - 1] == L'\r' && units[offset] == L'\n';
-    ::LocalUnlock(buffer);
-    return splits;
+    const std::size_t next = offset + 1;
+    const LRESULT row = ::SendMessageW(edit_, EM_LINEFROMCHAR, WPARAM(next), 0);
+    if (std::size_t(::SendMessageW(edit_, EM_LINEINDEX, WPARAM(row), 0)) != next)
+        return false;
+    std::wstring units(next + 1, L'\0');
+    units.resize(std::size_t(::GetWindowTextW(edit_, units.data(), int(units.size()))));
+    return units.size() == next && units[offset - 1] == L'\r' && units[offset] == L'\n';
 }
 
 std::pair<std::size_t, std::size_t> EditControl::selection() const

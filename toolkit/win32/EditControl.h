@@ -31,8 +31,8 @@ public:
     // The selection replaced, undoably; the caret after the new bytes.
     void replaceSelection(std::string_view bytes);
 
-    // Whether offset lies between the CR and the LF of a line break. Reads those two
-    // characters where the control keeps them, not the whole text.
+    // Whether offset lies between the CR and the LF of a line break; the whole text is never
+    // read for it.
     bool splitsLineBreak(std::size_t offset) const;
 
     std::pair<std::size_t, std::size_t> selection() const;

@@ -176,7 +176,8 @@ void TMemo::setSelStart(std::int64_t offset)
 void TMemo::setSelLength(std::int64_t count)
 {
     const std::size_t start = platform_->edit().selection().first;
-    const std::size_t end = count <= 0 ? start : heldOffset(platform_->edit(), std::int64_t(start) + count);
+    const std::size_t end =
+        count <= 0 ? start : heldOffset(platform_->edit(), std::int64_t(start) + count);
     platform_->edit().select(start, end);
 }
 

@@ -81,6 +81,23 @@ TEST_F(MemoBytes, OffsetsAreBytesAndNeverFallInsideALineBreak)
     }
 }
 
+// A long line wraps into rows: every offset in it, row starts and the offsets before them
+// included, is kept as it is; only the one inside the line break is moved to its CR.
+TEST_F(MemoBytes, OffsetsInAWrappedLineAreKeptAsTheyAre)
+{
+    std::string line;
+    for (int word = 0; word < 60; ++word)
+        line += word % 7 == 0 ? "ord " : "o";
+    line += std::string(200, 'x');
+    memo.setText(line + "\r\nslut");
+    ASSERT_GT(::SendMessageW(forms.edit(), EM_GETLINECOUNT, 0, 0), 3) << "the line must wrap";
+    for (std::int64_t offset = 0; offset <= memo.byteLength(); ++offset) {
+        memo.setSelStart(offset);
+        const std::int64_t expected = offset == std::int64_t(line.size()) + 1 ? offset - 1 : offset;
+        ASSERT_EQ(memo.SelStart(), expected) << offset;
+    }
+}
+
 TEST_F(MemoBytes, ReplacingTheSelectionLeavesTheCaretAfterTheNewBytes)
 {
     memo.setText("<p>ord</p>");
