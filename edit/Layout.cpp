@@ -36,7 +36,8 @@ struct RowSoFar {
 
 // Where the row that starts at from ends, for the bytes byteAt(i), i in [so.next, end).
 template <typename ByteAt>
-std::size_t scanRow(const LayoutMetrics& metrics, ByteAt byteAt, std::size_t from, RowSoFar so, std::size_t end)
+std::size_t scanRow(const LayoutMetrics& metrics, ByteAt byteAt, std::size_t from, RowSoFar so,
+                    std::size_t end)
 {
     for (std::size_t i = so.next; i < end; ++i) {
         const unsigned char byte = byteAt(i);
@@ -52,7 +53,8 @@ std::size_t scanRow(const LayoutMetrics& metrics, ByteAt byteAt, std::size_t fro
 
 // Eight bytes at a time while all eight fit and none is a tab: no advance can be negative, so
 // none of them can end the row. The row's last bytes are then taken one by one.
-RowSoFar wholeBlocks(const LayoutMetrics& metrics, const unsigned char* bytes, std::size_t from, std::size_t end)
+RowSoFar wholeBlocks(const LayoutMetrics& metrics, const unsigned char* bytes, std::size_t from,
+                     std::size_t end)
 {
     constexpr std::size_t block = 8;
     RowSoFar so{from};

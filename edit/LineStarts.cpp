@@ -35,7 +35,8 @@ struct StretchScan {
 // of a CR shifted on by one. A page of short lines costs no call per line, as memchr would.
 // The stretch [from, to) starts on a block; it is the text's end or ends on one. Its starts are
 // given room for the lines expected; the text's first line start, 0, leads the first stretch's.
-StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to, std::size_t expected)
+StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to,
+                        std::size_t expected)
 {
     StretchScan found;
     SplitVector<ByteOffset>& starts = found.starts;
@@ -99,7 +100,8 @@ LineStarts scanLineStarts(std::string_view text)
             // No thread to be had: one scan does it all.
         }
     }
-    StretchScan first = scanStretch(text, 0, second.valid() ? half : text.size(), expectedLines(text));
+    StretchScan first =
+        scanStretch(text, 0, second.valid() ? half : text.size(), expectedLines(text));
     LineStarts found{std::move(first.starts), !first.alone};
     if (second.valid()) {
         const StretchScan rest = second.get();

@@ -36,7 +36,8 @@ void walk(std::string_view bytes, const LeadByteTable& leadBytes, Emit&& emit)
 }
 
 // Calls atBreakByte(i) for each CR and LF in the bytes, in order, sixty-four bytes at a time.
-template <typename AtBreakByte> void forEachBreakByte(std::string_view bytes, AtBreakByte atBreakByte)
+template <typename AtBreakByte>
+void forEachBreakByte(std::string_view bytes, AtBreakByte atBreakByte)
 {
     const auto visit = [&](const char* block, std::size_t base) {
         const BreakBits bits = breakBitsOf(block);
@@ -56,7 +57,9 @@ template <typename AtBreakByte> void forEachBreakByte(std::string_view bytes, At
 std::string convertSingleByte(std::string_view bytes)
 {
     const std::size_t n = bytes.size();
-    const auto crLfAt = [&](std::size_t i) { return bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n'; };
+    const auto crLfAt = [&](std::size_t i) {
+        return bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n';
+    };
     std::size_t size = n;
     forEachBreakByte(bytes, [&](std::size_t i) {
         if (bytes[i] == '\r' ? !crLfAt(i) : i == 0 || bytes[i - 1] != '\r')

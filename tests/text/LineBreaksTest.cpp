@@ -37,7 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"no_final_break", "a\r\nb", "a\r\nb"},
                     Case{"bom_bytes", "\xEF\xBB\xBFx\n", "\xEF\xBB\xBFx\r\n"},
                     Case{"nul_kept", "a\0b\nc"s, "a\0b\r\nc"s},
-                    Case{"high_bytes", "\xE5\xE4\xF6\x0A", "\xE5\xE4\xF6\r\n"}),
+                    Case{"high_bytes", "\xE5\xE4\xF6\x0A", "\xE5\xE4\xF6\r\n"},
+                    Case{"long_runs",
+                         std::string(200, 'a') + "\n" + std::string(150, 'b') + "\r" +
+                             std::string(70, 'c'),
+                         std::string(200, 'a') + "\r\n" + std::string(150, 'b') + "\r\n" +
+                             std::string(70, 'c')}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(LineBreakConversionMultiByte, LeadByteKeepsItsTrailByte)
