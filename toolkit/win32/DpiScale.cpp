@@ -18,6 +18,19 @@ int dpiOf(HWND window)
     return dpi > 0 ? dpi : designDpi;
 }
 
+int DesignedRect::*designedField(std::string_view property)
+{
+    if (property == "Left")
+        return &DesignedRect::left;
+    if (property == "Top")
+        return &DesignedRect::top;
+    if (property == "Width")
+        return &DesignedRect::width;
+    if (property == "Height")
+        return &DesignedRect::height;
+    return nullptr;
+}
+
 void placeScaled(HWND window, const DesignedRect& designed, int dpi)
 {
     ::SetWindowPos(window, nullptr, scaled(designed.left, dpi), scaled(designed.top, dpi), scaled(designed.width, dpi),

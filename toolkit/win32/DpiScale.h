@@ -3,6 +3,8 @@
 // size and font height is scaled by the ratio of densities.
 #include <windows.h>
 
+#include <string_view>
+
 namespace skrivia::win32 {
 
 inline constexpr int designDpi = 96;
@@ -22,6 +24,9 @@ struct DesignedRect {
     int width = 0;
     int height = 0;
 };
+
+// Where a description's Left, Top, Width or Height goes; null for any other property.
+int DesignedRect::*designedField(std::string_view property);
 
 // Moves the window to the designed rectangle, scaled to the density.
 void placeScaled(HWND window, const DesignedRect& designed, int dpi);

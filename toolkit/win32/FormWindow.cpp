@@ -84,27 +84,9 @@ void FormWindow::setCaption(const std::wstring& caption)
     ::SetWindowTextW(window_, caption.c_str());
 }
 
-void FormWindow::setLeft(int left)
+void FormWindow::setDesigned(int DesignedRect::*field, int value)
 {
-    designed_.left = left;
-    place();
-}
-
-void FormWindow::setTop(int top)
-{
-    designed_.top = top;
-    place();
-}
-
-void FormWindow::setWidth(int width)
-{
-    designed_.width = width;
-    place();
-}
-
-void FormWindow::setHeight(int height)
-{
-    designed_.height = height;
+    designed_.*field = value;
     place();
 }
 

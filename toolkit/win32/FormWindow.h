@@ -55,10 +55,7 @@ public:
     int dpi() const { return dpi_; }
 
     void setCaption(const std::wstring& caption);
-    void setLeft(int left);
-    void setTop(int top);
-    void setWidth(int width);
-    void setHeight(int height);
+    void setDesigned(int DesignedRect::*field, int value);
     void setFontName(const std::wstring& name);
     void setFontHeight(int height);
     HFONT font() const { return font_.handle(); }

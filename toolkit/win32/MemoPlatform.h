@@ -17,10 +17,7 @@ public:
     skrivia::win32::EditControl& edit() { return edit_; }
     skrivia::win32::FormWindow& form() { return form_; }
 
-    void setLeft(int left);
-    void setTop(int top);
-    void setWidth(int width);
-    void setHeight(int height);
+    void setDesigned(int skrivia::win32::DesignedRect::*field, int value);
     void setFontName(const std::wstring& name);
     void setFontHeight(int height);
 

@@ -41,14 +41,8 @@ bool TForm::applyProperty(std::string_view name, const DescriptionValue& value)
     skrivia::win32::FormWindow& window = platform_->window();
     if (name == "Caption") {
         window.setCaption(wideFromCodePage(codePageValue(value)));
-    } else if (name == "Left") {
-        window.setLeft(intValue(value));
-    } else if (name == "Top") {
-        window.setTop(intValue(value));
-    } else if (name == "Width") {
-        window.setWidth(intValue(value));
-    } else if (name == "Height") {
-        window.setHeight(intValue(value));
+    } else if (const auto field = skrivia::win32::designedField(name)) {
+        window.setDesigned(field, intValue(value));
     } else if (name == "Color") {
         // The window class paints the button face already.
         if (identifierValue(value) != "clBtnFace")

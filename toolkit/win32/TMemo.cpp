@@ -48,27 +48,9 @@ TMemo::Platform::~Platform()
     ::DestroyWindow(edit_.handle()); // before its font goes
 }
 
-void TMemo::Platform::setLeft(int left)
+void TMemo::Platform::setDesigned(int skrivia::win32::DesignedRect::*field, int value)
 {
-    designed_.left = left;
-    layOut(form_.dpi());
-}
-
-void TMemo::Platform::setTop(int top)
-{
-    designed_.top = top;
-    layOut(form_.dpi());
-}
-
-void TMemo::Platform::setWidth(int width)
-{
-    designed_.width = width;
-    layOut(form_.dpi());
-}
-
-void TMemo::Platform::setHeight(int height)
-{
-    designed_.height = height;
+    designed_.*field = value;
     layOut(form_.dpi());
 }
 
@@ -214,14 +196,8 @@ void TMemo::SaveToFile(const std::filesystem::path& path) const
 bool TMemo::applyProperty(std::string_view name, const DescriptionValue& value)
 {
     Platform& platform = *platform_;
-    if (name == "Left")
-        platform.setLeft(intValue(value));
-    else if (name == "Top")
-        platform.setTop(intValue(value));
-    else if (name == "Width")
-        platform.setWidth(intValue(value));
-    else if (name == "Height")
-        platform.setHeight(intValue(value));
+    if (const auto field = skrivia::win32::designedField(name))
+        platform.setDesigned(field, intValue(value));
     else if (name == "FontName")
         platform.setFontName(skrivia::win32::wideFromUtf8(stringValue(value)));
     else if (name == "FontHeight")
