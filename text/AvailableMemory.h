@@ -1,16 +1,31 @@
 #pragma once
 // How much memory the program may still take before the system must refuse it or end the
-// program: what the machine has free, within the limit of the control group it runs in.
+// program: what the machine has free, within every memory limit of the control groups it runs
+// in.
 #include <cstddef>
+#include <filesystem>
 
 namespace skrivia::text {
 
-// Bytes; the largest size_t where the system does not say.
+// Bytes; the largest size_t where the system does not say. On Linux: the smallest of the
+// kernel's MemAvailable and, for each memory limit on the path from the program's own control
+// group up to the root (cgroup v1 and v2, found through /proc/self/cgroup and
+// /proc/self/mountinfo), that limit less the group's usage. The files are read under root, so
+// that a test can give the program a machine of its own; Windows asks GlobalMemoryStatusEx.
+std::size_t availableMemory(const std::filesystem::path& root);
+// The same under the root that a MemoryRoot names, else "/".
 std::size_t availableMemory();
 
-// The most a load may read, within capacity, when copiesHeld copies of the text live at once at
-// its peak: a share of the memory free, less some room to spare. A text too large for that is
-// refused before it is read, never left to the system's out-of-memory killer.
-std::size_t largestLoad(std::size_t capacity, std::size_t copiesHeld);
+// For tests: while it lives, availableMemory() reads the system's files under this folder.
+class MemoryRoot {
+public:
+    explicit MemoryRoot(std::filesystem::path root);
+    ~MemoryRoot();
+    MemoryRoot(const MemoryRoot&) = delete;
+    MemoryRoot& operator=(const MemoryRoot&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
 
 } // namespace skrivia::text

@@ -1,10 +1,13 @@
 #pragma once
 // A file's bytes where they were read, in a block with free room before them. The document
 // takes the block as its own buffer and the room as its gap: a load then holds the text once.
+#include "LoadLimit.h"
 #include "MemoryBlock.h"
+#include "TextShape.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -14,37 +17,91 @@ struct LoadedBytes {
     MemoryBlock block;
     std::size_t front = 0; // free bytes before the text
     std::size_t size = 0;  // the text's bytes
-    bool exceedsLimit = false; // the file holds more than the limit; size is at most the limit
+    // The file holds more than the limit allows: more bytes than it counts (size is then at
+    // most that count), or a shape that it refused (and size is 0).
+    bool exceedsLimit = false;
+    TextShape shape{}; // of the bytes read, their breaks counted as they came in
 
     std::string_view text() const { return {block.data() + front, size}; }
 };
 
-// What a reader fills: room for the next read after the bytes in, grown by copying into a
-// larger block when it is full.
+// What a reader fills, read after read: room for the next read after the bytes in, grown when
+// it is full; the breaks of each read counted while its bytes are fresh in the cache, and the
+// shape so far put to the limit. A source without a size is read in steps that the limit
+// would still take at the density seen so far, so that one read never takes it far beyond.
 class ReadTarget {
 public:
-    ReadTarget(std::size_t front, std::size_t expected) : loaded_{MemoryBlock(front + expected), front, 0, false} {}
-
-    // Makes room for at least one more byte, doubling; never beyond cap bytes of text.
-    void growTo(std::size_t cap, std::size_t minimumStep)
+    // sized: the source said its size, and expected is room for all of it.
+    ReadTarget(const LoadLimit& limit, std::size_t front, std::size_t expected, bool sized)
+        : limit_(limit), cap_(limit.bytes() == most ? most : limit.bytes() + 1), sized_(sized),
+          loaded_{MemoryBlock(front + std::min(cap_, expected)), front, 0, false, {}}
     {
-        if (free() > 0)
-            return;
-        const std::size_t grown = std::min(cap, std::max(loaded_.size * 2, minimumStep));
-        MemoryBlock block(loaded_.front + grown);
-        std::memcpy(block.data() + loaded_.front, loaded_.text().data(), loaded_.size);
-        loaded_.block = std::move(block);
+    }
+
+    // How many bytes to read next, at most `most` and at least one; 0 once the limit is met.
+    std::size_t nextRead(std::size_t mostBytes)
+    {
+        if (refused_ || loaded_.size >= cap_)
+            return 0;
+        if (free() == 0)
+            loaded_.block.grow(loaded_.front + std::min(cap_, std::max(loaded_.size * 2, firstStep)));
+        std::size_t step = std::min({free(), mostBytes, sized_ ? countedStep : mostBytes});
+        while (!sized_ && limit_.asksShape() && step > firstStep && !limit_.fits(after(step)))
+            step /= 2;
+        return step;
     }
 
     char* end() { return loaded_.block.data() + loaded_.front + loaded_.size; }
-    std::size_t free() const { return loaded_.block.size() - loaded_.front - loaded_.size; }
-    void filled(std::size_t bytes) { loaded_.size += bytes; }
+
+    // Takes the bytes just read in at end(); false once what is in does not fit the limit.
+    bool filled(std::size_t bytes)
+    {
+        counter_.add({end(), bytes});
+        loaded_.size += bytes;
+        refused_ = limit_.asksShape() && !limit_.fits(counter_.shape());
+        return !refused_;
+    }
+
     std::size_t size() const { return loaded_.size; }
 
-    LoadedBytes take() { return std::move(loaded_); }
+    LoadedBytes take()
+    {
+        loaded_.shape = counter_.shape();
+        if (refused_) {
+            loaded_.block = MemoryBlock();
+            loaded_.size = 0;
+            loaded_.exceedsLimit = true;
+        } else if (loaded_.size > limit_.bytes()) {
+            loaded_.size = limit_.bytes();
+            loaded_.exceedsLimit = true;
+        }
+        return std::move(loaded_);
+    }
 
 private:
+    static constexpr std::size_t most = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t firstStep = 64 * 1024;
+    // A file of known size is read this much at a time: each read's breaks are counted while
+    // its bytes are still in the processor's cache.
+    static constexpr std::size_t countedStep = 256 * 1024;
+
+    std::size_t free() const { return loaded_.block.size() - loaded_.front - loaded_.size; }
+
+    // The shape the text would have after step more bytes like those so far.
+    TextShape after(std::size_t step) const
+    {
+        const TextShape now = counter_.shape();
+        const double growth = now.bytes == 0 ? 1.0 : double(now.bytes + step) / double(now.bytes);
+        return {now.bytes + step, std::size_t(double(now.crLfBreaks) * growth),
+                std::size_t(double(now.loneBreaks) * growth)};
+    }
+
+    const LoadLimit& limit_;
+    std::size_t cap_; // one byte beyond the limit: reading it shows the limit passed
+    bool sized_;
     LoadedBytes loaded_;
+    BreakCounter counter_;
+    bool refused_ = false;
 };
 
 } // namespace skrivia::text

@@ -26,9 +26,18 @@ public:
     char* data() const { return data_; }
     std::size_t size() const { return size_; }
 
+    // Makes the block hold bytes, more than it does, with its bytes as they were. A block of
+    // many megabytes grows where the system can move its pages rather than copy them (mremap
+    // on Linux); data() may change. Raises std::bad_alloc and leaves the block as it was when
+    // the memory cannot be had.
+    void grow(std::size_t bytes);
+
 private:
+    void release() noexcept;
+
     char* data_ = nullptr;
     std::size_t size_ = 0;
+    bool mapped_ = false; // its own pages from the system, which can grow without a copy
 };
 
 // The same memory for a standard container whose elements may grow to megabytes, such as the

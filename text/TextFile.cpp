@@ -64,7 +64,7 @@ std::string displayPath(const std::filesystem::path& path)
     return displayText(path.native());
 }
 
-FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit,
+FileBytes readTextFile(const std::filesystem::path& path, const LoadLimit& limit,
                        std::chrono::milliseconds idleLimit)
 {
     const LoadedBytes loaded = loadTextFile(path, limit, [](std::size_t) { return std::size_t(0); }, idleLimit);

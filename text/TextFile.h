@@ -20,21 +20,29 @@ struct FileBytes {
 // gives up on it.
 inline constexpr std::chrono::milliseconds sourceIdleLimit = std::chrono::seconds(10);
 
-// Reads every byte of the file, but never more than limit + 1 bytes, so that an endless source
-// cannot eat the memory; a plain file larger than the limit is refused by its size, before a
-// byte is read (bytes then stays empty). Others may read the file meanwhile, not write it,
-// where the platform allows that: a file that someone holds locked for writing is refused. A
-// FIFO that has no writer reads as an empty file rather than waiting for one, and one whose
-// writer sends nothing for idleLimit ends the load. Raises Error("Cannot open file <path>")
-// when it cannot be opened or read.
-FileBytes readTextFile(const std::filesystem::path& path, std::size_t limit,
+// Reads every byte of the file, but never more than the limit allows, so that an endless
+// source cannot eat the memory: at most limit.bytes() + 1 bytes, and, where the limit asks
+// about shapes, only while the bytes so far, their breaks counted as they come in, fit it. A
+// plain file larger than the limit, or whose samples spread over it show a shape that does not
+// fit, is refused before a byte is read (bytes then stays empty). Others may read the file
+// meanwhile, not write it, where the platform allows that: a file that someone holds locked for
+// writing is refused. A FIFO that has no writer reads as an empty file rather than waiting for
+// one, and one whose writer sends nothing for idleLimit ends the load. Raises
+// Error("Cannot open file <path>") when it cannot be opened or read.
+//
+// What is not bounded: a plain file whose read blocks, on a network or FUSE file system that
+// has stalled. The system offers no read of a plain file that can be given up: poll() calls it
+// readable at once and O_NONBLOCK does not apply to it, and a read left running on a thread of
+// its own could neither be stopped nor be given memory that is safe to free. The window then
+// waits for as long as the file system does.
+FileBytes readTextFile(const std::filesystem::path& path, const LoadLimit& limit,
                        std::chrono::milliseconds idleLimit = sourceIdleLimit);
 
 // The same, read into a block with free room before the bytes, for a reader that keeps them
 // where they lie: frontRoom gives that room from the size the file says it has (0 when it says
-// none). Nothing is copied after the read.
+// none). Nothing is copied after the read. The result tells the shape of what was read.
 using FrontRoom = std::size_t (*)(std::size_t expectedBytes);
-LoadedBytes loadTextFile(const std::filesystem::path& path, std::size_t limit, FrontRoom frontRoom,
+LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& limit, FrontRoom frontRoom,
                          std::chrono::milliseconds idleLimit = sourceIdleLimit);
 
 // Puts exactly these bytes in the file. The file is replaced only once every byte is safely on

@@ -95,18 +95,14 @@ bool awaitInput(int fd, std::chrono::milliseconds idleLimit)
     }
 }
 
-// Reads until end of file or until cap bytes are in; nothing on a read error. A source that may
-// keep us waiting (anything but a regular file) is read without blocking and given idleLimit
-// for each wait.
-std::optional<LoadedBytes> readUpTo(int fd, std::size_t cap, std::size_t sizeHint, std::size_t front,
+// Reads until end of file or until the limit is passed; nothing on a read error. A source that
+// may keep us waiting (anything but a regular file) is read without blocking and given
+// idleLimit for each wait. A regular file's read is not bounded so: see readTextFile.
+std::optional<LoadedBytes> readUpTo(int fd, const LoadLimit& limit, std::size_t sizeHint, std::size_t front,
                                     std::optional<std::chrono::milliseconds> idleLimit)
 {
-    // One byte beyond the size the file claims, so that the read which meets its end needs
-    // no larger buffer; a file that grew meanwhile still gets one.
-    ReadTarget bytes(front, std::min(cap, sizeHint > 0 ? sizeHint + 1 : firstReadSize));
-    while (bytes.size() < cap) {
-        bytes.growTo(cap, firstReadSize);
-        const std::size_t wanted = std::min(bytes.free(), maxTransfer);
+    ReadTarget bytes(limit, front, sizeHint > 0 ? sizeHint : firstReadSize, sizeHint > 0);
+    while (const std::size_t wanted = bytes.nextRead(maxTransfer)) {
         const ssize_t got = ::read(fd, bytes.end(), wanted);
         if (got < 0) {
             if (errno == EINTR)
@@ -116,11 +112,21 @@ std::optional<LoadedBytes> readUpTo(int fd, std::size_t cap, std::size_t sizeHin
                 continue;
             return std::nullopt;
         }
-        if (got == 0)
+        if (got == 0 || !bytes.filled(static_cast<std::size_t>(got)))
             break;
-        bytes.filled(static_cast<std::size_t>(got));
     }
     return bytes.take();
+}
+
+// A regular file's breaks from a few samples, read where they lie without moving the offset.
+TextShape sampledShape(int fd, std::size_t size)
+{
+    return estimatedShape(size, [fd](std::size_t offset, char* into, std::size_t count) {
+        ssize_t got = 0;
+        while ((got = ::pread(fd, into, count, static_cast<off_t>(offset))) < 0 && errno == EINTR) {
+        }
+        return got > 0 ? static_cast<std::size_t>(got) : std::size_t(0);
+    });
 }
 
 // ---- writing ---------------------------------------------------------------------------
@@ -416,7 +422,7 @@ Target locateTarget(const fs::path& path)
 
 } // namespace
 
-LoadedBytes loadTextFile(const std::filesystem::path& path, std::size_t limit, FrontRoom frontRoom,
+LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& limit, FrontRoom frontRoom,
                          std::chrono::milliseconds idleLimit)
 {
     UniqueFd fd = openWithoutWaiting(path, O_RDONLY);
@@ -426,11 +432,12 @@ LoadedBytes loadTextFile(const std::filesystem::path& path, std::size_t limit, F
     if (lockRefused(fd.get(), LOCK_SH))
         cannotOpen(path);
     const bool regular = S_ISREG(st.st_mode) && st.st_size >= 0;
-    // Its size says already that it cannot be held: refused before a byte is read.
-    if (regular && static_cast<unsigned long long>(st.st_size) > limit)
-        return LoadedBytes{MemoryBlock(), 0, 0, true};
-    const std::size_t cap = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
-    // One byte past the size, so that a file of known size ends with one read that finds the end.
+    // Its size, or the breaks its samples promise, say already that it cannot be held: refused
+    // before a byte is read.
+    if (regular && (static_cast<unsigned long long>(st.st_size) > limit.bytes() ||
+                    (limit.asksShape() && !limit.fits(sampledShape(fd.get(), static_cast<std::size_t>(st.st_size))))))
+        return LoadedBytes{MemoryBlock(), 0, 0, true, {}};
+    // One byte past the size, so that a file of known size ends with a read that finds the end.
     const std::size_t sizeHint = regular ? static_cast<std::size_t>(st.st_size) + 1 : 0;
     const std::size_t front = frontRoom(regular ? static_cast<std::size_t>(st.st_size) : 0);
     // Without blocking, a FIFO that has never had a writer reads as its end at once; poll alone
@@ -438,13 +445,9 @@ LoadedBytes loadTextFile(const std::filesystem::path& path, std::size_t limit, F
     if (!regular && !setNonBlocking(fd.get()))
         cannotOpen(path);
     std::optional<LoadedBytes> bytes =
-        readUpTo(fd.get(), cap, sizeHint, front, regular ? std::nullopt : std::optional(idleLimit));
+        readUpTo(fd.get(), limit, sizeHint, front, regular ? std::nullopt : std::optional(idleLimit));
     if (!bytes)
         cannotOpen(path);
-    if (bytes->size > limit) {
-        bytes->size = limit;
-        bytes->exceedsLimit = true;
-    }
     return std::move(*bytes);
 }
 

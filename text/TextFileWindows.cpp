@@ -87,17 +87,15 @@ bool awaitPipe(HANDLE handle, std::chrono::milliseconds idleLimit, DWORD& availa
     }
 }
 
-// Reads until end of file or until cap bytes are in; nothing on a read error, or when a pipe
-// sends nothing for the idle limit. A pipe whose writer has gone reports that as an error,
-// which for us is its end.
-std::optional<LoadedBytes> readUpTo(HANDLE handle, std::size_t cap, std::size_t sizeHint,
+// Reads until end of file or until the limit is passed; nothing on a read error, or when a
+// pipe sends nothing for the idle limit. A pipe whose writer has gone reports that as an
+// error, which for us is its end.
+std::optional<LoadedBytes> readUpTo(HANDLE handle, const LoadLimit& limit, std::size_t sizeHint,
                                     std::size_t front, std::chrono::milliseconds idleLimit)
 {
     const bool pipe = ::GetFileType(handle) == FILE_TYPE_PIPE;
-    ReadTarget bytes(front, std::min(cap, sizeHint > 0 ? sizeHint : firstReadSize));
-    while (bytes.size() < cap) {
-        bytes.growTo(cap, firstReadSize);
-        std::size_t wanted = std::min(bytes.free(), maxTransfer);
+    ReadTarget bytes(limit, front, sizeHint > 0 ? sizeHint : firstReadSize, sizeHint > 0);
+    while (std::size_t wanted = bytes.nextRead(maxTransfer)) {
         DWORD available = 0;
         if (pipe && !awaitPipe(handle, idleLimit, available))
             return std::nullopt;
@@ -109,11 +107,24 @@ std::optional<LoadedBytes> readUpTo(HANDLE handle, std::size_t cap, std::size_t 
                 break;
             return std::nullopt;
         }
-        if (got == 0)
+        if (got == 0 || !bytes.filled(got))
             break;
-        bytes.filled(got);
     }
     return bytes.take();
+}
+
+// A disk file's breaks from a few samples, each read at its offset.
+TextShape sampledShape(HANDLE handle, std::size_t size)
+{
+    return estimatedShape(size, [handle](std::size_t offset, char* into, std::size_t count) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(static_cast<unsigned long long>(offset) >> 32);
+        DWORD got = 0;
+        if (!::ReadFile(handle, into, static_cast<DWORD>(count), &got, &at))
+            return std::size_t(0);
+        return static_cast<std::size_t>(got);
+    });
 }
 
 // The size a file on disk says it has; nothing for anything else.
@@ -440,7 +451,7 @@ std::optional<BY_HANDLE_FILE_INFORMATION> informationOf(HANDLE handle)
 
 } // namespace
 
-LoadedBytes loadTextFile(const std::filesystem::path& path, std::size_t limit, FrontRoom frontRoom,
+LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& limit, FrontRoom frontRoom,
                          std::chrono::milliseconds idleLimit)
 {
     // Sharing read only: others may read it meanwhile, and nobody who writes it may have it
@@ -450,20 +461,21 @@ LoadedBytes loadTextFile(const std::filesystem::path& path, std::size_t limit, F
     if (!handle.valid())
         cannotOpen(path);
     const auto size = sizeOf(handle.get());
-    // Its size says already that it cannot be held: refused before a byte is read.
-    if (size && *size > limit)
-        return LoadedBytes{MemoryBlock(), 0, 0, true};
-    const std::size_t cap = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
+    // Its size, or the breaks its samples promise, say already that it cannot be held: refused
+    // before a byte is read.
+    if (size && (*size > limit.bytes() ||
+                 (limit.asksShape() && !limit.fits(sampledShape(handle.get(), static_cast<std::size_t>(*size))))))
+        return LoadedBytes{MemoryBlock(), 0, 0, true, {}};
+    // The samples' reads moved the file's offset: the load starts from the first byte.
+    LARGE_INTEGER start{};
+    if (size && !::SetFilePointerEx(handle.get(), start, nullptr, FILE_BEGIN))
+        cannotOpen(path);
     // One byte past the size, so that the last read finds the end at once.
     const std::size_t sizeHint = size ? static_cast<std::size_t>(*size) + 1 : 0;
     const std::size_t front = frontRoom(size ? static_cast<std::size_t>(*size) : 0);
-    std::optional<LoadedBytes> bytes = readUpTo(handle.get(), cap, sizeHint, front, idleLimit);
+    std::optional<LoadedBytes> bytes = readUpTo(handle.get(), limit, sizeHint, front, idleLimit);
     if (!bytes)
         cannotOpen(path);
-    if (bytes->size > limit) {
-        bytes->size = limit;
-        bytes->exceedsLimit = true;
-    }
     return std::move(*bytes);
 }
 

@@ -7,6 +7,7 @@
 #include "text/AvailableMemory.h"
 #include "text/Error.h"
 #include "text/LineBreaks.h"
+#include "text/LoadCost.h"
 #include "text/TextFile.h"
 
 #include <QFont>
@@ -15,9 +16,6 @@
 #include <new>
 
 namespace {
-
-// A load holds the file's bytes, their converted copy and the document at once.
-constexpr std::size_t loadCopiesHeld = 3;
 
 [[noreturn]] void exceedsCapacity()
 {
@@ -115,25 +113,37 @@ void TMemo::SetFocus()
     platform_->edit().setFocus(Qt::OtherFocusReason);
 }
 
+// A file is read while it is within the capacity and what its load would hold at its peak fits
+// in the memory available now; its converted text must then be within the capacity too.
 void TMemo::LoadFromFile(const std::filesystem::path& path)
 {
-    skrivia::text::LoadedBytes file;
+    namespace text = skrivia::text;
+    const std::size_t documentLength = platform_->edit().editor().document().length();
+    const std::size_t room = text::loadRoom(text::availableMemory());
+    const text::LoadLimit limit(capacity(), [documentLength, room](const text::TextShape& shape) {
+        return text::editorLoadPeak(shape, documentLength, &skrivia::edit::Document::spareFor) <= room;
+    });
+    text::LoadedBytes file;
     skrivia::edit::LineStarts lines;
     std::string converted;
+    bool convert = false;
     try {
-        file = skrivia::text::loadTextFile(path, skrivia::text::largestLoad(capacity(), loadCopiesHeld),
-                                           &skrivia::edit::Document::spareFor);
+        file = text::loadTextFile(path, limit, &skrivia::edit::Document::spareFor);
         if (file.exceedsLimit || file.size > capacity())
             exceedsCapacity();
-        lines = skrivia::edit::scanLineStarts(file.text());
-        if (!lines.onlyCrLf) {
-            converted = skrivia::text::convertLineBreaks(file.text());
-            file = skrivia::text::LoadedBytes();
+        // The read counted its breaks: a text with lone ones is converted without a scan first.
+        if (file.shape.loneBreaks == 0)
+            lines = skrivia::edit::scanLineStarts(file.text());
+        convert = file.shape.loneBreaks > 0 || !lines.onlyCrLf;
+        if (convert) {
+            lines = skrivia::edit::LineStarts();
+            converted = text::convertLineBreaks(file.text());
+            file = text::LoadedBytes();
         }
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
-    if (!lines.onlyCrLf) {
+    if (convert) {
         if (converted.size() > capacity())
             exceedsCapacity();
         replaceAll(std::move(converted));

@@ -7,6 +7,7 @@
 #include "text/AvailableMemory.h"
 #include "text/Error.h"
 #include "text/LineBreaks.h"
+#include "text/LoadCost.h"
 #include "text/TextFile.h"
 
 #include <algorithm>
@@ -20,10 +21,6 @@ constexpr int editId = 100;
 {
     throw skrivia::text::Error("Text exceeds memo capacity");
 }
-
-// A load holds the file's bytes, their converted copy, the control's UTF-16 text (two bytes a
-// character) and the text before it at once.
-constexpr std::size_t loadCopiesHeld = 6;
 
 // An offset between the CR and the LF of a line break means that CR; one beyond the text, its end.
 std::size_t heldOffset(const skrivia::win32::EditControl& edit, std::int64_t offset)
@@ -169,12 +166,19 @@ void TMemo::SetFocus()
     ::SetFocus(platform_->edit().handle());
 }
 
+// A file is read while it is within the capacity and what its load would hold at its peak fits
+// in the memory available now; its converted text must then be within the capacity too.
 void TMemo::LoadFromFile(const std::filesystem::path& path)
 {
+    namespace text = skrivia::text;
+    const std::size_t documentLength = std::size_t(::GetWindowTextLengthW(platform_->edit().handle()));
+    const std::size_t room = text::loadRoom(text::availableMemory());
+    const text::LoadLimit limit(capacity(), [documentLength, room](const text::TextShape& shape) {
+        return text::systemEditLoadPeak(shape, documentLength) <= room;
+    });
     std::string converted;
     try {
-        const skrivia::text::LoadedBytes file = skrivia::text::loadTextFile(
-            path, skrivia::text::largestLoad(capacity(), loadCopiesHeld), [](std::size_t) { return std::size_t(0); });
+        const text::LoadedBytes file = text::loadTextFile(path, limit, [](std::size_t) { return std::size_t(0); });
         if (file.exceedsLimit || file.size > capacity())
             exceedsCapacity();
         const std::string_view held = skrivia::text::withCrLfBreaks(file.text(), converted);

@@ -1,0 +1,32 @@
+#pragma once
+// What a load holds at its peak beyond what the program held before it, from the shape of the
+// text and the length of the document it replaces. Each is a model of what the edit area does
+// with the bytes, phase by phase, taking the largest phase; the numbers were checked against
+// the peaks measured for files of long lines, of short ones, and of nothing but breaks.
+#include "TextShape.h"
+
+#include <cstddef>
+
+namespace skrivia::text {
+
+// The document's gap in front of a text of this many bytes.
+using GapFor = std::size_t (*)(std::size_t bytes);
+
+// The length of the text once every break is CR LF.
+std::size_t convertedLength(const TextShape& shape);
+
+// Our own edit control (edit/): the file read behind its gap, then either its line starts
+// (every break already CR LF) or its conversion, whose line starts are found and which is
+// copied behind a gap of its own; and throughout, the old text kept for undo.
+std::size_t editorLoadPeak(const TextShape& shape, std::size_t documentLength, GapFor gapFor);
+
+// The system's edit control (Windows): the file and its converted copy, the copy as UTF-16
+// for the control and the control's own UTF-16 text and line table, and the old text read
+// back in case the control refuses the new one.
+std::size_t systemEditLoadPeak(const TextShape& shape, std::size_t documentLength);
+
+// What a load may take of the memory available: all of it but room for the rest of the
+// program to go on.
+std::size_t loadRoom(std::size_t available);
+
+} // namespace skrivia::text
