@@ -14,6 +14,7 @@
 #include "text/Error.h"
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -222,6 +223,61 @@ TEST_F(EndlessSource, AFileBeyondTheFreeMemoryIsRefusedBeforeItIsRead)
     const std::string error = errorOf([&] { Form1->Memo1->LoadFromFile(nativePath(sparse)); });
     expectMemoryBounded();
     expectRefusedAndKept(error);
+}
+
+// A machine of the test's own with little memory free, through the memory seam: the check
+// before a load must count the line index and the conversion, not the bytes alone.
+class LittleMemory : public HostileContent {
+protected:
+    static constexpr std::size_t available = 64 * megabyte + 48 * megabyte; // 48 MB above the spare
+
+    void SetUp() override
+    {
+        HostileContent::SetUp();
+        QDir(folder()).mkpath("machine/proc");
+        writeBytes(path("machine/proc/meminfo"),
+                   "MemAvailable:   " + std::to_string(available / 1024) + " kB\n");
+        root_ = std::make_unique<skrivia::text::MemoryRoot>(nativeOf(path("machine")));
+        keepDocument(TMemo::defaultCapacity);
+    }
+    void TearDown() override
+    {
+        root_.reset();
+        HostileContent::TearDown();
+    }
+
+private:
+    std::unique_ptr<skrivia::text::MemoryRoot> root_;
+};
+
+// 8 MB of nothing but LF would hold some 140 MB at its peak: refused. 8 MB of long lines
+// holds little more than its bytes: loaded.
+TEST_F(LittleMemory, AFileOfBreaksIsRefusedAndOneOfLongLinesOfTheSameSizeLoads)
+{
+    writeBytes(path("breaks"), std::string(8 * megabyte, '\n'));
+    expectRefusedAndKept(errorOf([&] { Form1->Memo1->LoadFromFile(nativePath(path("breaks"))); }));
+
+    const std::string lines = repeated(std::string(1022, 'x') + "\r\n", 8 * 1024);
+    writeBytes(path("lines"), lines);
+    ASSERT_EQ(errorOf([&] { Form1->Memo1->LoadFromFile(nativePath(path("lines"))); }), "");
+    EXPECT_TRUE(Form1->Memo1->Text().str() == lines);
+}
+
+// Within the capacity, an endless source is refused once it passes what the memory holds, and
+// soon: the test's memory is small, so the reads stop after some 40 MB.
+TEST_F(LittleMemory, AnEndlessSourceIsRefusedByTheMemoryItWouldTake)
+{
+    const QString fifo = path("fifo");
+    ASSERT_TRUE(makeFifo(fifo));
+    {
+        EndlessWriter writer(fifo, "y\n");
+        ASSERT_TRUE(writer.running());
+        const std::string error = errorOf([&] { Form1->Memo1->LoadFromFile(nativePath(fifo)); });
+        writer.stop();
+        expectRefusedAndKept(error);
+    }
+    expectRefusedAndKept(
+        errorOf([&] { Form1->Memo1->LoadFromFile(nativePath(QString::fromLatin1("/dev/zero"))); }));
 }
 
 } // namespace

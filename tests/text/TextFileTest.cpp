@@ -5,13 +5,16 @@
 #include "PosixTestFiles.h"
 #include "TestFiles.h"
 #include "text/Error.h"
+#include "text/LoadCost.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <sys/file.h>
 
@@ -224,6 +227,110 @@ TEST(DisplayPath, IsThePathAsGiven)
                            "not UTF-8 \xff\xfe", "%s %n <b>"};
     for (const char* path : cases)
         EXPECT_EQ(displayPath(path), path);
+}
+
+// A limit that takes what the cost model says fits in room bytes, as the edit area builds it,
+// and remembers the largest shape it was asked about.
+struct ShapeLimit {
+    std::size_t room;
+    TextShape largest{};
+
+    LoadLimit limit()
+    {
+        return LoadLimit(noLimit, [this](const TextShape& shape) {
+            largest.bytes = std::max(largest.bytes, shape.bytes);
+            largest.loneBreaks = std::max(largest.loneBreaks, shape.loneBreaks);
+            return editorLoadPeak(shape, 0, [](std::size_t bytes) { return bytes / 64; }) <= room;
+        });
+    }
+};
+
+constexpr std::size_t MB = std::size_t(1) << 20;
+
+// Of two files of the same size, the one of lone breaks only would need more than the room
+// for its line index and its conversion, and is refused by its samples before it is read; the
+// one of long lines is read whole, with its breaks counted.
+TEST_F(TextFileRead, AFileIsRefusedByItsShapeAndOneOfLongLinesOfTheSameSizeIsRead)
+{
+    const std::size_t size = 8 * MB;
+    std::string longLines;
+    while (longLines.size() < size)
+        longLines += std::string(1022, 'x') + "\r\n";
+    longLines.resize(size);
+    writeRaw(dir / "breaks", std::string(size, '\n'));
+    writeRaw(dir / "long", longLines);
+
+    ShapeLimit breaks{40 * MB};
+    const LoadedBytes refused = loadTextFile(dir / "breaks", breaks.limit(), [](std::size_t) { return std::size_t(0); });
+    EXPECT_TRUE(refused.exceedsLimit);
+    EXPECT_EQ(refused.size, 0u);
+    EXPECT_EQ(breaks.largest.bytes, size);
+    EXPECT_GT(breaks.largest.loneBreaks, size / 2); // the samples' estimate, before any read
+
+    ShapeLimit lines{40 * MB};
+    const LoadedBytes read = loadTextFile(dir / "long", lines.limit(), [](std::size_t) { return std::size_t(0); });
+    EXPECT_FALSE(read.exceedsLimit);
+    EXPECT_TRUE(read.text() == longLines);
+    EXPECT_EQ(read.shape.crLfBreaks, size / 1024);
+    EXPECT_EQ(read.shape.loneBreaks, 0u);
+}
+
+// Samples can miss a dense region: the breaks counted as the bytes come in refuse the file
+// all the same, and nothing of it is kept.
+TEST_F(TextFileRead, BreaksThatTheSamplesMissAreCountedDuringTheRead)
+{
+    const std::size_t size = 64 * MB;
+    std::string text(size, 'x');
+    // Between the first sample and the second, which lie a fifteenth of the file apart.
+    std::fill_n(text.begin() + std::ptrdiff_t(size / 30), 2 * MB, '\n');
+    writeRaw(dir / "dense", text);
+
+    ShapeLimit limit{100 * MB};
+    const LoadedBytes read = loadTextFile(dir / "dense", limit.limit(), [](std::size_t) { return std::size_t(0); });
+    EXPECT_TRUE(read.exceedsLimit);
+    EXPECT_EQ(read.size, 0u);
+    EXPECT_GE(limit.largest.loneBreaks, 2 * MB);
+}
+
+// A source without a size is refused as soon as what it sent would not fit, long before the
+// byte limit, and what it took is about the room, not more.
+TEST_F(TextFileRead, AnEndlessSourceIsRefusedOnceItsShapeNoLongerFits)
+{
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Fd keeper(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+    Fd writer(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    ASSERT_GE(writer.get(), 0);
+    ASSERT_EQ(::fcntl(writer.get(), F_SETFL, 0), 0);
+    IgnoreBrokenPipe ignoreBrokenPipe;
+    const std::string yes = [] {
+        std::string lines;
+        for (int i = 0; i < 2048; ++i)
+            lines += "y\n";
+        return lines;
+    }();
+    std::thread writing([&] {
+        while (::write(writer.get(), yes.data(), yes.size()) > 0) {
+        }
+    });
+    ShapeLimit fed{32 * MB};
+    const LoadedBytes fromFifo = loadTextFile(fifo, fed.limit(), [](std::size_t) { return std::size_t(0); });
+    keeper.close();
+    writer.close();
+    writing.join();
+
+    ShapeLimit zeros{32 * MB};
+    const LoadedBytes fromZero = loadTextFile("/dev/zero", zeros.limit(), [](std::size_t) { return std::size_t(0); });
+
+    for (const auto& [name, read] : {std::pair("fifo", &fromFifo), std::pair("/dev/zero", &fromZero)}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(read->exceedsLimit);
+        EXPECT_EQ(read->size, 0u);
+        EXPECT_LT(read->shape.bytes, 32 * MB);
+        EXPECT_GT(read->shape.bytes, 0u);
+    }
+    // Each byte of "y\n" costs far more than one of NULs: it stopped far sooner.
+    EXPECT_LT(fromFifo.shape.bytes * 4, fromZero.shape.bytes);
 }
 
 } // namespace
