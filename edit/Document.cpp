@@ -82,6 +82,43 @@ bool Document::splitsBreak(ByteOffset offset) const
     return offset > 0 && offset < length() && bytes_[offset - 1] == CR && bytes_[offset] == LF;
 }
 
+namespace {
+
+// The CR LFs within bytes, each given to found as the offset after its LF.
+template <typename Found> void forEachCrLf(std::string_view bytes, Found found)
+{
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* cr = bytes.data(); cr < end;) {
+        cr = static_cast<const char*>(std::memchr(cr, CR, std::size_t(end - cr)));
+        if (!cr)
+            break;
+        ++cr;
+        if (cr < end && *cr == LF)
+            found(std::size_t(cr + 1 - bytes.data()));
+    }
+}
+
+} // namespace
+
+std::size_t Document::lineStartsAddedBy(std::string_view bytes)
+{
+    std::size_t count = 2;
+    forEachCrLf(bytes, [&count](std::size_t) { ++count; });
+    return count;
+}
+
+void Document::reserve(std::size_t peakLength, std::size_t bytes, std::size_t lineStarts)
+{
+    if (bytes > 0 && peakLength > capacity_)
+        exceedsCapacity();
+    try {
+        bytes_.reserve(bytes);
+        lines_.reserve(lineStarts);
+    } catch (const std::bad_alloc&) {
+        exceedsCapacity();
+    }
+}
+
 void Document::insert(ByteOffset at, std::string_view bytes)
 {
     assert(at <= length());
@@ -91,28 +128,28 @@ void Document::insert(ByteOffset at, std::string_view bytes)
         exceedsCapacity();
 
     // The breaks the new bytes bring: a CR LF within them, or one formed with a neighbour.
-    std::vector<ByteOffset> starts;
-    if (at > 0 && bytes_[at - 1] == CR && bytes.front() == LF)
-        starts.push_back(at + 1);
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-        if (bytes[i] == CR && bytes[i + 1] == LF)
-            starts.push_back(at + i + 2);
-    }
-    if (bytes.back() == CR && at < length() && bytes_[at] == LF)
-        starts.push_back(at + bytes.size() + 1);
+    const bool joinsBefore = at > 0 && bytes_[at - 1] == CR && bytes.front() == LF;
+    const bool joinsAfter = bytes.back() == CR && at < length() && bytes_[at] == LF;
+    std::size_t added = (joinsBefore ? 1 : 0) + (joinsAfter ? 1 : 0);
+    forEachCrLf(bytes, [&added](std::size_t) { ++added; });
     const bool splits = splitsBreak(at); // the line after the CR loses its start
+    reserve(length() + bytes.size(), bytes.size(), added);
 
+    // Nothing below raises.
     const LineNumber line = lines_.lineOf(at);
-    try {
-        bytes_.insert(at, asSpan(bytes));
-    } catch (const std::bad_alloc&) {
-        exceedsCapacity();
-    }
+    bytes_.insert(at, asSpan(bytes));
     if (splits)
         lines_.remove(line + 1, 1);
     lines_.shiftAfter(line, bytes.size());
-    lines_.insertAfter(line, starts);
-    notify({at, 0, bytes.size(), line, splits ? 1u : 0u, starts.size()});
+    lines_.insertAfter(line, added, [&](std::span<ByteOffset> starts) {
+        auto next = starts.begin();
+        if (joinsBefore)
+            *next++ = at + 1;
+        forEachCrLf(bytes, [&](std::size_t after) { *next++ = at + after; });
+        if (joinsAfter)
+            *next = at + bytes.size() + 1;
+    });
+    notify({at, 0, bytes.size(), line, splits ? 1u : 0u, added});
 }
 
 void Document::erase(ByteOffset from, ByteOffset to)
@@ -124,15 +161,18 @@ void Document::erase(ByteOffset from, ByteOffset to)
     const LineNumber line = lines_.lineOf(from);
     // The lines whose breaks lie in the range, and the one after a CR LF whose CR is its end.
     const std::size_t removed = lines_.lineOf(to) - line + (splitsBreak(to) ? 1 : 0);
-    // The bytes on either side may meet as a new CR LF.
+    // The bytes on either side may meet as a new CR LF; its start takes the room of a removed
+    // one, or room made first.
     const bool joins = from > 0 && bytes_[from - 1] == CR && to < length() && bytes_[to] == LF;
+    if (joins && removed == 0)
+        reserve(length(), 0, 1);
 
+    // Nothing below raises.
     bytes_.erase(from, to - from);
     lines_.remove(line + 1, removed);
     lines_.shiftAfter(line, ~(to - from) + 1);
-    const ByteOffset joined = from + 1;
     if (joins)
-        lines_.insertAfter(line, std::span<const ByteOffset>(&joined, 1));
+        lines_.insertAfter(line, 1, [from](std::span<ByteOffset> starts) { starts[0] = from + 1; });
     notify({from, to - from, 0, line, removed, joins ? 1u : 0u});
 }
 
@@ -204,7 +244,7 @@ void Document::removeObserver(EditObserver* observer)
     std::erase(observers_, observer);
 }
 
-void Document::notify(const EditEvent& event)
+void Document::notify(const EditEvent& event) noexcept
 {
     for (EditObserver* observer : observers_)
         observer->textChanged(event);

@@ -35,9 +35,11 @@ struct EditEvent {
     std::size_t linesAdded = 0;   // line breaks that it added after firstLine
 };
 
+// Told of each change once it is made. The change is whole by then and cannot be taken back,
+// so an observer raises nothing: what it cannot follow it drops (a cache) or leaves out.
 class EditObserver {
 public:
-    virtual void textChanged(const EditEvent& event) = 0;
+    virtual void textChanged(const EditEvent& event) noexcept = 0;
 
 protected:
     ~EditObserver() = default;
@@ -74,12 +76,21 @@ public:
 
     // The one insert and the one erase. Strict: the offsets must lie within the text, and may
     // fall inside a CR LF (undo puts back exactly what was there); the line index follows a
-    // break being split or joined. Raise skrivia::text::Error("Text exceeds memo capacity")
-    // before any change when the text would grow beyond the capacity or the memory.
+    // break being split or joined. Each happens whole or not at all: they raise
+    // skrivia::text::Error("Text exceeds memo capacity") before any change when the text would
+    // grow beyond the capacity or the memory, and nothing once it is reserved.
     void insert(ByteOffset at, std::string_view bytes);
     void erase(ByteOffset from, ByteOffset to);
 
-    // Replaces the whole text at once, without an edit per line.
+    // Makes room for a run of inserts and erases that brings bytes new bytes with lineStarts new
+    // line starts, and during which the text is never longer than peakLength: after it, they
+    // raise nothing. Raises "Text exceeds memo capacity", changing nothing, when there is no room.
+    void reserve(std::size_t peakLength, std::size_t bytes, std::size_t lineStarts);
+    // The most line starts that inserting these bytes can add: their own CR LFs, and one each
+    // with the bytes on either side.
+    static std::size_t lineStartsAddedBy(std::string_view bytes);
+
+    // Replaces the whole text at once, without an edit per line; whole or not at all.
     void assign(std::string_view bytes);
     // The same with a loaded file's bytes, whose block becomes the buffer and whose free room
     // in front the gap: nothing is copied. lines are the text's scanLineStarts().
@@ -106,7 +117,7 @@ public:
 private:
     bool splitsBreak(ByteOffset offset) const; // offset lies between a CR and its LF
     template <typename Fill> void replaceAll(std::size_t newLength, LineStarts lines, Fill fill);
-    void notify(const EditEvent& event);
+    void notify(const EditEvent& event) noexcept;
 
     SplitVector<char> bytes_;
     LineIndex lines_;

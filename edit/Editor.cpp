@@ -1,11 +1,39 @@
 #include "Editor.h"
 
 #include "CaretMoves.h"
+#include "text/Error.h"
 
+#include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
 namespace skrivia::edit {
+
+namespace {
+
+[[noreturn]] void exceedsCapacity()
+{
+    throw text::Error("Text exceeds memo capacity");
+}
+
+// What a command does before it changes anything: memory that cannot be had there means the
+// text cannot grow, and nothing has changed yet.
+template <typename Prepare> auto beforeTheChange(Prepare prepare) -> decltype(prepare())
+{
+    try {
+        return prepare();
+    } catch (const std::bad_alloc&) {
+        exceedsCapacity();
+    }
+}
+
+bool addsBytes(const EditAction& action, bool forward)
+{
+    return (action.kind == EditAction::Kind::Insert) == forward;
+}
+
+} // namespace
 
 Editor::Editor(std::size_t undoBudgetFloor) : history_(undoBudgetFloor) {}
 
@@ -14,54 +42,99 @@ std::string Editor::selectedBytes() const
     return text().copy(selection_.start(), selection_.end());
 }
 
-EditAction Editor::eraseRange(ByteOffset from, ByteOffset to)
+UndoStep Editor::erasing(ByteOffset from, ByteOffset to) const
 {
-    EditAction action{EditAction::Kind::Erase, from, text().copy(from, to)};
-    document_.erase(from, to);
-    return action;
+    UndoStep step;
+    step.before = selection_;
+    step.actions.push_back({EditAction::Kind::Erase, from, text().copy(from, to)});
+    return step;
 }
 
-EditAction Editor::insertAt(ByteOffset at, std::string_view bytes)
-{
-    EditAction action{EditAction::Kind::Insert, at, std::string(bytes)};
-    document_.insert(at, bytes);
-    return action;
-}
-
-// The selection's bytes replaced, its actions added to step; returns where the new bytes
-// went. When the new bytes do not fit, the erased ones go back before the error leaves, so
-// that a refused paste loses nothing.
-ByteOffset Editor::replaceSelected(UndoStep& step, std::string_view bytes)
+// The selection's bytes erased and the new ones inserted where the erase leaves the caret:
+// before a CR LF that the bytes either side of the erased ones form, not inside it.
+UndoStep Editor::replacingSelection(std::string_view bytes, ByteOffset& caretAfter) const
 {
     const ByteOffset start = selection_.start();
-    if (!selection_.empty())
-        step.actions.push_back(eraseRange(start, selection_.end()));
-    // The bytes either side of the erased ones may have met as a CR LF.
-    const ByteOffset at = document_.clamp(start);
-    try {
-        if (!bytes.empty())
-            step.actions.push_back(insertAt(at, bytes));
-    } catch (...) {
-        if (!step.actions.empty())
-            document_.insert(start, step.actions.back().bytes);
-        throw;
-    }
-    return at;
+    const ByteOffset end = selection_.end();
+    UndoStep step;
+    step.before = selection_;
+    step.actions.reserve(2);
+    if (end > start)
+        step.actions.push_back({EditAction::Kind::Erase, start, text().copy(start, end)});
+    const bool formsBreak = end > start && start > 0 && end < document_.length() &&
+                            document_.byteAt(start - 1) == '\r' && document_.byteAt(end) == '\n';
+    const ByteOffset at = formsBreak ? start - 1 : start;
+    if (!bytes.empty())
+        step.actions.push_back({EditAction::Kind::Insert, at, std::string(bytes)});
+    caretAfter = at + bytes.size();
+    return step;
+}
+
+// The room that replaying the step takes: the bytes it adds, the line starts they and its
+// erases (which may join a CR LF) can add, and the longest the text gets on the way.
+void Editor::reserveReplay(const UndoStep& step, Direction direction)
+{
+    const bool forward = direction == Direction::Forward;
+    std::size_t length = document_.length();
+    std::size_t peak = length;
+    std::size_t bytes = 0;
+    std::size_t lineStarts = 0;
+    const auto account = [&](const EditAction& action) {
+        if (addsBytes(action, forward)) {
+            length += action.bytes.size();
+            peak = std::max(peak, length);
+            bytes += action.bytes.size();
+            lineStarts += Document::lineStartsAddedBy(action.bytes);
+        } else {
+            length -= action.bytes.size();
+            ++lineStarts;
+        }
+    };
+    if (forward)
+        std::for_each(step.actions.begin(), step.actions.end(), account);
+    else
+        std::for_each(step.actions.rbegin(), step.actions.rend(), account);
+    document_.reserve(peak, bytes, lineStarts);
+}
+
+// Once reserveReplay has made the room, this raises nothing.
+void Editor::replay(const UndoStep& step, Direction direction)
+{
+    const bool forward = direction == Direction::Forward;
+    const auto apply = [&](const EditAction& action) {
+        if (addsBytes(action, forward))
+            document_.insert(action.at, action.bytes);
+        else
+            document_.erase(action.at, action.at + action.bytes.size());
+    };
+    if (forward)
+        std::for_each(step.actions.begin(), step.actions.end(), apply);
+    else
+        std::for_each(step.actions.rbegin(), step.actions.rend(), apply);
+}
+
+// A new step done: the room for its edits and for its record first, then the edits, then the
+// record, or its join to the open run of its kind.
+void Editor::perform(UndoStep step, RunKind run, ByteOffset caretAfter)
+{
+    beforeTheChange([&] {
+        reserveReplay(step, Direction::Forward);
+        history_.reserveFor(run, step);
+    });
+    replay(step, Direction::Forward);
+    collapseTo(caretAfter);
+    step.after = selection_;
+    if (step.actions.size() == 1 &&
+        history_.extendRun(run, std::move(step.actions.front()), step.after, document_.length()))
+        return;
+    step.run = run;
+    history_.record(std::move(step), document_.length());
 }
 
 void Editor::collapseTo(ByteOffset caret)
 {
     caret = document_.clamp(caret);
     selection_ = {caret, caret};
-}
-
-void Editor::recordOrExtend(RunKind run, UndoStep step)
-{
-    if (step.actions.size() == 1 &&
-        history_.extendRun(run, step.actions.front(), step.after, document_.length()))
-        return;
-    step.run = run;
-    history_.record(std::move(step), document_.length());
 }
 
 bool Editor::setText(std::string bytes)
@@ -78,6 +151,7 @@ bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)
     return replaceWholeText(bytes, [&] { document_.adopt(std::move(loaded), std::move(lines)); });
 }
 
+// The new text is the document's own: the step keeps it only once it is undone.
 template <typename Assign> bool Editor::replaceWholeText(std::string_view bytes, Assign assign)
 {
     history_.closeRun();
@@ -87,10 +161,13 @@ template <typename Assign> bool Editor::replaceWholeText(std::string_view bytes,
     UndoStep step;
     step.before = selection_;
     step.replacesAll = true;
-    step.actions.push_back({EditAction::Kind::Erase, 0, text().copy(0, document_.length())});
-    assign();
-    // The new text is the document's own: the step keeps it only once it is undone.
-    step.actions.push_back({EditAction::Kind::Insert, 0, std::string()});
+    beforeTheChange([&] {
+        step.actions.reserve(2);
+        step.actions.push_back({EditAction::Kind::Erase, 0, text().copy(0, document_.length())});
+        step.actions.push_back({EditAction::Kind::Insert, 0, std::string()});
+        history_.reserveFor(RunKind::None, step);
+    });
+    assign(); // whole or not at all
     collapseTo(0);
     step.after = selection_;
     history_.record(std::move(step), document_.length());
@@ -101,14 +178,10 @@ void Editor::replaceSelection(std::string_view bytes)
 {
     history_.closeRun();
     column_.reset();
-    UndoStep step;
-    step.before = selection_;
-    const ByteOffset at = replaceSelected(step, bytes);
-    if (step.actions.empty())
-        return;
-    collapseTo(at + bytes.size());
-    step.after = selection_;
-    history_.record(std::move(step), document_.length());
+    ByteOffset caret = 0;
+    UndoStep step = beforeTheChange([&] { return replacingSelection(bytes, caret); });
+    if (!step.actions.empty())
+        perform(std::move(step), RunKind::None, caret);
 }
 
 void Editor::type(std::string_view bytes)
@@ -116,29 +189,23 @@ void Editor::type(std::string_view bytes)
     if (bytes.empty())
         return;
     column_.reset();
-    UndoStep step;
-    step.before = selection_;
     if (selection_.empty())
         history_.closeRunUnless(RunKind::Typing);
     else
         history_.closeRun();
-    const ByteOffset at = replaceSelected(step, bytes);
-    collapseTo(at + bytes.size());
-    step.after = selection_;
-    recordOrExtend(RunKind::Typing, std::move(step));
+    ByteOffset caret = 0;
+    UndoStep step = beforeTheChange([&] { return replacingSelection(bytes, caret); });
+    perform(std::move(step), RunKind::Typing, caret);
 }
 
 void Editor::deleteCharacter(RunKind run, bool backward)
 {
     column_.reset();
-    UndoStep step;
-    step.before = selection_;
     if (!selection_.empty()) {
         history_.closeRun();
-        step.actions.push_back(eraseRange(selection_.start(), selection_.end()));
-        collapseTo(selection_.start());
-        step.after = selection_;
-        history_.record(std::move(step), document_.length());
+        const ByteOffset from = selection_.start();
+        const ByteOffset to = selection_.end();
+        perform(beforeTheChange([&] { return erasing(from, to); }), RunKind::None, from);
         return;
     }
     history_.closeRunUnless(run);
@@ -147,10 +214,7 @@ void Editor::deleteCharacter(RunKind run, bool backward)
     const ByteOffset to = backward ? caret : nextCharacter(document_, caret);
     if (from == to)
         return;
-    step.actions.push_back(eraseRange(from, to));
-    collapseTo(from);
-    step.after = selection_;
-    recordOrExtend(run, std::move(step));
+    perform(beforeTheChange([&] { return erasing(from, to); }), run, from);
 }
 
 void Editor::deleteBackward()
@@ -169,13 +233,11 @@ std::string Editor::cut()
     column_.reset();
     if (selection_.empty())
         return {};
-    UndoStep step;
-    step.before = selection_;
-    step.actions.push_back(eraseRange(selection_.start(), selection_.end()));
-    collapseTo(selection_.start());
-    step.after = selection_;
-    std::string bytes = step.actions.front().bytes;
-    history_.record(std::move(step), document_.length());
+    const ByteOffset from = selection_.start();
+    const ByteOffset to = selection_.end();
+    UndoStep step = beforeTheChange([&] { return erasing(from, to); });
+    std::string bytes = beforeTheChange([&] { return step.actions.front().bytes; });
+    perform(std::move(step), RunKind::None, from);
     return bytes;
 }
 
@@ -272,20 +334,18 @@ bool Editor::undo()
 {
     history_.closeRun();
     column_.reset();
-    const UndoStep* step = history_.undo();
+    const UndoStep* step = history_.nextUndo();
     if (!step)
         return false;
     if (step->replacesAll) {
-        std::string replaced = text().copy(0, document_.length());
-        document_.assign(step->actions.front().bytes);
+        std::string replaced = beforeTheChange([&] { return text().copy(0, document_.length()); });
+        document_.assign(step->actions.front().bytes); // whole or not at all
+        history_.undo();
         history_.keepNewText(std::move(replaced));
     } else {
-        for (auto action = step->actions.rbegin(); action != step->actions.rend(); ++action) {
-            if (action->kind == EditAction::Kind::Insert)
-                document_.erase(action->at, action->at + action->bytes.size());
-            else
-                document_.insert(action->at, action->bytes);
-        }
+        beforeTheChange([&] { reserveReplay(*step, Direction::Backward); });
+        history_.undo();
+        replay(*step, Direction::Backward);
     }
     selection_ = step->before;
     return true;
@@ -295,19 +355,17 @@ bool Editor::redo()
 {
     history_.closeRun();
     column_.reset();
-    const UndoStep* step = history_.redo();
+    const UndoStep* step = history_.nextRedo();
     if (!step)
         return false;
     if (step->replacesAll) {
-        document_.assign(step->actions.back().bytes);
+        document_.assign(step->actions.back().bytes); // whole or not at all
+        history_.redo();
         history_.takeNewText();
     } else {
-        for (const EditAction& action : step->actions) {
-            if (action.kind == EditAction::Kind::Insert)
-                document_.insert(action.at, action.bytes);
-            else
-                document_.erase(action.at, action.at + action.bytes.size());
-        }
+        beforeTheChange([&] { reserveReplay(*step, Direction::Forward); });
+        history_.redo();
+        replay(*step, Direction::Forward);
     }
     selection_ = step->after;
     return true;

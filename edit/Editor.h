@@ -4,6 +4,11 @@
 // step: a run of typing (or of Backspace, or of Delete) is one step; each paste, cut, delete of
 // a selection and replacement of the whole text is one. Undo and redo put the selection back as
 // it was before and after the step.
+//
+// Every command happens whole or not at all: what can fail (the copies its undo step keeps, the
+// room in the document and in the history) is done first, and the change after it raises
+// nothing. A refused command raises "Text exceeds memo capacity" and leaves the text, the
+// selection and the history as they were.
 #include "Document.h"
 #include "Layout.h"
 #include "Positions.h"
@@ -75,12 +80,15 @@ public:
     void check() const;
 
 private:
+    enum class Direction : bool { Backward, Forward };
+
     template <typename Assign> bool replaceWholeText(std::string_view bytes, Assign assign);
-    EditAction eraseRange(ByteOffset from, ByteOffset to);
-    EditAction insertAt(ByteOffset at, std::string_view bytes);
-    ByteOffset replaceSelected(UndoStep& step, std::string_view bytes);
+    UndoStep replacingSelection(std::string_view bytes, ByteOffset& caretAfter) const;
+    UndoStep erasing(ByteOffset from, ByteOffset to) const;
+    void perform(UndoStep step, RunKind run, ByteOffset caretAfter);
+    void reserveReplay(const UndoStep& step, Direction direction);
+    void replay(const UndoStep& step, Direction direction);
     void deleteCharacter(RunKind run, bool backward);
-    void recordOrExtend(RunKind run, UndoStep step);
     ByteOffset target(CaretMove how, Layout& layout, std::size_t pageRows);
     ByteOffset verticalTarget(Layout& layout, long rows);
     void collapseTo(ByteOffset caret);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -337,14 +338,18 @@ void Layout::check()
     }
 }
 
-void Layout::textChanged(const EditEvent& event)
+void Layout::textChanged(const EditEvent& event) noexcept
 {
     if (top_ > event.at)
         top_ = top_ >= event.at + event.erased ? top_ - event.erased + event.inserted : event.at;
-    if (event.linesRemoved == 0 && event.linesAdded == 0)
-        rewrap(event.firstLine, event);
-    else
-        renumber(event);
+    try {
+        if (event.linesRemoved == 0 && event.linesAdded == 0)
+            rewrap(event.firstLine, event);
+        else
+            renumber(event);
+    } catch (const std::bad_alloc&) {
+        cache_.clear(); // the cache is filled lazily: empty is always right
+    }
 }
 
 // The rows more than two before the edit's row stay as they are: a row's end depends only on

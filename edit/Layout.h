@@ -80,7 +80,9 @@ public:
     // Raises std::logic_error when a cached row disagrees with laying its line out afresh.
     void check();
 
-    void textChanged(const EditEvent& event) override;
+    // Follows an edit; where there is no memory for that, the rows are laid out anew when next
+    // needed instead.
+    void textChanged(const EditEvent& event) noexcept override;
 
 private:
     // A line of megabytes has rows by the hundred thousand.

@@ -3,7 +3,6 @@
 #include <cassert>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace skrivia::edit {
 
@@ -80,17 +79,6 @@ void LineIndex::shiftAfter(LineNumber line, std::size_t delta)
 {
     moveStepTo(line);
     stepDelta_ += delta;
-}
-
-void LineIndex::insertAfter(LineNumber line, std::span<const ByteOffset> starts)
-{
-    if (starts.empty())
-        return;
-    moveStepTo(line);
-    std::vector<ByteOffset> raw(starts.begin(), starts.end());
-    for (ByteOffset& start : raw)
-        start -= stepDelta_;
-    starts_.insert(line + 1, raw);
 }
 
 void LineIndex::remove(LineNumber first, std::size_t count)

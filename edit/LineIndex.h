@@ -32,8 +32,22 @@ public:
     // negative shift is a delta of its two's complement).
     void shiftAfter(LineNumber line, std::size_t delta);
 
-    // Inserts new line starts, given in increasing order, as the lines after line.
-    void insertAfter(LineNumber line, std::span<const ByteOffset> starts);
+    // Makes room for count more line starts, so that inserting them raises nothing.
+    void reserve(std::size_t count) { starts_.reserve(count); }
+
+    // Inserts count new line starts as the lines after line: fill writes them, in increasing
+    // order, into the span it is given. Allocates only beyond what was reserved.
+    template <typename Fill> void insertAfter(LineNumber line, std::size_t count, Fill fill)
+    {
+        if (count == 0)
+            return;
+        moveStepTo(line);
+        const std::span<ByteOffset> room = starts_.insertSpace(line + 1, count);
+        fill(room);
+        // Held raw: the lines after stepLine_ are stored less the pending step.
+        for (ByteOffset& start : room)
+            start -= stepDelta_;
+    }
 
     // Removes count lines from first on; first is never 0, the line every document has.
     void remove(LineNumber first, std::size_t count);

@@ -53,6 +53,19 @@ public:
     }
     void insert(std::size_t index, const T& value) { insert(index, std::span<const T>(&value, 1)); }
 
+    // Inserts count elements at index and gives them to be written: until then they hold
+    // whatever the memory held.
+    std::span<T> insertSpace(std::size_t index, std::size_t count)
+    {
+        assert(index <= size());
+        makeRoom(count);
+        moveGapTo(index);
+        const std::span<T> room(body() + gapStart_, count);
+        gapStart_ += count;
+        gapLength_ -= count;
+        return room;
+    }
+
     // For filling many elements at the end without a call each: moves the gap to the end, makes
     // it hold at least count, and gives where the next element goes and where the room ends.
     // appended() then says how many were put there.
@@ -115,6 +128,9 @@ public:
         for (std::size_t i = std::max(from, gapStart_); i < to; ++i)
             elements[i + gapLength_] += delta;
     }
+
+    // Makes the gap hold at least count more elements, so that inserting them raises nothing.
+    void reserve(std::size_t count) { makeRoom(count); }
 
     std::size_t capacity() const { return bodyLength_; }
     // The invariant: the gap lies within the body.

@@ -1,9 +1,8 @@
 #include "UndoHistory.h"
 
-#include <utility>
-
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace skrivia::edit {
 
@@ -14,6 +13,55 @@ std::size_t UndoHistory::weightOf(const UndoStep& step)
     for (const EditAction& action : step.actions)
         weight += sizeof(EditAction) + action.bytes.size();
     return weight;
+}
+
+namespace {
+
+// Room for one more element, grown by half so that a run of reservations stays linear.
+template <typename Vector> void reserveOneMore(Vector& vector)
+{
+    if (vector.size() == vector.capacity())
+        vector.reserve(vector.size() + vector.size() / 2 + 1);
+}
+
+} // namespace
+
+UndoHistory::Join UndoHistory::joinOf(RunKind run, const EditAction& action) const
+{
+    if (!runOpen_ || run == RunKind::None || done_ != steps_.size() || steps_.empty() ||
+        steps_.back().run != run)
+        return Join::None;
+    const EditAction& last = steps_.back().actions.back();
+    if ((run == RunKind::Typing && last.kind == EditAction::Kind::Insert &&
+         action.at == last.at + last.bytes.size()) ||
+        (run == RunKind::Delete && last.kind == action.kind && action.at == last.at))
+        return Join::Append;
+    if (run == RunKind::Backspace && last.kind == action.kind &&
+        action.at + action.bytes.size() == last.at)
+        return Join::Prepend;
+    return Join::AddAction;
+}
+
+void UndoHistory::reserveFor(RunKind run, const UndoStep& step)
+{
+    if (steps_.capacity() < done_ + 1)
+        steps_.reserve(std::max(done_ + 1, steps_.size() + steps_.size() / 2));
+    if (step.actions.size() != 1)
+        return;
+    const EditAction& action = step.actions.front();
+    switch (joinOf(run, action)) {
+    case Join::Append:
+    case Join::Prepend: {
+        std::string& bytes = steps_.back().actions.back().bytes;
+        bytes.reserve(bytes.size() + action.bytes.size());
+        break;
+    }
+    case Join::AddAction:
+        reserveOneMore(steps_.back().actions);
+        break;
+    case Join::None:
+        break;
+    }
 }
 
 void UndoHistory::record(UndoStep step, std::size_t documentLength)
@@ -29,29 +77,27 @@ void UndoHistory::record(UndoStep step, std::size_t documentLength)
     keepWithinBudget(documentLength);
 }
 
-bool UndoHistory::extendRun(RunKind run, const EditAction& action, Selection after,
+bool UndoHistory::extendRun(RunKind run, EditAction&& action, Selection after,
                             std::size_t documentLength)
 {
-    if (!runOpen_ || run == RunKind::None || done_ != steps_.size() || steps_.empty() ||
-        steps_.back().run != run)
+    const Join join = joinOf(run, action);
+    if (join == Join::None)
         return false;
     UndoStep& step = steps_.back();
     EditAction& last = step.actions.back();
     std::size_t added = action.bytes.size();
-    const bool appends =
-        (run == RunKind::Typing && last.kind == EditAction::Kind::Insert &&
-         action.at == last.at + last.bytes.size()) ||
-        (run == RunKind::Delete && last.kind == action.kind && action.at == last.at);
-    const bool prepends =
-        run == RunKind::Backspace && last.kind == action.kind && action.at + added == last.at;
-    if (appends) {
+    switch (join) {
+    case Join::Append:
         last.bytes += action.bytes;
-    } else if (prepends) {
+        break;
+    case Join::Prepend:
         last.bytes.insert(0, action.bytes);
         last.at = action.at;
-    } else {
-        step.actions.push_back(action);
+        break;
+    default:
+        step.actions.push_back(std::move(action));
         added += sizeof(EditAction);
+        break;
     }
     bytesHeld_ += added;
     step.after = after;
@@ -106,11 +152,13 @@ void UndoHistory::clear()
 void UndoHistory::keepWithinBudget(std::size_t documentLength)
 {
     const std::size_t budget = std::max(budgetFloor_, documentLength);
-    while (bytesHeld_ > budget && steps_.size() > 1 && done_ > 0) {
-        bytesHeld_ -= weightOf(steps_.front());
-        steps_.pop_front();
-        --done_;
+    std::size_t dropped = 0;
+    while (bytesHeld_ > budget && steps_.size() - dropped > 1 && done_ > dropped) {
+        bytesHeld_ -= weightOf(steps_[dropped]);
+        ++dropped;
     }
+    steps_.erase(steps_.begin(), steps_.begin() + std::ptrdiff_t(dropped));
+    done_ -= dropped;
 }
 
 void UndoHistory::check() const

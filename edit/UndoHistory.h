@@ -7,7 +7,6 @@
 #include "Positions.h"
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,13 +41,17 @@ public:
     {
     }
 
+    // Makes the room that recording step, or joining it to the open run of kind run, takes:
+    // after it, record and extendRun raise nothing, so that a change is recorded once it is
+    // made. Raises std::bad_alloc, changing nothing.
+    void reserveFor(RunKind run, const UndoStep& step);
+
     // Adds a step after the current one; the steps that were undone are gone.
     void record(UndoStep step, std::size_t documentLength);
 
     // Joins action to the last step when that step is the open run of this kind, as more of
     // its last action's bytes when it continues them where they end; returns whether it did.
-    bool extendRun(RunKind run, const EditAction& action, Selection after,
-                   std::size_t documentLength);
+    bool extendRun(RunKind run, EditAction&& action, Selection after, std::size_t documentLength);
 
     // Ends the open run: the next command starts a step of its own.
     void closeRun() { runOpen_ = false; }
@@ -57,7 +60,10 @@ public:
     bool canUndo() const { return done_ > 0; }
     bool canRedo() const { return done_ < steps_.size(); }
 
-    // The step to revert or to replay, now counted as undone or done; null when there is none.
+    // The step that undo would revert and redo would replay; null when there is none.
+    const UndoStep* nextUndo() const { return canUndo() ? &steps_[done_ - 1] : nullptr; }
+    const UndoStep* nextRedo() const { return canRedo() ? &steps_[done_] : nullptr; }
+    // That step, now counted as undone or done; null when there is none.
     const UndoStep* undo();
     const UndoStep* redo();
 
@@ -78,10 +84,13 @@ public:
     void check() const;
 
 private:
+    enum class Join : unsigned char { None, Append, Prepend, AddAction };
+    Join joinOf(RunKind run, const EditAction& action) const;
     void keepWithinBudget(std::size_t documentLength);
     static std::size_t weightOf(const UndoStep& step);
 
-    std::deque<UndoStep> steps_;
+    // A vector rather than a deque: its room is made ahead, so recording allocates nothing.
+    std::vector<UndoStep> steps_;
     std::size_t done_ = 0; // steps_[0, done_) are done, the rest undone
     bool runOpen_ = false; // the last step may still grow
     std::size_t bytesHeld_ = 0;

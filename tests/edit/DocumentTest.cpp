@@ -67,7 +67,7 @@ std::string randomBytes(std::mt19937& random, std::size_t maxLength)
 
 struct EventLog : EditObserver {
     std::vector<EditEvent> events;
-    void textChanged(const EditEvent& event) override { events.push_back(event); }
+    void textChanged(const EditEvent& event) noexcept override { events.push_back(event); }
 };
 
 // Inserts and erases anywhere, inside CR LF pairs too, as undo does; the line index must

@@ -151,6 +151,46 @@ TEST(EditorUndo, ATextBeyondTheCapacityChangesNothing)
     EXPECT_EQ(undoAll(editor), 1);
 }
 
+// Undo and redo that the text cannot take, because the capacity was lowered since: the step
+// stays where it was in the history, and the text and the selection stay as they are.
+TEST(EditorUndo, AnUndoOrRedoBeyondTheCapacityChangesNothing)
+{
+    const struct {
+        const char* name;
+        void (*make)(Editor&); // the steps; the capacity then falls to the text's size
+        bool redo;
+    } cases[] = {
+        {"undo of a deletion", [](Editor& e) { e.select(2, 4); e.deleteForward(); }, false},
+        {"undo of a cut line break", [](Editor& e) { e.select(2, 6); (void)e.cut(); }, false},
+        {"redo of a paste",
+         [](Editor& e) { e.select(1, 1); e.replaceSelection("xyz"); (void)e.undo(); }, true},
+        {"redo of typing", [](Editor& e) { e.select(0, 0); e.type("q"); e.type("r"); (void)e.undo(); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor;
+        editor.setText("ab\r\ncdef");
+        c.make(editor);
+        const std::string before = textOf(editor);
+        const Selection selection = editor.selection();
+        editor.document().setCapacity(editor.document().length());
+
+        EXPECT_THROW(c.redo ? editor.redo() : editor.undo(), skrivia::text::Error);
+        EXPECT_EQ(textOf(editor), before);
+        EXPECT_EQ(editor.selection(), selection);
+        EXPECT_EQ(c.redo ? editor.canRedo() : editor.canUndo(), true);
+        editor.check();
+
+        // With room again, the same step goes through, and back.
+        editor.document().setCapacity(1000);
+        EXPECT_TRUE(c.redo ? editor.redo() : editor.undo());
+        EXPECT_TRUE(c.redo ? editor.undo() : editor.redo());
+        EXPECT_EQ(textOf(editor), before);
+        editor.check();
+    }
+}
+
 // The history keeps its bytes within the larger of its floor and the document's size; the
 // oldest steps go first, and the newest stays even when it alone is larger.
 // A whole new text (a load) is held once, by the document: the history keeps only the text it

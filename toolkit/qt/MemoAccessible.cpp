@@ -6,10 +6,11 @@
 #include "edit/CaretMoves.h"
 #include "edit/Editor.h"
 #include "edit/Layout.h"
-#include "text/Error.h"
 
 #include <algorithm>
 #include <climits>
+#include <new>
+#include <string>
 
 namespace {
 
@@ -21,6 +22,10 @@ int asInt(std::size_t value)
 {
     return int(std::min<std::size_t>(value, INT_MAX));
 }
+
+// The most characters one answer carries: what the bus takes in one message with room to
+// spare, converted in a few milliseconds. A tool asks for the rest piece by piece.
+constexpr std::size_t answeredCharacters = std::size_t(1) << 20;
 
 std::size_t asCharacter(int value)
 {
@@ -108,11 +113,14 @@ void MemoAccessible::setCursorPosition(int position)
 
 void MemoAccessible::selectCharacters(int anchor, int caret)
 {
-    const Document& document = memo()->editor().document();
-    memo()->editor().select(byteOf(document, asCharacter(anchor)),
-                            byteOf(document, asCharacter(caret)));
-    memo()->showCaret();
-    emit memo()->selectionChanged();
+    MemoWidget& edit = *memo();
+    edit.perform([&] {
+        const Document& document = edit.editor().document();
+        edit.editor().select(byteOf(document, asCharacter(anchor)),
+                             byteOf(document, asCharacter(caret)));
+        edit.showCaret();
+        emit edit.selectionChanged();
+    });
 }
 
 // A tool asks for a piece to be brought into view; the caret goes there, as a find does, and
@@ -134,8 +142,13 @@ QString MemoAccessible::text(int startOffset, int endOffset) const
 {
     if (endOffset < 0) // to the end, as AT-SPI asks
         endOffset = INT_MAX;
-    return textBetween(memo()->editor().document(), asCharacter(startOffset),
-                       asCharacter(endOffset));
+    const std::size_t start = asCharacter(startOffset);
+    const std::size_t end = std::min(asCharacter(endOffset), start + answeredCharacters);
+    try {
+        return textBetween(memo()->editor().document(), start, end);
+    } catch (const std::bad_alloc&) {
+        return QString(); // a question without an answer; the text is as it was
+    }
 }
 
 QString MemoAccessible::attributes(int offset, int* startOffset, int* endOffset) const
@@ -268,18 +281,25 @@ void MemoAccessible::replaceText(int startOffset, int endOffset, const QString& 
     replaceCharacters(startOffset, endOffset, text);
 }
 
-// As a paste over a selection: one undoable step, the caret after the new text.
+// As a paste over a selection: one undoable step, the caret after the new text. One that does
+// not fit shows the error box, as a paste does, and changes nothing.
 void MemoAccessible::replaceCharacters(int start, int end, const QString& text)
 {
     MemoWidget& edit = *memo();
-    const Document& document = edit.editor().document();
-    edit.editor().select(byteOf(document, asCharacter(start)), byteOf(document, asCharacter(end)));
-    try {
-        edit.editor().replaceSelection(memo_text::bytesFromInput(text));
-    } catch (const skrivia::text::Error&) {
-        // Beyond the capacity: the text stays as it was, and a tool has no one to tell.
-    }
-    edit.showCaret();
-    emit edit.textChanged();
-    emit edit.selectionChanged();
+    edit.perform([&] {
+        const Document& document = edit.editor().document();
+        const std::string bytes = memo_text::bytesFromInput(text);
+        const Selection was = edit.editor().selection();
+        edit.editor().select(byteOf(document, asCharacter(start)),
+                             byteOf(document, asCharacter(end)));
+        try {
+            edit.editor().replaceSelection(bytes);
+        } catch (...) {
+            edit.editor().select(was.anchor, was.caret);
+            throw;
+        }
+        edit.showCaret();
+        emit edit.textChanged();
+        emit edit.selectionChanged();
+    });
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The edit area as assistive tools see it: an editable, multi-line text whose characters are
 // those of the screen, one "\n" for each CR LF. Reads and edits go through the edit core, so
-// that an edit made by a screen reader is undoable like one typed.
+// that an edit made by a screen reader is undoable like one typed. What one message carries is
+// bounded, whatever the size of the text: an answer to text() at most 1 M characters (a tool
+// asks for more piece by piece), the text of an event at most 4096.
 #include <QAccessibleWidget>
 
 class MemoWidget;

@@ -16,6 +16,10 @@ namespace {
 using namespace skrivia::edit;
 using namespace memo_characters;
 
+// The most characters of text one event carries: a bus message stays small, and building it
+// costs no more than a frame.
+constexpr std::size_t announcedCharacters = 4096;
+
 int asInt(std::size_t value)
 {
     return int(std::min<std::size_t>(value, INT_MAX));
@@ -42,31 +46,47 @@ public:
         connect(memo, &MemoWidget::selectionChanged, this, [this] { selectionChanged(); });
     }
 
-    void textChanged(const EditEvent& event) override
+    // Called inside the document's change, which is whole by then: nothing here may raise, and
+    // nothing is built in proportion to the text. An event carries at most
+    // announcedCharacters of the text it is about; a tool reads the rest when it wants it.
+    void textChanged(const EditEvent& event) noexcept override
     {
         const Document& document = memo_->editor().document();
         const std::size_t before = count_;
         count_ = characterCount(document);
         if (!QAccessible::isActive())
             return;
-        const std::size_t at = characterOf(document, event.at);
-        // The removed characters are gone; a tool is told how many, as spaces.
-        if (event.erased > 0 && event.inserted > 0) { // the whole text replaced
-            QAccessibleTextUpdateEvent update(memo_, 0, QString(asInt(before), u' '),
-                                              textBetween(document, 0, count_));
-            QAccessible::updateAccessibility(&update);
-        } else if (count_ > before) {
-            QAccessibleTextInsertEvent insert(memo_, asInt(at),
-                                              textBetween(document, at, at + count_ - before));
-            QAccessible::updateAccessibility(&insert);
-        } else if (count_ < before) {
-            QAccessibleTextRemoveEvent remove(memo_, asInt(at),
-                                              QString(asInt(before - count_), u' '));
-            QAccessible::updateAccessibility(&remove);
+        try {
+            announce(event, before);
+        } catch (...) {
+            // Without memory for the event a tool is not told; it reads the text anew later.
         }
     }
 
 private:
+    // The removed characters are gone by now; a tool is told how many, as spaces.
+    void announce(const EditEvent& event, std::size_t before)
+    {
+        const Document& document = memo_->editor().document();
+        const std::size_t at = characterOf(document, event.at);
+        const auto removed = [](std::size_t count) {
+            return QString(asInt(std::min(count, announcedCharacters)), u' ');
+        };
+        const auto added = [&](std::size_t from, std::size_t count) {
+            return textBetween(document, from, from + std::min(count, announcedCharacters));
+        };
+        if (event.erased > 0 && event.inserted > 0) { // the whole text replaced
+            QAccessibleTextUpdateEvent update(memo_, 0, removed(before), added(0, count_));
+            QAccessible::updateAccessibility(&update);
+        } else if (count_ > before) {
+            QAccessibleTextInsertEvent insert(memo_, asInt(at), added(at, count_ - before));
+            QAccessible::updateAccessibility(&insert);
+        } else if (count_ < before) {
+            QAccessibleTextRemoveEvent remove(memo_, asInt(at), removed(before - count_));
+            QAccessible::updateAccessibility(&remove);
+        }
+    }
+
     void selectionChanged()
     {
         const Selection now = memo_->editor().selection();

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QMimeData>
 
 #include <functional>
 
@@ -17,15 +18,16 @@ QString tr(const char* text)
     return QCoreApplication::translate("MemoContextMenu", text);
 }
 
-QAction* addItem(QMenu& menu, const char* text, const QKeySequence& keys, bool enabled,
-                 std::function<void()> act)
+QAction* addItem(MemoWidget& memo, QMenu& menu, const char* text, const QKeySequence& keys,
+                 bool enabled, std::function<void()> act)
 {
     QString label = tr(text);
     if (!keys.isEmpty())
         label += QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
     QAction* action = menu.addAction(label);
     action->setEnabled(enabled);
-    QObject::connect(action, &QAction::triggered, &menu, std::move(act));
+    QObject::connect(action, &QAction::triggered, &menu,
+                     [&memo, act = std::move(act)] { memo.perform(act); });
     return action;
 }
 
@@ -37,23 +39,25 @@ std::unique_ptr<QMenu> memoContextMenu(MemoWidget& memo)
     menu->setObjectName(QStringLiteral("memoContextMenu"));
     auto& editor = memo.editor();
     const bool selected = !editor.selection().empty();
-    const bool pasteable = !QApplication::clipboard()->text().isEmpty();
+    // Asked without fetching the text, which may be hundreds of megabytes.
+    const QMimeData* offered = QApplication::clipboard()->mimeData();
+    const bool pasteable = offered && offered->hasText();
     const bool whole = editor.selection().length() == editor.document().length();
-    addItem(*menu, QT_TRANSLATE_NOOP("MemoContextMenu", "&Undo"), QKeySequence::Undo, editor.canUndo(),
+    addItem(memo, *menu, QT_TRANSLATE_NOOP("MemoContextMenu", "&Undo"), QKeySequence::Undo, editor.canUndo(),
             [&memo] { memo.undo(); });
-    addItem(*menu, QT_TRANSLATE_NOOP("MemoContextMenu", "&Redo"), QKeySequence::Redo, editor.canRedo(),
+    addItem(memo, *menu, QT_TRANSLATE_NOOP("MemoContextMenu", "&Redo"), QKeySequence::Redo, editor.canRedo(),
             [&memo] { memo.redo(); });
     menu->addSeparator();
-    addItem(*menu, QT_TRANSLATE_NOOP("MemoContextMenu", "Cu&t"), QKeySequence::Cut, selected,
+    addItem(memo, *menu, QT_TRANSLATE_NOOP("MemoContextMenu", "Cu&t"), QKeySequence::Cut, selected,
             [&memo] { memo.cut(); });
-    addItem(*menu, QT_TRANSLATE_NOOP("MemoContextMenu", "&Copy"), QKeySequence::Copy, selected,
+    addItem(memo, *menu, QT_TRANSLATE_NOOP("MemoContextMenu", "&Copy"), QKeySequence::Copy, selected,
             [&memo] { memo.copy(); });
-    addItem(*menu, QT_TRANSLATE_NOOP("MemoContextMenu", "&Paste"), QKeySequence::Paste, pasteable,
+    addItem(memo, *menu, QT_TRANSLATE_NOOP("MemoContextMenu", "&Paste"), QKeySequence::Paste, pasteable,
             [&memo] { memo.paste(); });
-    addItem(*menu, QT_TRANSLATE_NOOP("MemoContextMenu", "Delete"), QKeySequence(), selected,
+    addItem(memo, *menu, QT_TRANSLATE_NOOP("MemoContextMenu", "Delete"), QKeySequence(), selected,
             [&memo] { memo.deleteSelection(); });
     menu->addSeparator();
-    addItem(*menu, QT_TRANSLATE_NOOP("MemoContextMenu", "Select All"), QKeySequence::SelectAll,
+    addItem(memo, *menu, QT_TRANSLATE_NOOP("MemoContextMenu", "Select All"), QKeySequence::SelectAll,
             !whole && editor.document().length() > 0, [&memo] { memo.selectAll(); });
     return menu;
 }

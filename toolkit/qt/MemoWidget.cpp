@@ -3,9 +3,11 @@
 #include "MemoAccessible.h"
 #include "MemoContextMenu.h"
 #include "MemoText.h"
+#include "Dispatch.h"
+#include "edit/CaretMoves.h"
 #include "edit/Editor.h"
 #include "edit/Layout.h"
-#include "edit/CaretMoves.h"
+#include "text/Error.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -285,6 +288,19 @@ void MemoWidget::changeEvent(QEvent* event)
 
 // ---- commands ------------------------------------------------------------------------------
 
+// Memory that cannot be had for a command means the text cannot take it: the edit core has
+// changed nothing by then.
+void MemoWidget::perform(const std::function<void()>& command)
+{
+    dispatchGuarded([&command] {
+        try {
+            command();
+        } catch (const std::bad_alloc&) {
+            throw skrivia::text::Error("Text exceeds memo capacity");
+        }
+    });
+}
+
 void MemoWidget::showCaret()
 {
     rows_->followCaret(editor_->selection().caret, std::size_t(std::max(1, shownRowCount() - 1)));
@@ -460,6 +476,11 @@ bool MemoWidget::handleMoveKey(QKeyEvent* event)
 
 void MemoWidget::keyPressEvent(QKeyEvent* event)
 {
+    perform([&] { handleKey(event); });
+}
+
+void MemoWidget::handleKey(QKeyEvent* event)
+{
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool control = modifiers & Qt::ControlModifier;
     if (handleCommandKey(event) || handleMoveKey(event))
@@ -507,11 +528,12 @@ void MemoWidget::keyPressEvent(QKeyEvent* event)
 void MemoWidget::inputMethodEvent(QInputMethodEvent* event)
 {
     preedit_ = event->preeditString();
-    if (!event->commitString().isEmpty())
-        insertInput(event->commitString());
-    else
-        update();
     event->accept();
+    if (event->commitString().isEmpty()) {
+        update();
+        return;
+    }
+    perform([&] { insertInput(event->commitString()); });
 }
 
 QVariant MemoWidget::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -551,6 +573,11 @@ QVariant MemoWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void MemoWidget::mousePressEvent(QMouseEvent* event)
 {
+    perform([&] { handleMousePress(event); });
+}
+
+void MemoWidget::handleMousePress(QMouseEvent* event)
+{
     const ByteOffset offset = offsetAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
         const ByteOffset anchor =
@@ -580,7 +607,7 @@ void MemoWidget::mouseMoveEvent(QMouseEvent* event)
     if (!dragging_ || !(event->buttons() & Qt::LeftButton))
         return;
     lastDragPoint_ = event->position().toPoint();
-    dragSelectionTo(lastDragPoint_);
+    perform([this] { dragSelectionTo(lastDragPoint_); });
     const bool outside = lastDragPoint_.y() < textArea().top() || lastDragPoint_.y() > textArea().bottom();
     if (outside && !dragScroll_.isActive())
         dragScroll_.start(dragScrollInterval, this);
@@ -594,16 +621,18 @@ void MemoWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     dragging_ = false;
     dragScroll_.stop();
-    updatePrimarySelection();
+    perform([this] { updatePrimarySelection(); });
 }
 
 void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    selectWordAt(offsetAt(event->position().toPoint()));
-    commandDone(false);
-    updatePrimarySelection();
+    perform([&] {
+        selectWordAt(offsetAt(event->position().toPoint()));
+        commandDone(false);
+        updatePrimarySelection();
+    });
 }
 
 void MemoWidget::wheelEvent(QWheelEvent* event)
@@ -613,7 +642,7 @@ void MemoWidget::wheelEvent(QWheelEvent* event)
     const int notches = wheelRemainder_ / 120;
     wheelRemainder_ -= notches * 120;
     if (notches != 0) {
-        rows_->scrollRows(-3L * notches);
+        perform([&] { rows_->scrollRows(-3L * notches); });
         update();
     }
     event->accept();
@@ -652,8 +681,10 @@ void MemoWidget::timerEvent(QTimerEvent* event)
         caretShown_ = !caretShown_;
         update(caretRect());
     } else if (event->timerId() == dragScroll_.timerId()) {
-        rows_->scrollRows(lastDragPoint_.y() < textArea().top() ? -1 : 1);
-        dragSelectionTo(lastDragPoint_);
+        perform([this] {
+            rows_->scrollRows(lastDragPoint_.y() < textArea().top() ? -1 : 1);
+            dragSelectionTo(lastDragPoint_);
+        });
     } else {
         QFrame::timerEvent(event);
     }
@@ -688,10 +719,13 @@ void MemoWidget::dropEvent(QDropEvent* event)
 {
     if (!event->mimeData()->hasText())
         return;
-    const ByteOffset at = offsetAt(event->position().toPoint());
-    editor_->select(at, at);
-    editor_->replaceSelection(memo_text::bytesFromInput(event->mimeData()->text()));
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
-    commandDone(true);
+    perform([&] {
+        const ByteOffset at = offsetAt(event->position().toPoint());
+        const std::string bytes = memo_text::bytesFromInput(event->mimeData()->text());
+        editor_->select(at, at);
+        editor_->replaceSelection(bytes);
+        commandDone(true);
+    });
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -50,6 +51,11 @@ public:
 
     // The right-click menu, built for the state the edit area is in now.
     std::unique_ptr<QMenu> createContextMenu();
+
+    // The one way in from outside the program's own code (keys, the mouse, the clipboard,
+    // drops, input methods, the right-click menu, assistive tools): a command that fails shows
+    // the error box and leaves the text as it was, and no error reaches Qt's event loop.
+    void perform(const std::function<void()>& command);
 
     // The commands of the right-click menu and their keys.
     void undo();
@@ -92,6 +98,8 @@ private:
     int layoutX(int screenX) const;
     void paintRow(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
     void drawRowText(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
+    void handleKey(QKeyEvent* event);
+    void handleMousePress(QMouseEvent* event);
     bool handleCommandKey(QKeyEvent* event);
     bool handleMoveKey(QKeyEvent* event);
     void moveCaret(skrivia::edit::CaretMove how, bool extend);
