@@ -2,17 +2,22 @@
 // it was: nothing it raises reaches Qt's event loop, which would end the program and take the
 // unsaved text with i
 #include "ErrorBoxAnswer.h"
+#include "FileBytes.h"
 #include "MemoFixture.h"
+
+#include "text/AvailableMemory.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -91,6 +96,52 @@ TEST_F(MemoGuardedEntry, EachWayInShowsTheErrorAndKeepsTheText)
         EXPECT_EQ(edit().editor().history().stepCount(), steps)
             << "a refused change leaves no step";
         edit().editor().check();
+    }
+}
+
+// A machine with this much memory available: 64 MB for the rest of the program, and 8 MB
+// beyond that.
+class MemoOnASmallMachine : public MemoTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("proc"));
+        writeBytes(dir.filePath(QStringLiteral("proc/meminfo")), "MemAvailable:   73728 kB\n");
+        root = std::make_unique<skrivia::text::MemoryRoot>(nativePath(dir.path()));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<skrivia::text::MemoryRoot> root;
+};
+
+TEST_F(MemoOnASmallMachine, APasteTheMemoryCannotTakeIsRefusedBeforeItIsConverted)
+{
+    memo.setText("kept");
+    memo.setSelStart(2);
+    const struct {
+        const char* name;
+        qsizetype characters;
+        bool fits;
+    } cases[] = {
+        // Refused first: an answer that waits in vain would take the next case's box.
+        {"four megabytes would take more than the machine has", qsizetype(4) << 20, false},
+        {"a megabyte fits", qsizetype(1) << 20, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->setText(QString(c.characters, u'p'));
+        const auto shown = answerNextErrorBox(3000);
+        press(Qt::Key_V, Qt::ControlModifier);
+        QTest::qWait(20);
+        if (c.fits) {
+            EXPECT_TRUE(shown->isEmpty());
+            EXPECT_EQ(memo.byteLength(), qint64(4 + c.characters));
+            press(Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            EXPECT_EQ(*shown, QStringLiteral("Text exceeds memo capacity."));
+        }
+        EXPECT_EQ(memo.Text(), "kept");
     }
 }
 

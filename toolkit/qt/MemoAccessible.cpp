@@ -288,7 +288,7 @@ void MemoAccessible::replaceCharacters(int start, int end, const QString& text)
     MemoWidget& edit = *memo();
     edit.perform([&] {
         const Document& document = edit.editor().document();
-        const std::string bytes = memo_text::bytesFromInput(text);
+        const std::string bytes = edit.bytesToInsert(text);
         const Selection was = edit.editor().selection();
         edit.editor().select(byteOf(document, asCharacter(start)),
                              byteOf(document, asCharacter(end)));

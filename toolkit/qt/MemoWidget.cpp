@@ -7,7 +7,9 @@
 #include "edit/CaretMoves.h"
 #include "edit/Editor.h"
 #include "edit/Layout.h"
+#include "text/AvailableMemory.h"
 #include "text/Error.h"
+#include "text/LoadCost.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -348,6 +350,23 @@ void MemoWidget::selectAll()
     updatePrimarySelection();
 }
 
+// An insert holds its bytes, their copy in the undo step, and, where the buffer must grow, the
+// old buffer beside a larger one. A large one that the memory cannot take is refused before it
+// is converted, rather than left to the system to end the program.
+std::string MemoWidget::bytesToInsert(const QString& text) const
+{
+    constexpr std::size_t checkedFrom = std::size_t(1) << 20; // characters
+    const auto characters = std::size_t(text.size());
+    if (characters >= checkedFrom) {
+        const std::size_t length = editor_->document().length();
+        // CR LF for each break at most doubles the bytes.
+        const std::size_t needed = 3 * characters + length + std::max(2 * characters, length / 4);
+        if (needed > skrivia::text::loadRoom(skrivia::text::availableMemory()))
+            throw skrivia::text::Error("Text exceeds memo capacity");
+    }
+    return memo_text::bytesFromInput(text);
+}
+
 void MemoWidget::copy()
 {
     if (!editor_->selection().empty())
@@ -368,13 +387,13 @@ void MemoWidget::paste()
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty())
         return;
-    editor_->replaceSelection(memo_text::bytesFromInput(text));
+    editor_->replaceSelection(bytesToInsert(text));
     commandDone(true);
 }
 
 void MemoWidget::insertInput(const QString& text)
 {
-    editor_->type(memo_text::bytesFromInput(text));
+    editor_->type(bytesToInsert(text));
     commandDone(true);
 }
 
@@ -591,7 +610,7 @@ void MemoWidget::handleMousePress(QMouseEvent* event)
         const QString text = QApplication::clipboard()->text(QClipboard::Selection);
         editor_->select(offset, offset);
         if (!text.isEmpty())
-            editor_->replaceSelection(memo_text::bytesFromInput(text));
+            editor_->replaceSelection(bytesToInsert(text));
         commandDone(!text.isEmpty());
     }
 }
@@ -723,7 +742,7 @@ void MemoWidget::dropEvent(QDropEvent* event)
     setFocus(Qt::MouseFocusReason);
     perform([&] {
         const ByteOffset at = offsetAt(event->position().toPoint());
-        const std::string bytes = memo_text::bytesFromInput(event->mimeData()->text());
+        const std::string bytes = bytesToInsert(event->mimeData()->text());
         editor_->select(at, at);
         editor_->replaceSelection(bytes);
         commandDone(true);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QMenu;
 
@@ -56,6 +57,10 @@ public:
     // drops, input methods, the right-click menu, assistive tools): a command that fails shows
     // the error box and leaves the text as it was, and no error reaches Qt's event loop.
     void perform(const std::function<void()>& command);
+
+    // Typed, pasted or dropped text as the bytes the edit area holds; raises "Text exceeds memo
+    // capacity" for a large text that the memory cannot take.
+    std::string bytesToInsert(const QString& text) const;
 
     // The commands of the right-click menu and their keys.
     void undo();
