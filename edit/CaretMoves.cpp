@@ -2,6 +2,8 @@
 
 #include "WordClass.h"
 
+#include <algorithm>
+
 namespace skrivia::edit {
 namespace {
 
@@ -34,7 +36,12 @@ ByteOffset previousCharacter(const Document& document, ByteOffset offset)
 
 ByteOffset nextWordStart(const Document& document, ByteOffset offset)
 {
-    const ByteOffset end = document.length();
+    return nextWordStart(document, offset, document.length());
+}
+
+ByteOffset nextWordStart(const Document& document, ByteOffset offset, ByteOffset limit)
+{
+    const ByteOffset end = std::min(limit, document.length());
     if (offset >= end)
         return end;
     const WordClass first = classAt(document, offset);
@@ -51,14 +58,19 @@ ByteOffset nextWordStart(const Document& document, ByteOffset offset)
 
 ByteOffset previousWordStart(const Document& document, ByteOffset offset)
 {
-    while (offset > 0 && classAt(document, offset - 1) == WordClass::Space)
+    return previousWordStart(document, offset, 0);
+}
+
+ByteOffset previousWordStart(const Document& document, ByteOffset offset, ByteOffset limit)
+{
+    while (offset > limit && classAt(document, offset - 1) == WordClass::Space)
         --offset;
-    if (offset == 0)
-        return 0;
+    if (offset <= limit)
+        return offset;
     const WordClass last = classAt(document, offset - 1);
     if (last == WordClass::LineBreak)
         return previousCharacter(document, offset);
-    while (offset > 0 && classAt(document, offset - 1) == last)
+    while (offset > limit && classAt(document, offset - 1) == last)
         --offset;
     return offset;
 }

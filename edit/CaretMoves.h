@@ -12,10 +12,14 @@ ByteOffset previousCharacter(const Document& document, ByteOffset offset);
 // Ctrl+Right: past the rest of the word (or run of punctuation) and the spaces after it; a
 // line break is a stop of its own, so the move goes no further than the next line's start.
 ByteOffset nextWordStart(const Document& document, ByteOffset offset);
+// The same, going no further than limit: a word longer than that ends there.
+ByteOffset nextWordStart(const Document& document, ByteOffset offset, ByteOffset limit);
 
 // Ctrl+Left: back over spaces, then to the start of the word or run of punctuation before
 // them; at the start of a line, to the end of the line before.
 ByteOffset previousWordStart(const Document& document, ByteOffset offset);
+// The same, going back no further than limit.
+ByteOffset previousWordStart(const Document& document, ByteOffset offset, ByteOffset limit);
 
 // Double-click: the word, run of punctuation or run of spaces that holds the byte at offset, or
 // the one before it at the end of a line; nothing (an empty selection) at a line break.

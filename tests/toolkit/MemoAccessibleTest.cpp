@@ -218,3 +218,25 @@ TEST_F(MemoAccessibleTest, EditsChangeTheBytesAndAreUndoable)
 }
 
 } // namespace
+
+namespace {
+
+// A line of a hundred thousand letters is one word to Ctrl+Right, but a screen reader asking
+// for the word at a character gets a piece of it around that character, not the whole line.
+TEST_F(MemoAccessibleTest, AWordLongerThanAnyoneSpeaksComesInPieces)
+{
+    memo.setText(std::string(100'000, 'a') + " b");
+    int start = -1;
+    int end = -1;
+    const QString word = text().textAtOffset(50'000, QAccessible::WordBoundary, &start, &end);
+    EXPECT_LE(start, 50'000);
+    EXPECT_GT(end, 50'000);
+    EXPECT_LE(end - start, 2 * 4096);
+    EXPECT_EQ(word, QString(end - start, u'a'));
+
+    // Short words keep their whole extent.
+    EXPECT_EQ(text().textAtOffset(100'001, QAccessible::WordBoundary, &start, &end), u"b"_qs);
+    EXPECT_EQ(start, 100'001);
+}
+
+} // namespace

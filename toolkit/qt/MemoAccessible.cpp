@@ -27,6 +27,9 @@ int asInt(std::size_t value)
 // spare, converted in a few milliseconds. A tool asks for the rest piece by piece.
 constexpr std::size_t answeredCharacters = std::size_t(1) << 20;
 
+// The longest piece a word query answers with, in bytes either side of the character asked.
+constexpr std::size_t longestWord = 4096;
+
 std::size_t asCharacter(int value)
 {
     return value < 0 ? 0 : std::size_t(value);
@@ -177,9 +180,12 @@ MemoAccessible::Range MemoAccessible::pieceAt(int character,
         return Range{character, std::min(character + 1, count)};
     case QAccessible::WordBoundary: {
         // From a word's start to the next one's, spaces after it included: Ctrl+Right's stops.
-        const ByteOffset end = nextWordStart(document, byte);
+        // A word longer than anyone speaks at once comes in pieces, so that a line of megabytes
+        // without a space costs what a short word does.
+        const ByteOffset end = nextWordStart(document, byte, byte + longestWord);
         const ByteOffset lineStart = document.lineStart(document.lineOf(byte));
-        const ByteOffset start = std::clamp(previousWordStart(document, end), lineStart, byte);
+        const ByteOffset limit = std::max(lineStart, byte > longestWord ? byte - longestWord : 0);
+        const ByteOffset start = std::clamp(previousWordStart(document, end, limit), lineStart, byte);
         return charactersOf(start, end);
     }
     case QAccessible::LineBoundary: {
