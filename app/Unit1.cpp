@@ -2,13 +2,11 @@
 
 #include "Unit3.h"
 #include "Unit4.h"
-#include "CodePageText.h"
+#include "MemoSearch.h"
 #include "MessageDlg.h"
+#include "ProgramTexts.h"
 #include "Today.h"
 #include "Unit1.form.h"
-#include "text/InsertTexts.h"
-#include "text/LineBreaks.h"
-#include "edit/ViewSearch.h"
 
 TForm1* Form1 = nullptr;
 
@@ -78,12 +76,12 @@ void TForm1::Datum1Click()
 
 void TForm1::Htmlkod1Click()
 {
-    Memo1->setText(skrivia::text::htmlSkeleton);
+    Memo1->setText(program_texts::htmlSkeleton);
 }
 
 void TForm1::Javascript1Click()
 {
-    Memo1->setSelText(skrivia::text::scriptBlock);
+    Memo1->setSelText(program_texts::scriptBlock);
 }
 
 void TForm1::Skord1Click()
@@ -102,22 +100,15 @@ void TForm1::Om2Click()
 }
 
 // Every search starts at the start of the text; the direction and whole-word boxes are not
-// read, nor is the caret. A line break pasted into the search, in whatever form, is sought as
-// the document holds its line breaks.
+// read, nor is the caret.
 void TForm1::FindDialog1Find()
 {
-    using skrivia::text::CaseMode;
     const std::string& findText = FindDialog1->FindText();
-    auto needle = exactCodePageFromUtf8(findText);
-    if (needle)
-        needle = skrivia::text::convertLineBreaks(*needle);
-    const CaseMode mode =
-        FindDialog1->Options().testFlag(frMatchCase) ? CaseMode::Match : CaseMode::Fold;
-    const auto found = needle ? skrivia::edit::findFirst(Memo1->Text(), *needle, mode) : std::nullopt;
+    const auto found = findInMemo(*Memo1, findText, FindDialog1->Options().testFlag(frMatchCase));
     if (found) {
         Memo1->SetFocus();
-        Memo1->setSelStart(std::int64_t(*found));
-        Memo1->setSelLength(std::int64_t(needle->size()));
+        Memo1->setSelStart(found->start);
+        Memo1->setSelLength(found->length);
     } else {
         MessageDlg(findText + " not found");
     }

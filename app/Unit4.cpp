@@ -1,7 +1,7 @@
 #include "Unit4.h"
 
 #include "Unit4.form.h"
-#include "text/InsertTexts.h"
+#include "ProgramTexts.h"
 
 TForm4* Form4 = nullptr;
 
@@ -22,5 +22,5 @@ std::function<void()> TForm4::handler(std::string_view name)
 
 void TForm4::FormCreate()
 {
-    Label1->setCaption(skrivia::text::whatsNew);
+    Label1->setCaption(program_texts::whatsNew);
 }

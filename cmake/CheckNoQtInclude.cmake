@@ -1,21 +1,27 @@
 # Fails naming every line of a source file in DIR that includes a Qt header or a part of the
 # toolkit's Qt layer, or asks for Qt's meta-object compiler: the windows and the toolkit's
 # shared code speak only standard C++. Folders below DIR are read too unless TOP_ONLY is set.
-#   cmake -DDIR=app -P CheckNoQtInclude.cmake
+# With TOOLKIT_ONLY set, an include of the layers below the toolkit (text/, edit/) fails too:
+# the windows speak to the components alone.
+#   cmake -DDIR=app -DTOOLKIT_ONLY=ON -P CheckNoQtInclude.cmake
 #   cmake -DDIR=toolkit -DTOP_ONLY=ON -P CheckNoQtInclude.cmake
 if(TOP_ONLY)
   file(GLOB sources "${DIR}/*.h" "${DIR}/*.cpp")
 else()
   file(GLOB_RECURSE sources "${DIR}/*.h" "${DIR}/*.cpp")
 endif()
+set(refused "^[ \t]*#[ \t]*include[ \t]*[<\"](Q|qt/)|Q_OBJECT|[ \t]slots[ \t]*:")
+if(TOOLKIT_ONLY)
+  string(APPEND refused "|^[ \t]*#[ \t]*include[ \t]*[<\"](text|edit)/")
+endif()
 set(found "")
 foreach(source IN LISTS sources)
-  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q|qt/)|Q_OBJECT|[ \t]slots[ \t]*:")
+  file(STRINGS "${source}" lines REGEX "${refused}")
   foreach(line IN LISTS lines)
     string(APPEND found "${source}: ${line}\n")
   endforeach()
 endforeach()
 if(found)
-  message(FATAL_ERROR "Qt in platform-free code:\n${found}")
+  message(FATAL_ERROR "Qt, or a layer below the toolkit, in code that may not reach it:\n${found}")
 endif()
 message(STATUS "no Qt in ${DIR}")

@@ -1,7 +1,7 @@
 #include "AppWindows.h"
 #include "FileBytes.h"
 #include "FileDialogs.h"
-#include "text/InsertTexts.h"
+#include "ProgramTexts.h"
 
 #include <QDate>
 #include <QLocale>
@@ -10,8 +10,8 @@
 
 namespace {
 
-using skrivia::text::htmlSkeleton;
-using skrivia::text::scriptBlock;
+using program_texts::htmlSkeleton;
+using program_texts::scriptBlock;
 
 class InsertCommands : public AppWindows {
 protected:

@@ -1,6 +1,6 @@
 #include "AppWindows.h"
 #include "Typing.h"
-#include "text/InsertTexts.h"
+#include "ProgramTexts.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -85,7 +85,7 @@ TEST_F(MainWindow, ShortcutIsTakenByTheMenuBeforeTheEditArea)
 {
     QTest::keyClicks(editArea(), QStringLiteral("abc"));
     QTest::keyClick(editArea(), Qt::Key_H, Qt::ControlModifier);
-    EXPECT_EQ(Form1->Memo1->Text(), skrivia::text::htmlSkeleton);
+    EXPECT_EQ(Form1->Memo1->Text(), program_texts::htmlSkeleton);
 }
 
 TEST_F(MainWindow, TypingAndEditingWork)

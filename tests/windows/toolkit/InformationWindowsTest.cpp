@@ -4,7 +4,7 @@
 #include "AppForms.h"
 #include "DpiScale.h"
 #include "WideText.h"
-#include "text/InsertTexts.h"
+#include "ProgramTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(InformationWindows, WhatsNewShowsItsListOnEveryLineUnwrapped)
     AppForms forms;
     const HWND whatsNew = AppForms::windowOf(*Form4);
     EXPECT_EQ(windowText(whatsNew), L"Form4");
-    const std::wstring list = skrivia::win32::wideFromCodePage(skrivia::text::whatsNew);
+    const std::wstring list = skrivia::win32::wideFromCodePage(program_texts::whatsNew);
     const HWND label = labelWithText(whatsNew, list);
     ASSERT_NE(label, nullptr) << "the list replaces the designed caption before any showing";
     EXPECT_EQ(labelWithText(whatsNew, L"Nytt i V2.00"), nullptr);

@@ -4,7 +4,7 @@
 #include "AppForms.h"
 #include "OurDialogs.h"
 #include "TApplication.h"
-#include "text/InsertTexts.h"
+#include "ProgramTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST_F(MenuCommands, HtmlKodTwiceLeavesOneSkeletonAndOneUndoBringsThePageBack)
 {
     Form1->Memo1->setText("<p>sidan</p>");
     choose(L"Html-kod\tCtrl+H");
-    EXPECT_EQ(text(), skrivia::text::htmlSkeleton);
+    EXPECT_EQ(text(), program_texts::htmlSkeleton);
     Form1->Memo1->setSelStart(6);
     choose(L"Html-kod\tCtrl+H");
     EXPECT_EQ(Form1->Memo1->SelStart(), 6) << "the second press changes nothing";
@@ -70,12 +70,12 @@ TEST_F(MenuCommands, ShortcutsReachTheirCommandsBeforeTheEditControlSeesTheKey)
     Form1->Memo1->setSelStart(2);
     Form1->Memo1->setSelLength(8);
     press('J', true);
-    EXPECT_EQ(text(), "a " + std::string(skrivia::text::scriptBlock) + " b");
-    EXPECT_EQ(Form1->Memo1->SelStart(), 2 + std::int64_t(skrivia::text::scriptBlock.size()));
+    EXPECT_EQ(text(), "a " + std::string(program_texts::scriptBlock) + " b");
+    EXPECT_EQ(Form1->Memo1->SelStart(), 2 + std::int64_t(program_texts::scriptBlock.size()));
 
     // Ctrl+H is Backspace to an edit control: here it is the skeleton, and nothing is erased.
     press('H', true);
-    EXPECT_EQ(text(), skrivia::text::htmlSkeleton);
+    EXPECT_EQ(text(), program_texts::htmlSkeleton);
 }
 
 TEST_F(MenuCommands, TheFindCommandSelectsTheFirstOccurrenceAcrossLineBreaks)

@@ -1,9 +1,9 @@
 #pragma once
-// The ready-made texts the Infoga menu puts into a page. Lines are joined by CR LF, with no
-// break after the last.
+// The program's own texts: the ready-made ones the Infoga menu puts into a page, and what is new
+// in this version. Lines are joined by CR LF, with no break after the last.
 #include <string_view>
 
-namespace skrivia::text {
+namespace program_texts {
 
 inline constexpr std::string_view htmlSkeleton =
     "<html>\r\n<head>\r\n\r\n</head>\r\n<body>\r\n\r\n</body>\r\n</html>";
@@ -31,4 +31,4 @@ inline constexpr std::string_view whatsNew =
 static_assert(htmlSkeleton.size() == 53);
 static_assert(scriptBlock.size() == 44);
 
-} // namespace skrivia::text
+} // namespace program_texts
