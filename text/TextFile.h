@@ -54,9 +54,15 @@ LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& lim
 // points nowhere yet, a file whose owner or attributes are not ours to give. A file is first
 // given the room for the new bytes there, so that a full disk fails the save before the old
 // text is touched. A disk without room for a second copy fails the save. A file that may not
-// be written, or that someone holds locked, is never replaced. Raises
+// be written, or that someone holds locked, is never replaced. A failed save leaves nothing
+// that it made: a file it created, through a link that pointed nowhere or under a new name, is
+// removed again. On POSIX, a target that is not a plain file (a FIFO, a pipe, a character
+// device) and takes nothing for idleLimit fails the save rather than keep the window waiting
+// for ever, and a limit on the size of a file the process may write (RLIMIT_FSIZE) fails it as
+// a full disk does, never by its signal; on Windows idleLimit is not used. Raises
 // Error("Cannot create file <path>") or Error("Stream write error").
-void writeTextFile(const std::filesystem::path& path, std::string_view bytes);
+void writeTextFile(const std::filesystem::path& path, std::string_view bytes,
+                   std::chrono::milliseconds idleLimit = sourceIdleLimit);
 
 // The path as the user sees it in a message.
 std::string displayPath(const std::filesystem::path& path);

@@ -25,6 +25,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,18 +132,59 @@ TextShape sampledShape(int fd, std::size_t size)
 
 // ---- writing ---------------------------------------------------------------------------
 
-bool writeAll(int fd, std::string_view bytes)
+// The time the wait will have lasted: never past the clock's end, however long the wait.
+std::chrono::steady_clock::time_point deadlineAfter(std::chrono::milliseconds wait)
 {
+    const auto now = std::chrono::steady_clock::now();
+    const auto room = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::time_point::max() - now);
+    return wait >= room ? std::chrono::steady_clock::time_point::max() : now + wait;
+}
+
+// Waits until the target takes more bytes, or has failed, but not beyond the deadline. False
+// once the deadline has passed with no room.
+bool awaitRoom(int fd, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd target{fd, POLLOUT, 0};
+        const int ready = ::poll(
+            &target, 1,
+            static_cast<int>(std::min<long long>(left.count(), std::numeric_limits<int>::max())));
+        if (ready > 0)
+            return true; // room, or an error: the write that follows tells which
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+// Writes every byte; false on a write error. A target that may keep us waiting (anything but
+// a regular file) is written without blocking, and fails once it has taken nothing for the
+// whole idle limit: a FIFO whose reader holds it open and never reads would otherwise keep the
+// window frozen for ever. The limit starts again with every byte taken.
+bool writeAll(int fd, std::string_view bytes,
+              std::optional<std::chrono::milliseconds> idleLimit = std::nullopt)
+{
+    auto deadline = std::chrono::steady_clock::time_point::max();
+    if (idleLimit)
+        deadline = deadlineAfter(*idleLimit);
     while (!bytes.empty()) {
         const ssize_t put = ::write(fd, bytes.data(), std::min(bytes.size(), maxTransfer));
         if (put < 0) {
             if (errno == EINTR)
+                continue;
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) && idleLimit && awaitRoom(fd, deadline))
                 continue;
             return false;
         }
         if (put == 0)
             return false; // no progress and no error: the device takes no more
         bytes.remove_prefix(static_cast<std::size_t>(put));
+        if (idleLimit)
+            deadline = deadlineAfter(*idleLimit);
     }
     return true;
 }
@@ -166,59 +208,89 @@ void syncFolder(const fs::path& folder)
         ::fsync(fd.get());
 }
 
-// A FIFO whose reader goes away would raise SIGPIPE, and that ends the program with the
-// document unsaved. Held back, it lets the write fail with EPIPE instead.
-#ifdef F_SETNOSIGPIPE
-class BrokenPipeHeld {
+// A signal that the kernel sends to the thread whose call it refuses ends the program by
+// default, with the document unsaved: SIGPIPE for a FIFO whose reader has gone, SIGXFSZ for a
+// file that would grow beyond the limit on a file's size (RLIMIT_FSIZE). Blocked in this
+// thread while the object lives, it lets the call fail with an error instead (EPIPE, EFBIG);
+// the one the calls left pending is taken before the old mask returns, which keeps it from
+// anyone, and the signal's action is never changed. One that was pending before is someone
+// else's and stays.
+class SignalHeld {
 public:
-    explicit BrokenPipeHeld(int fd) { ::fcntl(fd, F_SETNOSIGPIPE, 1); }
-};
-#else
-// SIGPIPE goes to the thread that wrote, so blocking it here and taking the one the write left
-// pending, before the old mask returns, keeps it from anyone. One that was pending before is
-// someone else's and stays.
-class BrokenPipeHeld {
-public:
-    explicit BrokenPipeHeld(int)
+    explicit SignalHeld(int signal) : number_(signal)
     {
-        sigemptyset(&pipeSignal_);
-        sigaddset(&pipeSignal_, SIGPIPE);
+        sigemptyset(&signal_);
+        sigaddset(&signal_, signal);
         sigset_t pending;
-        wasPending_ = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
-        blocked_ = ::pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_) == 0;
+        wasPending_ = ::sigpending(&pending) == 0 && sigismember(&pending, signal) == 1;
+        blocked_ = ::pthread_sigmask(SIG_BLOCK, &signal_, &previous_) == 0;
     }
-    BrokenPipeHeld(const BrokenPipeHeld&) = delete;
-    BrokenPipeHeld& operator=(const BrokenPipeHeld&) = delete;
-    ~BrokenPipeHeld()
+    SignalHeld(const SignalHeld&) = delete;
+    SignalHeld& operator=(const SignalHeld&) = delete;
+    ~SignalHeld()
     {
         if (!blocked_)
             return;
         const int savedErrno = errno;
         sigset_t pending;
-        if (!wasPending_ && ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+        if (!wasPending_ && ::sigpending(&pending) == 0 && sigismember(&pending, number_) == 1) {
             int taken = 0;
-            ::sigwait(&pipeSignal_, &taken); // pending, so it returns at once
+            ::sigwait(&signal_, &taken); // pending, so it returns at once
         }
         ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
         errno = savedErrno;
     }
 
 private:
-    sigset_t pipeSignal_;
+    int number_;
+    sigset_t signal_;
     sigset_t previous_;
     bool wasPending_ = false;
     bool blocked_ = false;
 };
+
+// A FIFO whose reader goes away would raise SIGPIPE. Where the descriptor can be told not to,
+// no signal is raised at all.
+#ifdef F_SETNOSIGPIPE
+class BrokenPipeHeld {
+public:
+    explicit BrokenPipeHeld(int fd) { ::fcntl(fd, F_SETNOSIGPIPE, 1); }
+};
+#else
+class BrokenPipeHeld : SignalHeld {
+public:
+    explicit BrokenPipeHeld(int) : SignalHeld(SIGPIPE) {}
+};
 #endif
+
+// A file that would grow beyond the limit on a file's size raises SIGXFSZ, in any call that
+// grows it: a write, a reservation, a change of length. Held for the whole save.
+class FileSizeSignalHeld : SignalHeld {
+public:
+    FileSizeSignalHeld() : SignalHeld(SIGXFSZ) {}
+};
+
+// Whether the process may write a file of this length: a limit on a file's size
+// (RLIMIT_FSIZE) refuses a write that reaches beyond it, wherever the file ended before.
+bool withinFileSizeLimit(std::size_t length)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return true;
+    return static_cast<unsigned long long>(length) <=
+           static_cast<unsigned long long>(limit.rlim_cur);
+}
 
 // Makes sure the file has room for a length of bytes from its start, without a change to any
 // of the bytes it holds. A file that ends up longer than before (where the reservation can only
-// be made by growing it) is cut back when the room is not there.
+// be made by growing it) is cut back when the room is not there. A length beyond the limit on
+// a file's size has no room, however much the disk has.
 bool reserveRoom(int fd, off_t oldSize, std::size_t length)
 {
     if (length == 0)
         return true;
-    if (length > static_cast<std::size_t>(std::numeric_limits<off_t>::max()))
+    if (length > static_cast<std::size_t>(std::numeric_limits<off_t>::max()) ||
+        !withinFileSizeLimit(length))
         return false;
     const auto wanted = static_cast<off_t>(length);
 #ifdef __linux__
@@ -238,33 +310,107 @@ bool reserveRoom(int fd, off_t oldSize, std::size_t length)
     return false;
 }
 
+// The file that a save writes in place, and the name under which the save made it: empty when
+// the file was there before.
+struct InPlace {
+    UniqueFd fd;
+    fs::path made;
+};
+
+// How many links a name may pass through before it names a file: Linux's own limit.
+constexpr int maxLinkSteps = 40;
+
+// Opens the file for writing, and makes it when it is not there: through a link that points
+// nowhere, the file that the link names. O_EXCL tells whether this save made the file, so that
+// a failed save removes what it made and nothing else; O_EXCL follows no link, so a link is
+// followed here, one step at a time, and only once the kernel's own open through it (which
+// holds the system's rules for following links) has found no file there.
+InPlace openInPlace(const fs::path& path)
+{
+    fs::path name = path;
+    for (int step = 0; step <= maxLinkSteps; ++step) {
+        UniqueFd made(
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+        if (made.valid())
+            return InPlace{std::move(made), name};
+        const int refusal = errno;
+        UniqueFd there = openWithoutWaiting(name, O_WRONLY);
+        if (there.valid() || errno != ENOENT || refusal != EEXIST)
+            return InPlace{std::move(there), fs::path()};
+        // A link that points nowhere, or a file that has gone again meanwhile: one step on.
+        std::error_code error;
+        const fs::path next = fs::read_symlink(name, error);
+        if (!error)
+            name = next.is_absolute() ? next : name.parent_path() / next;
+    }
+    return InPlace{UniqueFd(), fs::path()};
+}
+
+// Removes the file that a save made, unless the save has succeeded: only while the name still
+// names that very file, so that nobody else's file can go in its place.
+class MadeFileGuard {
+public:
+    MadeFileGuard(const fs::path& name, const struct stat& made)
+        : name_(name), device_(made.st_dev), inode_(made.st_ino), armed_(!name.empty())
+    {
+    }
+    MadeFileGuard(const MadeFileGuard&) = delete;
+    MadeFileGuard& operator=(const MadeFileGuard&) = delete;
+    ~MadeFileGuard()
+    {
+        struct stat now {};
+        if (armed_ && ::lstat(name_.c_str(), &now) == 0 && now.st_dev == device_ &&
+            now.st_ino == inode_)
+            ::unlink(name_.c_str());
+    }
+    void release() { armed_ = false; }
+
+private:
+    const fs::path& name_;
+    dev_t device_;
+    ino_t inode_;
+    bool armed_;
+};
+
 // Writes the bytes over the file where it lies: only where no new file can take its place.
 // A regular file first gets the room for the new bytes, so that a disk too full for them fails
 // the save before a byte of the old text is touched; it is cut to the new length only once
-// they are all written. `shown` is the path as the user gave it, for the message; `path` may
-// be a link resolved.
-void writeInPlace(const fs::path& shown, const fs::path& path, std::string_view bytes)
+// they are all written. Anything else (a FIFO, a device) is written without blocking, within
+// the idle limit. A file that the save made is removed again when the save fails. `shown` is
+// the path as the user gave it, for the message; `path` may be a link resolved.
+void writeInPlace(const fs::path& shown, const fs::path& path, std::string_view bytes,
+                  std::chrono::milliseconds idleLimit)
 {
-    UniqueFd fd = openWithoutWaiting(path, O_WRONLY | O_CREAT, 0666);
-    struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+    InPlace target = openInPlace(path);
+    if (!target.fd.valid())
         cannotCreate(shown);
+    struct stat st {};
+    if (::fstat(target.fd.get(), &st) != 0) {
+        if (!target.made.empty())
+            ::unlink(target.made.c_str());
+        cannotCreate(shown);
+    }
+    MadeFileGuard guard(target.made, st);
+    const int fd = target.fd.get();
     const bool storage = S_ISREG(st.st_mode);
-    if (storage && !reserveRoom(fd.get(), st.st_size, bytes.size()))
+    if (storage && !reserveRoom(fd, st.st_size, bytes.size()))
+        streamWriteError();
+    if (!storage && !setNonBlocking(fd))
         streamWriteError();
     bool written = false;
     {
-        const BrokenPipeHeld held(fd.get());
-        written = writeAll(fd.get(), bytes);
+        const BrokenPipeHeld held(fd);
+        written = writeAll(fd, bytes, storage ? std::nullopt : std::optional(idleLimit));
     }
     if (!written)
         streamWriteError();
-    if (storage && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
+    if (storage && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
         streamWriteError();
-    if (!syncToDisk(fd.get()) && storage)
+    if (!syncToDisk(fd) && storage)
         streamWriteError(); // a device or FIFO has nothing to sync and says so
-    if (!fd.close())
+    if (!target.fd.close())
         streamWriteError();
+    guard.release();
 }
 
 // A name short enough that the suffix still fits in NAME_MAX, cut where no UTF-8 sequence is
@@ -351,9 +497,11 @@ bool diskFull(int error)
 // Writes the bytes into a new file beside the target and renames it over the target. `old`
 // is the target's status and `oldFd` a descriptor of it, or nothing for a new file. Falls
 // back on writing in place only where no new file can take the old one's place, or could
-// only take it as a file with another owner, group, mode or attributes.
+// only take it as a file with another owner, group, mode or attributes. A failed save leaves
+// no new file: neither the temporary one nor, for a target that was not there, the one that
+// writing in place made.
 void replaceThroughTemporary(const fs::path& shown, const fs::path& target, const struct stat* old,
-                             int oldFd, std::string_view bytes)
+                             int oldFd, std::string_view bytes, std::chrono::milliseconds idleLimit)
 {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     Temporary temporary = createTemporary(folder, target, old ? 0600 : 0666);
@@ -362,14 +510,14 @@ void replaceThroughTemporary(const fs::path& shown, const fs::path& target, cons
             streamWriteError();
         if (old && !folderRefusesNewFile(temporary.error))
             cannotCreate(shown);
-        return writeInPlace(shown, target, bytes);
+        return writeInPlace(shown, target, bytes, idleLimit);
     }
     TemporaryGuard guard(temporary.path);
     const auto instead = [&] {
         temporary.fd = UniqueFd();
         ::unlink(temporary.path.c_str());
         guard.release();
-        writeInPlace(shown, target, bytes);
+        writeInPlace(shown, target, bytes, idleLimit);
     };
     // The owner first: a change of owner clears the set-user-ID bit, which the mode then
     // puts back.
@@ -451,13 +599,15 @@ LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& lim
     return std::move(*bytes);
 }
 
-void writeTextFile(const std::filesystem::path& path, std::string_view bytes)
+void writeTextFile(const std::filesystem::path& path, std::string_view bytes,
+                   std::chrono::milliseconds idleLimit)
 {
+    const FileSizeSignalHeld sizeSignal;
     const Target target = locateTarget(path);
     if (target.dangling)
-        return writeInPlace(path, path, bytes);
+        return writeInPlace(path, path, bytes, idleLimit);
     if (!target.existing)
-        return replaceThroughTemporary(path, target.path, nullptr, -1, bytes);
+        return replaceThroughTemporary(path, target.path, nullptr, -1, bytes, idleLimit);
 
     const struct stat& old = *target.existing;
     if (S_ISDIR(old.st_mode))
@@ -470,8 +620,8 @@ void writeTextFile(const std::filesystem::path& path, std::string_view bytes)
     // A device or FIFO is written, never replaced; the other names of a hard-linked file must
     // still share it after the save.
     if (!S_ISREG(old.st_mode) || old.st_nlink > 1)
-        return writeInPlace(path, target.path, bytes);
-    replaceThroughTemporary(path, target.path, &old, check.get(), bytes);
+        return writeInPlace(path, target.path, bytes, idleLimit);
+    replaceThroughTemporary(path, target.path, &old, check.get(), bytes, idleLimit);
 }
 
 } // namespace skrivia::text

@@ -225,17 +225,64 @@ UniqueHandle openExistingForWriting(const fs::path& path)
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+// The full name of the file the handle has open, links resolved; nothing where the system
+// cannot say.
+std::optional<fs::path> finalPathOf(HANDLE handle)
+{
+    std::wstring resolved(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            handle, resolved.data(), static_cast<DWORD>(resolved.size()), VOLUME_NAME_DOS);
+        if (length == 0)
+            return std::nullopt;
+        if (length < resolved.size()) {
+            resolved.resize(length);
+            return fs::path(resolved);
+        }
+        resolved.resize(length); // the length needed, counting the terminating NUL
+    }
+}
+
+// Deletes the file that a save made, unless the save has succeeded. By the name the file
+// itself has, not the one the save was given: through a link, that is the file the link
+// names, never the link. Our own handle goes first, since it does not share deletion.
+class MadeFileGuard {
+public:
+    MadeFileGuard(UniqueHandle& handle, std::optional<fs::path> name)
+        : handle_(handle), name_(std::move(name))
+    {
+    }
+    MadeFileGuard(const MadeFileGuard&) = delete;
+    MadeFileGuard& operator=(const MadeFileGuard&) = delete;
+    ~MadeFileGuard()
+    {
+        if (!name_)
+            return;
+        handle_ = UniqueHandle();
+        ::DeleteFileW(name_->c_str());
+    }
+    void release() { name_.reset(); }
+
+private:
+    UniqueHandle& handle_;
+    std::optional<fs::path> name_;
+};
+
 // For a file that is not there yet: a link that points nowhere, or a folder where no new
-// file of ours could be made beside the target.
+// file of ours could be made beside the target. A file that the open made is deleted again
+// when the save fails.
 void writeNewInPlace(const fs::path& shown, const fs::path& path, std::string_view bytes)
 {
     UniqueHandle handle(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid())
         cannotCreate(shown);
+    const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
+    MadeFileGuard guard(handle, made ? finalPathOf(handle.get()) : std::nullopt);
     writeThrough(handle.get(), bytes);
     if (!handle.close())
         streamWriteError();
+    guard.release();
 }
 
 void writeExistingInPlace(UniqueHandle& handle, std::string_view bytes)
@@ -421,22 +468,13 @@ Target locateTarget(const fs::path& path)
             cannotCreate(path);
         return Target{path, true};
     }
-    std::wstring resolved(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(
-            handle.get(), resolved.data(), static_cast<DWORD>(resolved.size()), VOLUME_NAME_DOS);
-        if (length == 0)
-            cannotCreate(path);
-        if (length < resolved.size()) {
-            resolved.resize(length);
-            break;
-        }
-        resolved.resize(length); // the length needed, counting the terminating NUL
-    }
+    std::optional<fs::path> resolved = finalPathOf(handle.get());
+    if (!resolved)
+        cannotCreate(path);
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle.get(), &info) || refusesSave(info.dwFileAttributes))
         cannotCreate(path);
-    return Target{fs::path(resolved), false};
+    return Target{std::move(*resolved), false};
 }
 
 // Its count of names and its attributes; nothing where the file system cannot say, and then a
@@ -479,7 +517,11 @@ LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& lim
     return std::move(*bytes);
 }
 
-void writeTextFile(const std::filesystem::path& path, std::string_view bytes)
+// The idle limit goes unused here: a pipe's handle is opened for synchronous writes, and the
+// one that checks the target is the one that writes it, since a pipe's instance cannot be
+// opened twice. A save to a pipe whose reader reads nothing still waits for it.
+void writeTextFile(const std::filesystem::path& path, std::string_view bytes,
+                   [[maybe_unused]] std::chrono::milliseconds idleLimit)
 {
     const Target target = locateTarget(path);
     if (target.dangling)
