@@ -21,6 +21,9 @@ struct LoadedBytes {
     // most that count), or a shape that it refused (and size is 0).
     bool exceedsLimit = false;
     TextShape shape{}; // of the bytes read, their breaks counted as they came in
+    // False when the breaks were not counted, because no shape of a text of that size could
+    // have been refused: shape then holds the bytes alone.
+    bool shapeCounted = true;
 
     std::string_view text() const { return {block.data() + front, size}; }
 };
@@ -34,7 +37,8 @@ public:
     // sized: the source said its size, and expected is room for all of it.
     ReadTarget(const LoadLimit& limit, std::size_t front, std::size_t expected, bool sized)
         : limit_(limit), cap_(limit.bytes() == most ? most : limit.bytes() + 1), sized_(sized),
-          loaded_{MemoryBlock(front + std::min(cap_, expected)), front, 0, false, {}}
+          counting_(!sized || (limit.asksShape() && !limit.fits(worstShape(expected)))),
+          loaded_{MemoryBlock(front + std::min(cap_, expected)), front, 0, false, {}, counting_}
     {
     }
 
@@ -45,7 +49,7 @@ public:
             return 0;
         if (free() == 0)
             loaded_.block.grow(loaded_.front + std::min(cap_, std::max(loaded_.size * 2, firstStep)));
-        std::size_t step = std::min({free(), mostBytes, sized_ ? countedStep : mostBytes});
+        std::size_t step = std::min({free(), mostBytes, counting_ ? countedStep : mostBytes});
         while (!sized_ && limit_.asksShape() && step > firstStep && !limit_.fits(after(step)))
             step /= 2;
         return step;
@@ -56,6 +60,10 @@ public:
     // Takes the bytes just read in at end(); false once what is in does not fit the limit.
     bool filled(std::size_t bytes)
     {
+        if (!counting_) {
+            loaded_.size += bytes;
+            return true;
+        }
         counter_.add({end(), bytes});
         loaded_.size += bytes;
         refused_ = limit_.asksShape() && !limit_.fits(counter_.shape());
@@ -66,7 +74,7 @@ public:
 
     LoadedBytes take()
     {
-        loaded_.shape = counter_.shape();
+        loaded_.shape = counting_ ? counter_.shape() : TextShape{loaded_.size, 0, 0};
         if (refused_) {
             loaded_.block = MemoryBlock();
             loaded_.size = 0;
@@ -87,6 +95,10 @@ private:
 
     std::size_t free() const { return loaded_.block.size() - loaded_.front - loaded_.size; }
 
+    // The costliest text of this many bytes: nothing but lone breaks, each a line and a byte
+    // more once it is CR LF.
+    static TextShape worstShape(std::size_t bytes) { return {bytes, 0, bytes}; }
+
     // The shape the text would have after step more bytes like those so far.
     TextShape after(std::size_t step) const
     {
@@ -99,6 +111,7 @@ private:
     const LoadLimit& limit_;
     std::size_t cap_; // one byte beyond the limit: reading it shows the limit passed
     bool sized_;
+    bool counting_; // a file whose every shape fits is read without counting its breaks
     LoadedBytes loaded_;
     BreakCounter counter_;
     bool refused_ = false;

@@ -131,10 +131,12 @@ void TMemo::LoadFromFile(const std::filesystem::path& path)
         file = text::loadTextFile(path, limit, &skrivia::edit::Document::spareFor);
         if (file.exceedsLimit || file.size > capacity())
             exceedsCapacity();
-        // The read counted its breaks: a text with lone ones is converted without a scan first.
-        if (file.shape.loneBreaks == 0)
+        // Where the read counted its breaks, a text with lone ones is converted without a scan
+        // first.
+        const bool lone = file.shapeCounted && file.shape.loneBreaks > 0;
+        if (!lone)
             lines = skrivia::edit::scanLineStarts(file.text());
-        convert = file.shape.loneBreaks > 0 || !lines.onlyCrLf;
+        convert = lone || !lines.onlyCrLf;
         if (convert) {
             lines = skrivia::edit::LineStarts();
             converted = text::convertLineBreaks(file.text());
