@@ -63,13 +63,15 @@ ByteOffset previousWordStart(const Document& document, ByteOffset offset)
 
 ByteOffset previousWordStart(const Document& document, ByteOffset offset, ByteOffset limit)
 {
+    const ByteOffset from = offset;
     while (offset > limit && classAt(document, offset - 1) == WordClass::Space)
         --offset;
     if (offset <= limit)
         return offset;
     const WordClass last = classAt(document, offset - 1);
+    // A line's start is a stop: only from the start itself does the move reach the line before.
     if (last == WordClass::LineBreak)
-        return previousCharacter(document, offset);
+        return offset < from ? offset : previousCharacter(document, offset);
     while (offset > limit && classAt(document, offset - 1) == last)
         --offset;
     return offset;

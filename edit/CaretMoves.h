@@ -16,7 +16,8 @@ ByteOffset nextWordStart(const Document& document, ByteOffset offset);
 ByteOffset nextWordStart(const Document& document, ByteOffset offset, ByteOffset limit);
 
 // Ctrl+Left: back over spaces, then to the start of the word or run of punctuation before
-// them; at the start of a line, to the end of the line before.
+// them; the spaces that indent a line stop at its start, and from the start of a line the move
+// goes to the end of the line before.
 ByteOffset previousWordStart(const Document& document, ByteOffset offset);
 // The same, going back no further than limit.
 ByteOffset previousWordStart(const Document& document, ByteOffset offset, ByteOffset limit);

@@ -227,6 +227,20 @@ void Editor::deleteForward()
     deleteCharacter(RunKind::Delete, false);
 }
 
+void Editor::deleteWordBackward()
+{
+    if (selection_.empty())
+        selection_.anchor = previousWordStart(document_, selection_.caret);
+    deleteCharacter(RunKind::Backspace, true);
+}
+
+void Editor::deleteWordForward()
+{
+    if (selection_.empty())
+        selection_.anchor = nextWordStart(document_, selection_.caret);
+    deleteCharacter(RunKind::Delete, false);
+}
+
 std::string Editor::cut()
 {
     history_.closeRun();
@@ -314,20 +328,7 @@ ByteOffset Editor::verticalTarget(Layout& layout, long rows)
     const ByteOffset caret = selection_.caret;
     if (!column_)
         column_ = layout.xOf(caret);
-    DisplayRow row = layout.rowOf(caret);
-    for (; rows > 0; --rows) {
-        const auto below = layout.rowBelow(row);
-        if (!below)
-            break;
-        row = *below;
-    }
-    for (; rows < 0; ++rows) {
-        const auto above = layout.rowAbove(row);
-        if (!above)
-            break;
-        row = *above;
-    }
-    return layout.offsetAt(row, *column_);
+    return layout.offsetAt(layout.rowsAway(layout.rowOf(caret), rows).row, *column_);
 }
 
 bool Editor::undo()

@@ -9,6 +9,7 @@
 // room in the document and in the history) is done first, and the change after it raises
 // nothing. A refused command raises "Text exceeds memo capacity" and leaves the text, the
 // selection and the history as they were.
+#include "CaretMove.h"
 #include "Document.h"
 #include "Layout.h"
 #include "Positions.h"
@@ -20,21 +21,6 @@
 #include <string_view>
 
 namespace skrivia::edit {
-
-enum class CaretMove : unsigned char {
-    CharacterLeft,
-    CharacterRight,
-    WordLeft,
-    WordRight,
-    RowStart, // Home
-    RowEnd,   // End
-    RowUp,
-    RowDown,
-    PageUp,
-    PageDown,
-    DocumentStart, // Ctrl+Home
-    DocumentEnd,   // Ctrl+End
-};
 
 class Editor {
 public:
@@ -60,6 +46,10 @@ public:
     void type(std::string_view bytes);
     void deleteBackward(); // Backspace: the selection, or the character before the caret
     void deleteForward();  // Delete: the selection, or the character after the caret
+    // Ctrl+Backspace and Ctrl+Delete: the selection, or from the caret to the word start that
+    // Ctrl+Left or Ctrl+Right would reach, as one step.
+    void deleteWordBackward();
+    void deleteWordForward();
     std::string cut();     // the selected bytes, removed
 
     // Tolerant: offsets are clamped to the text and out of any CR LF.

@@ -256,22 +256,26 @@ void Layout::setFirstShownRow(DisplayRow row)
     top_ = span(row).start;
 }
 
-void Layout::scrollRows(long delta)
+Layout::RowWalk Layout::rowsAway(DisplayRow row, long count)
 {
-    DisplayRow row = firstShownRow();
-    for (; delta > 0; --delta) {
+    for (; count > 0; --count) {
         const auto below = rowBelow(row);
         if (!below)
             break;
         row = *below;
     }
-    for (; delta < 0; ++delta) {
+    for (; count < 0; ++count) {
         const auto above = rowAbove(row);
         if (!above)
             break;
         row = *above;
     }
-    setFirstShownRow(row);
+    return {row, count < 0 ? -count : count};
+}
+
+void Layout::scrollRows(long delta)
+{
+    setFirstShownRow(rowsAway(firstShownRow(), delta).row);
 }
 
 void Layout::followCaret(ByteOffset caret, std::size_t shownRows)
@@ -291,14 +295,7 @@ void Layout::followCaret(ByteOffset caret, std::size_t shownRows)
     }
     if (row == caretRow)
         return;
-    row = caretRow;
-    for (std::size_t shown = 1; shown < shownRows; ++shown) {
-        const auto above = rowAbove(row);
-        if (!above)
-            break;
-        row = *above;
-    }
-    setFirstShownRow(row);
+    setFirstShownRow(rowsAway(caretRow, -long(shownRows > 0 ? shownRows - 1 : 0)).row);
 }
 
 std::vector<RowSpan> Layout::shownRows(std::size_t count)

@@ -52,6 +52,13 @@ public:
     bool isLastRowOfLine(DisplayRow row);
     std::optional<DisplayRow> rowBelow(DisplayRow row);
     std::optional<DisplayRow> rowAbove(DisplayRow row);
+    // The row count rows below row (above for a negative count), or the last (first) row where
+    // the text ends first; missing says how many rows were not there.
+    struct RowWalk {
+        DisplayRow row;
+        long missing = 0;
+    };
+    RowWalk rowsAway(DisplayRow row, long count);
 
     // Where a byte drawn at pixel column x ends: the painter places glyphs by the same rule.
     int advanceFrom(int x, unsigned char byte) const;

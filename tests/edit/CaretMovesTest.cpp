@@ -76,7 +76,8 @@ TEST(CaretMoves, WordLeft)
         {"s\xE5 h\xE4r", 6, 3},
         {"one\r\ntwo", 5, 3}, // from a line's start: the end of the line
                               // before
-        {"one\r\n  two", 7, 3},
+        {"one\r\n  two", 7, 5}, // over an indent: to the line's start, a stop both ways
+        {"one\r\n  two", 5, 3},
         {"  one", 2, 0},
         {"", 0, 0},
     };

@@ -243,10 +243,12 @@ private:
     }
     ByteOffset wordLeft(ByteOffset offset) const
     {
+        const ByteOffset from = offset;
         while (offset > 0 && kindAt(offset - 1) == Kind::Space)
             --offset;
+        // A line start stops a move over spaces; from the start itself the move crosses.
         if (offset > 0 && kindAt(offset - 1) == Kind::Break)
-            return previous(offset);
+            return offset < from ? offset : previous(offset);
         while (offset > 0 && kindAt(offset - 1) == Kind::Letter)
             --offset;
         return offset;

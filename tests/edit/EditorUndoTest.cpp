@@ -11,6 +11,11 @@ using skrivia::edit::Selection;
 
 namespace {
 
+struct CaretIn {
+    std::size_t caret;
+    std::string text;
+};
+
 std::string textOf(const Editor& editor)
 {
     return editor.text().copy(0, editor.text().size());
@@ -149,6 +154,37 @@ TEST(EditorUndo, ATextBeyondTheCapacityChangesNothing)
     EXPECT_EQ(editor.selection(), (Selection{1, 2}));
     editor.check();
     EXPECT_EQ(undoAll(editor), 1);
+}
+
+// Ctrl+Backspace and Ctrl+Delete take what Ctrl+Left and Ctrl+Right pass over, as one step;
+// before an indented line's first word they take the indent, not the line break before it.
+TEST(EditorUndo, AWordDeletionIsOneStepAndStopsAtALineStart)
+{
+    const struct {
+        const char* name;
+        CaretIn start;
+        bool backward;
+        const char* after;
+    } cases[] = {
+        {"the word before", {7, "ett tv\xE5 tre"}, true, "ett  tre"},
+        {"the word after", {4, "ett tv\xE5 tre"}, false, "ett tre"},
+        {"an indent", {10, "<ul>\r\n    <li>ett</li>"}, true, "<ul>\r\n<li>ett</li>"},
+        {"from a line's start, its break", {6, "<ul>\r\n<li>"}, true, "<ul><li>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor;
+        editor.setText(c.start.text);
+        editor.select(c.start.caret, c.start.caret);
+        if (c.backward)
+            editor.deleteWordBackward();
+        else
+            editor.deleteWordForward();
+        EXPECT_EQ(textOf(editor), c.after);
+        ASSERT_TRUE(editor.undo());
+        EXPECT_EQ(textOf(editor), c.start.text);
+        editor.check();
+    }
 }
 
 // Undo and redo that the text cannot take, because the capacity was lowered since: the step

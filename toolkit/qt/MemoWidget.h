@@ -104,11 +104,9 @@ private:
     void paintRow(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
     void drawRowText(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
     void handleKey(QKeyEvent* event);
+    bool runKeyCommand(const QKeyEvent* event);
     void handleMousePress(QMouseEvent* event);
-    bool handleCommandKey(QKeyEvent* event);
-    bool handleMoveKey(QKeyEvent* event);
     void moveCaret(skrivia::edit::CaretMove how, bool extend);
-    void deleteWord(bool backward);
     void insertInput(const QString& text);
     void selectWordAt(ByteOffset offset);
     void dragSelectionTo(QPoint point);
