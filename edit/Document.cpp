@@ -149,7 +149,7 @@ void Document::insert(ByteOffset at, std::string_view bytes)
         if (joinsAfter)
             *next = at + bytes.size() + 1;
     });
-    notify({at, 0, bytes.size(), line, splits ? 1u : 0u, added});
+    notify({at, 0, bytes.size(), line, splits ? 1u : 0u, added, {}});
 }
 
 void Document::erase(ByteOffset from, ByteOffset to)
@@ -168,12 +168,13 @@ void Document::erase(ByteOffset from, ByteOffset to)
         reserve(length(), 0, 1);
 
     // Nothing below raises.
+    const std::string_view erased = keepErasedStart(from, to);
     bytes_.erase(from, to - from);
     lines_.remove(line + 1, removed);
     lines_.shiftAfter(line, ~(to - from) + 1);
     if (joins)
         lines_.insertAfter(line, 1, [from](std::span<ByteOffset> starts) { starts[0] = from + 1; });
-    notify({from, to - from, 0, line, removed, joins ? 1u : 0u});
+    notify({from, to - from, 0, line, removed, joins ? 1u : 0u, erased});
 }
 
 void Document::assign(std::string_view bytes)
@@ -203,13 +204,14 @@ template <typename Fill> void Document::replaceAll(std::size_t newLength, LineSt
     const std::size_t oldLength = length();
     const std::size_t oldBreaks = lineCount() - 1;
     const std::size_t newBreaks = lines.starts.size() - 1;
+    const std::string_view erased = keepErasedStart(0, oldLength);
     try {
         fill();
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
     lines_.adopt(std::move(lines.starts));
-    notify({0, oldLength, newLength, 0, oldBreaks, newBreaks});
+    notify({0, oldLength, newLength, 0, oldBreaks, newBreaks, erased});
 }
 
 std::vector<ByteOffset> lineStartsOf(TextView text)
@@ -232,6 +234,12 @@ std::vector<ByteOffset> lineStartsOf(TextView text)
         base += piece.size();
     }
     return starts;
+}
+
+std::string_view Document::keepErasedStart(ByteOffset from, ByteOffset to)
+{
+    const ByteOffset end = std::min(to, from + erasedStart_.size());
+    return {erasedStart_.data(), text().copyTo(from, end, erasedStart_.data())};
 }
 
 void Document::addObserver(EditObserver* observer)

@@ -17,6 +17,7 @@
 #include "TextView.h"
 #include "text/LoadedBytes.h"
 
+#include <array>
 #include <cstddef>
 #include <limits>
 #include <string_view>
@@ -33,6 +34,11 @@ struct EditEvent {
     LineNumber firstLine = 0;     // the line that holds at
     std::size_t linesRemoved = 0; // line breaks that the change removed after firstLine
     std::size_t linesAdded = 0;   // line breaks that it added after firstLine
+    // The first of the removed bytes, at most erasedKept of them, for an observer that tells of
+    // them; valid only while observers are told.
+    std::string_view erasedStart;
+
+    static constexpr std::size_t erasedKept = 4096;
 };
 
 // Told of each change once it is made. The change is whole by then and cannot be taken back,
@@ -119,8 +125,12 @@ private:
     template <typename Fill> void replaceAll(std::size_t newLength, LineStarts lines, Fill fill);
     void notify(const EditEvent& event) noexcept;
 
+    // The start of the bytes an erase removes, kept for its observers without an allocation.
+    std::string_view keepErasedStart(ByteOffset from, ByteOffset to);
+
     SplitVector<char> bytes_;
     LineIndex lines_;
+    std::array<char, EditEvent::erasedKept> erasedStart_{};
     std::size_t capacity_ = std::numeric_limits<std::size_t>::max() / 4;
     std::vector<EditObserver*> observers_;
 };

@@ -40,6 +40,19 @@ public:
         return second_.substr(offset - first_.size(), end - offset);
     }
 
+    // The bytes in [from, to) copied to out, which has room for them; gives how many.
+    std::size_t copyTo(ByteOffset from, ByteOffset to, char* out) const
+    {
+        assert(from <= to && to <= size());
+        const std::size_t count = to - from;
+        while (from < to) {
+            const std::string_view piece = contiguous(from, to);
+            out = std::copy(piece.begin(), piece.end(), out);
+            from += piece.size();
+        }
+        return count;
+    }
+
     // A copy of the bytes in [from, to), for the small pieces that need one.
     std::string copy(ByteOffset from, ByteOffset to) const
     {

@@ -67,8 +67,47 @@ std::string randomBytes(std::mt19937& random, std::size_t maxLength)
 
 struct EventLog : EditObserver {
     std::vector<EditEvent> events;
-    void textChanged(const EditEvent& event) noexcept override { events.push_back(event); }
+    std::vector<std::string> erased; // each event's erasedStart, while it was valid
+    void textChanged(const EditEvent& event) noexcept override
+    {
+        events.push_back(event);
+        erased.emplace_back(event.erasedStart);
+    }
 };
+
+// An observer that tells of a deletion (a screen reader) is given the start of what went,
+// without the document allocating for it.
+TEST(Document, AnEraseTellsItsObserversTheStartOfWhatWent)
+{
+    const std::string large = std::string(EditEvent::erasedKept, 'a') + "tail";
+    const struct {
+        const char* name;
+        std::string text;
+        void (*change)(Document&);
+        std::string told;
+    } cases[] = {
+        {"a character", "xy", [](Document& d) { d.erase(1, 2); }, "y"},
+        {"a line break and a NUL", std::string("a\r\n\0b", 5), [](Document& d) { d.erase(1, 4); },
+         std::string("\r\n\0", 3)},
+        {"more than is kept", large, [](Document& d) { d.erase(0, d.length()); },
+         std::string(EditEvent::erasedKept, 'a')},
+        {"the whole text replaced", "old", [](Document& d) { d.assign("new"); }, "old"},
+        {"an insert erases nothing", "ab", [](Document& d) { d.insert(1, "x"); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document;
+        document.assign(c.text);
+        document.insert(document.length(), "z"); // the gap moves: the erase reads both pieces
+        document.erase(document.length() - 1, document.length());
+        EventLog log;
+        document.addObserver(&log);
+        c.change(document);
+        ASSERT_EQ(log.erased.size(), 1u);
+        EXPECT_EQ(log.erased.front(), c.told);
+        document.removeObserver(&log);
+    }
+}
 
 // Inserts and erases anywhere, inside CR LF pairs too, as undo does; the line index must
 // follow every break that is made, split or joined, and the lazy step must never leak.
@@ -263,7 +302,8 @@ TEST(LineStarts, ALargeTextGivesWhatOneScanGives)
 
 skrivia::text::LoadedBytes loadedBlock(std::size_t front, const std::string& text)
 {
-    skrivia::text::LoadedBytes loaded{skrivia::text::MemoryBlock(front + text.size() + 7), front, text.size()};
+    skrivia::text::LoadedBytes loaded{skrivia::text::MemoryBlock(front + text.size() + 7), front,
+                                      text.size()};
     text.copy(loaded.block.data() + front, text.size());
     return loaded;
 }
@@ -305,8 +345,9 @@ TEST(Document, RefusesToGrowBeyondItsCapacityAndChangesNothing)
         EXPECT_STREQ(error.what(), "Text exceeds memo capacity");
     }
     EXPECT_THROW(document.assign("123456789"), skrivia::text::Error);
-    EXPECT_THROW(document.adopt(loadedBlock(4, "123456789"), skrivia::edit::scanLineStarts("123456789")),
-                 skrivia::text::Error);
+    EXPECT_THROW(
+        document.adopt(loadedBlock(4, "123456789"), skrivia::edit::scanLineStarts("123456789")),
+        skrivia::text::Error);
     EXPECT_THROW(document.checkRoomFor(9), skrivia::text::Error);
     EXPECT_NO_THROW(document.checkRoomFor(8));
     EXPECT_TRUE(document.text().equals("12345"));

@@ -60,9 +60,9 @@ TEST_F(MemoAccessibleTest, TextHasOneCharacterPerByteButOneLineBreakPerCrLf)
         {"a\r\nb", u"a\nb"_qs},
         {"\r\n\r\n", u"\n\n"_qs},
         {"r\xE4ksm\xF6rg\xE5s", u"r\u00E4ksm\u00F6rg\u00E5s"_qs},
-        {"x\0y"s, QStringView(u"x\0y", 3).toString()},
+        {"x\0y"s, u"x\u2400y"_qs}, // a control byte as the mark the screen shows for it
         {"\x80 \x96", u"\u20AC \u2013"_qs},
-        {"a\nb\rc", u"a\nb\rc"_qs}, // a lone LF or CR is a byte like any other
+        {"a\nb\rc", u"a\u240Ab\u240Dc"_qs}, // a lone LF or CR is a byte like any other
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -237,6 +237,18 @@ TEST_F(MemoAccessibleTest, AWordLongerThanAnyoneSpeaksComesInPieces)
     // Short words keep their whole extent.
     EXPECT_EQ(text().textAtOffset(100'001, QAccessible::WordBoundary, &start, &end), u"b"_qs);
     EXPECT_EQ(start, 100'001);
+}
+
+} // namespace
+
+namespace {
+
+// A NUL is read as the mark drawn for it, and the text goes on after it.
+TEST_F(MemoAccessibleTest, EveryByteIsReadAsTheMarkDrawnForIt)
+{
+    memo.setText("a"s + '\0' + "b\r\nc\td\x01");
+    EXPECT_EQ(text().characterCount(), 8);
+    EXPECT_EQ(text().text(0, -1), u"a\u2400b\nc\td\u2401"_qs);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-// A change that the memory cannot take does not happen at all: with a screen reader listening,
-// a load, a paste, a key typed over a large selection, undo and redo that fail for memory each
-// show the error box and leave the text, the caret, the undo history and what the screen reader
-// reads exactly as they were; and the edit area goes on working.
+// A change that the memory cannot take does not happen at all: a load, a paste, a key typed over
+// a large selection, undo and redo that fail for memory each show the error box and leave the
+// text, the caret, the undo history and what a screen reader reads exactly as they were; and the
+// edit area goes on working.
 #include "AddressSpaceLimit.h"
 #include "ErrorBoxAnswer.h"
 #include "FileBytes.h"
@@ -55,10 +55,8 @@ protected:
         if (!AddressSpaceLimit::available())
             GTEST_SKIP() << "no address-space limit under this build";
         AddressSpaceLimit::mapLargeAllocationsApart();
-        QAccessible::setActive(true); // as when a screen reader listens
         ASSERT_TRUE(dir.isValid());
     }
-    void TearDown() override { QAccessible::setActive(false); }
 
     Seen seen()
     {

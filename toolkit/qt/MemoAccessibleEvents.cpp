@@ -3,6 +3,7 @@
 #include "MemoAccessible.h"
 
 #include "MemoCharacters.h"
+#include "MemoText.h"
 #include "MemoWidget.h"
 #include "edit/Editor.h"
 
@@ -64,13 +65,13 @@ public:
     }
 
 private:
-    // The removed characters are gone by now; a tool is told how many, as spaces.
+    // The removed characters are gone from the text by now: the event keeps the first of them.
     void announce(const EditEvent& event, std::size_t before)
     {
         const Document& document = memo_->editor().document();
         const std::size_t at = characterOf(document, event.at);
-        const auto removed = [](std::size_t count) {
-            return QString(asInt(std::min(count, announcedCharacters)), u' ');
+        const auto removed = [&event](std::size_t) {
+            return memo_text::textForReader(event.erasedStart).left(asInt(announcedCharacters));
         };
         const auto added = [&](std::size_t from, std::size_t count) {
             return textBetween(document, from, from + std::min(count, announcedCharacters));

@@ -42,7 +42,7 @@ QString textBetween(const Document& document, std::size_t from, std::size_t to)
     to = std::min(to, characterCount(document));
     if (from >= to)
         return QString();
-    return memo_text::textForClipboard(
+    return memo_text::textForReader(
         document.text().copy(byteOf(document, from), byteOf(document, to)));
 }
 

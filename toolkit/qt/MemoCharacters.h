@@ -21,7 +21,7 @@ std::size_t characterOf(const Document& document, ByteOffset byte);
 // The first byte of a character; a count beyond the text is its end.
 ByteOffset byteOf(const Document& document, std::size_t character);
 
-// The characters in [from, to), clamped to the text.
+// The characters in [from, to), clamped to the text, as a reader reads them.
 QString textBetween(const Document& document, std::size_t from, std::size_t to);
 
 } // namespace memo_characters

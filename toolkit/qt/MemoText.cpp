@@ -71,6 +71,22 @@ QString textForClipboard(std::string_view bytes)
     return out;
 }
 
+QString textForReader(std::string_view bytes)
+{
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            out += QLatin1Char('\n');
+            ++i;
+        } else {
+            out += b == '\t' ? QChar(u'\t') : shownTable()[b];
+        }
+    }
+    return out;
+}
+
 QChar shownCharacter(unsigned char byte)
 {
     return shownTable()[byte];

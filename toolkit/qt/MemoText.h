@@ -20,6 +20,11 @@ std::string bytesFromInput(QStringView text);
 // byte as the code page's character, NUL as U+0000.
 QString textForClipboard(std::string_view bytes);
 
+// The bytes as an assistive tool reads them: CR LF as "\n", TAB as "\t", and every other byte
+// as the character drawn for it, so that a NUL is a mark the tool can speak, not the end of
+// its string.
+QString textForReader(std::string_view bytes);
+
 // The character drawn for a byte: the code page's, but for the control bytes, which show as
 // their visible marks (NUL as U+2400). TAB is drawn as the room up to its tab stop.
 QChar shownCharacter(unsigned char byte);
