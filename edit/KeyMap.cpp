@@ -48,7 +48,7 @@ constexpr std::array edits{
     Binding{Key::C, Control, EditCommand::Copy},
     Binding{Key::Insert, Control, EditCommand::Copy},
     Binding{Key::X, Control, EditCommand::Cut},
-    Binding{Key::Delete, Shift, EditCommand::Cut},
+    Binding{Key::Delete, Shift, EditCommand::CutOrDeleteBackward},
     Binding{Key::V, Control, EditCommand::Paste},
     Binding{Key::Insert, Shift, EditCommand::Paste},
     Binding{Key::A, Control, EditCommand::SelectAll},

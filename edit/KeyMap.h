@@ -58,6 +58,7 @@ enum class EditCommand : std::uint8_t {
     Cut,
     Paste,
     SelectAll,
+    CutOrDeleteBackward, // Shift+Delete: the selection cut, or with none the character before
 };
 
 struct KeyCommand {

@@ -273,9 +273,15 @@ Layout::RowWalk Layout::rowsAway(DisplayRow row, long count)
     return {row, count < 0 ? -count : count};
 }
 
-void Layout::scrollRows(long delta)
+void Layout::scrollRows(long delta, std::size_t shownRows)
 {
-    setFirstShownRow(rowsAway(firstShownRow(), delta).row);
+    const DisplayRow first = firstShownRow();
+    DisplayRow row = rowsAway(first, delta).row;
+    if (delta > 0 && shownRows > 0) {
+        const DisplayRow lowest = rowsAway(rowOf(document_.length()), -long(shownRows - 1)).row;
+        row = std::max(first, std::min(row, lowest));
+    }
+    setFirstShownRow(row);
 }
 
 void Layout::followCaret(ByteOffset caret, std::size_t shownRows)

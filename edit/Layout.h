@@ -73,7 +73,9 @@ public:
     // The view: its first shown row, and the rows from there.
     DisplayRow firstShownRow();
     void setFirstShownRow(DisplayRow row);
-    void scrollRows(long delta);
+    // Scrolls by delta rows; with shownRows, a scroll down stops where the last row is the
+    // last of that many shown, as a text box stops at its end.
+    void scrollRows(long delta, std::size_t shownRows = 0);
     // Scrolls as little as puts the caret's row among the shown ones.
     void followCaret(ByteOffset caret, std::size_t shownRows);
     std::vector<RowSpan> shownRows(std::size_t count);

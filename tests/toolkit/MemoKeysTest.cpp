@@ -64,6 +64,7 @@ TEST_F(MemoTest, KeysEditAsInATextBox)
         {"ctrl+delete deletes the word after", 4, {{Qt::Key_Delete, Qt::ControlModifier}}, "ett tre"},
         {"backspace and delete a character", 4, {{Qt::Key_Backspace}, {Qt::Key_Delete}}, "ettv\xE5 tre"},
         {"tab inserts nothing", 3, {{Qt::Key_Tab}}, text},
+        {"shift+delete without a selection deletes backward", 4, {{Qt::Key_Delete, Qt::ShiftModifier}}, "etttv\xE5 tre"},
         {"alt+letter types nothing", 3, {{Qt::Key_A, Qt::AltModifier}, {Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier}}, text},
         {"shift+delete cuts, shift+insert pastes",
          0,

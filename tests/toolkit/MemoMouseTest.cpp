@@ -97,6 +97,37 @@ TEST_F(MemoMouse, TheWheelScrollsTheViewAndNotTheCaret)
     EXPECT_TRUE(atTheTop());
 }
 
+// The wheel stops where the last row reaches the bottom: the text never scrolls out of sight.
+TEST_F(MemoMouse, TheWheelStopsAtTheEndOfTheText)
+{
+    memo.setText(manyLines(100));
+    const QPoint inside = edit().textArea().center();
+    const auto notchesDown = [&](int notches) {
+        QWheelEvent down(inside, edit().mapToGlobal(inside), QPoint(), QPoint(0, -120 * notches),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&edit(), &down);
+    };
+    notchesDown(40);
+    const QRect last = edit().characterRect(memo.Text().size());
+    ASSERT_FALSE(last.isNull()) << "the last row scrolled out of sight";
+    EXPECT_LE(last.bottom(), edit().textArea().bottom());
+    const auto first = edit().rows().firstShownRow();
+    EXPECT_GT(first.line, 0u);
+    notchesDown(1);
+    EXPECT_EQ(edit().rows().firstShownRow(), first);
+}
+
+// The few pixels above the first shown row belong to it: a click there neither goes to the row
+// above nor scrolls.
+TEST_F(MemoMouse, AClickJustAboveTheFirstRowIsOnIt)
+{
+    memo.setText(manyLines(100));
+    edit().rows().setFirstShownRow(skrivia::edit::DisplayRow{5, 0});
+    click(QPoint(edit().textArea().left() + 10, edit().textArea().top() + 1));
+    EXPECT_EQ(edit().rows().firstShownRow().line, 5u);
+    EXPECT_EQ(edit().editor().document().lineOf(std::size_t(memo.SelStart())), 5u);
+}
+
 TEST_F(MemoMouse, ADragPastTheBottomScrollsAndSelectsOn)
 {
     memo.setText(manyLines(100));

@@ -96,6 +96,11 @@ int MemoWidget::layoutX(int screenX) const
     return (screenX - textArea().left() - margin) * subpixels;
 }
 
+int MemoWidget::fullyShownRowCount() const
+{
+    return std::max(1, (textArea().height() - margin) / rowHeight_);
+}
+
 int MemoWidget::shownRowCount() const
 {
     const int height = std::max(0, textArea().height() - margin);
@@ -126,8 +131,12 @@ QRect MemoWidget::caretRect()
 
 ByteOffset MemoWidget::offsetAt(QPoint point)
 {
-    const int index = (point.y() - textArea().top() - margin) / rowHeight_ -
-                      (point.y() < textArea().top() + margin ? 1 : 0);
+    // The margin above the first shown row belongs to it; only above the edit area do the
+    // rows above the view begin.
+    const int fromFirstRow = point.y() - textArea().top() - margin;
+    const int index = fromFirstRow >= 0               ? fromFirstRow / rowHeight_
+                      : point.y() >= textArea().top() ? 0
+                                                      : -1 - (textArea().top() - point.y()) / rowHeight_;
     const Layout::RowWalk walk = rows_->rowsAway(rows_->firstShownRow(), index);
     if (walk.missing > 0) // below the last row, or above the first
         return index > 0 ? rows_->span(walk.row).end : 0;

@@ -47,7 +47,8 @@ public:
     QRect characterRect(ByteOffset offset);
     ByteOffset offsetAt(QPoint point);
     QRect caretRect();
-    int shownRowCount() const;
+    int shownRowCount() const;      // the last perhaps in part
+    int fullyShownRowCount() const;
     QRect textArea() const;
 
     // The right-click menu, built for the state the edit area is in now.

@@ -120,6 +120,13 @@ bool MemoWidget::runKeyCommand(const QKeyEvent* event)
     case EditCommand::Cut:
         cut();
         return true;
+    case EditCommand::CutOrDeleteBackward:
+        if (!editor_->selection().empty()) {
+            cut();
+            return true;
+        }
+        editor_->deleteBackward(); // as the system's text box does with no selection
+        break;
     case EditCommand::Paste:
         paste();
         return true;
@@ -277,7 +284,7 @@ void MemoWidget::wheelEvent(QWheelEvent* event)
     const int notches = wheelRemainder_ / 120;
     wheelRemainder_ -= notches * 120;
     if (notches != 0) {
-        perform([&] { rows_->scrollRows(-3L * notches); });
+        perform([&] { rows_->scrollRows(-3L * notches, std::size_t(fullyShownRowCount())); });
         update();
     }
     event->accept();
