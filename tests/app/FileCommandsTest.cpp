@@ -2,7 +2,9 @@
 #include "FileBytes.h"
 #include "FileDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace {
@@ -136,6 +138,25 @@ TEST_F(FileCommands, EachDialogOffersTheLastPathChosenInIt)
     click("Spara1");
     ASSERT_TRUE(*save);
     EXPECT_NE(offeredBySave, path("first.txt")); // the dialogs do not share the name
+}
+
+// The program keeps no settings: opening and saving through both dialogs leaves nothing in the
+// home folder (the tests run with a home of their own), where Qt's own dialogs would keep the
+// folders visited.
+TEST_F(FileCommands, TheDialogsLeaveNothingInTheHomeFolder)
+{
+    const QDir home(QDir::homePath());
+    ASSERT_TRUE(home.path().startsWith(QDir::tempPath())) << "the tests must run with a home of their own";
+    writeBytes(path("in.txt"), "text");
+    auto opened = choosePath(path("in.txt"));
+    click("ppna1");
+    ASSERT_TRUE(*opened);
+    auto saved = choosePath(path("out.txt"));
+    click("Spara1");
+    ASSERT_TRUE(*saved);
+    QCoreApplication::processEvents();
+    const QStringList left = home.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
 }
 
 TEST_F(FileCommands, NyClearsWithoutAskingAndUndoBringsTheTextBack)

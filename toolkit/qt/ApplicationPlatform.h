@@ -16,6 +16,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static void keepNoSettings();
     QApplication qt_;
     QWidget* mainWindow_ = nullptr;
 };
