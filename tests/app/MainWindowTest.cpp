@@ -51,6 +51,18 @@ QStringList captions(const QList<QAction*>& actions)
     return out;
 }
 
+// F10 from the edit area opens the first menu, as Alt reaches the menu bar; it types nothing.
+TEST_F(MainWindow, F10OpensTheFirstMenu)
+{
+    QMenuBar* bar = windowOf(*Form1).menuBar();
+    QTest::keyClick(editArea(), Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() != nullptr; }, 2000));
+    EXPECT_EQ(bar->activeAction(), bar->actions().first());
+    if (QWidget* popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_EQ(Form1->Memo1->byteLength(), 0);
+}
+
 TEST_F(MainWindow, MenuBarHoldsEveryCommand)
 {
     const QList<QAction*> menus = windowOf(*Form1).menuBar()->actions();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QClipboard>
 #include <QMenu>
 #include <QTranslator>
@@ -98,6 +99,26 @@ TEST_F(MemoContextMenu, SpeaksSwedishWithTheShippedTranslation)
     QApplication::removeTranslator(&swedish);
     EXPECT_EQ(texts, (std::vector<QString>{"&Ångra", "&Gör om", "Klipp u&t", "&Kopiera",
                                            "Klistra &in", "Ta bort", "Markera allt"}));
+}
+
+} // namespace
+
+namespace {
+
+// Shift+F10 opens the right-click menu from the keyboard, as the Menu key does.
+TEST_F(MemoContextMenu, ShiftF10OpensTheMenu)
+{
+    memo.setText("ord");
+    auto opened = std::make_shared<bool>(false);
+    QTimer::singleShot(50, [opened] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            *opened = menu->objectName() == QStringLiteral("memoContextMenu");
+            menu->close();
+        }
+    });
+    QTest::keyClick(&edit(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(*opened);
+    EXPECT_EQ(memo.Text(), "ord");
 }
 
 } // namespace

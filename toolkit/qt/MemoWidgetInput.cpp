@@ -149,6 +149,13 @@ void MemoWidget::handleKey(QKeyEvent* event)
 {
     if (runKeyCommand(event))
         return;
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        // The right-click menu from the keyboard, at the caret, as the Menu key gives it.
+        const QPoint at = caretRect().isNull() ? textArea().topLeft() : caretRect().bottomLeft();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menu);
+        return;
+    }
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
         // Tab inserts nothing; with no other control in the window the focus stays here.
         event->ignore();
