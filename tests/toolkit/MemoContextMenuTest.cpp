@@ -55,15 +55,15 @@ TEST_F(MemoContextMenu, EachCommandIsEnabledOnlyWhenItCanAct)
 {
     QApplication::clipboard()->clear();
     EXPECT_EQ(items(), (std::vector<Item>{{"&Undo", false}, {"&Redo", false}, {"Cu&t", false},
-                                          {"&Copy", false}, {"&Paste", false}, {"Delete", false},
-                                          {"Select All", false}}));
+                                          {"&Copy", false}, {"&Paste", false}, {"&Delete", false},
+                                          {"Select &All", false}}));
     memo.setText("ord");
     memo.setSelStart(1);
     memo.setSelLength(1);
     QApplication::clipboard()->setText(QStringLiteral("x"));
     EXPECT_EQ(items(), (std::vector<Item>{{"&Undo", true}, {"&Redo", false}, {"Cu&t", true},
-                                          {"&Copy", true}, {"&Paste", true}, {"Delete", true},
-                                          {"Select All", true}}));
+                                          {"&Copy", true}, {"&Paste", true}, {"&Delete", true},
+                                          {"Select &All", true}}));
 }
 
 TEST_F(MemoContextMenu, EachCommandDoesWhatItsKeyDoes)
@@ -81,9 +81,9 @@ TEST_F(MemoContextMenu, EachCommandDoesWhatItsKeyDoes)
     EXPECT_EQ(memo.Text(), "ett  tre");
     choose("&Redo");
     EXPECT_EQ(memo.Text(), "ett tv\xE5 tre");
-    choose("Select All");
+    choose("Select &All");
     EXPECT_EQ(memo.SelLength(), memo.byteLength());
-    choose("Delete");
+    choose("&Delete");
     EXPECT_EQ(memo.Text(), "");
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("två")); // Delete copies nothing
 }
@@ -98,7 +98,7 @@ TEST_F(MemoContextMenu, SpeaksSwedishWithTheShippedTranslation)
         texts.push_back(item.text);
     QApplication::removeTranslator(&swedish);
     EXPECT_EQ(texts, (std::vector<QString>{"&Ångra", "&Gör om", "Klipp u&t", "&Kopiera",
-                                           "Klistra &in", "Ta bort", "Markera allt"}));
+                                           "Klistra &in", "Ta &bort", "&Markera allt"}));
 }
 
 } // namespace

@@ -54,10 +54,10 @@ std::unique_ptr<QMenu> memoContextMenu(MemoWidget& memo)
             [&memo] { memo.copy(); });
     addItem(memo, *menu, QT_TRANSLATE_NOOP("MemoContextMenu", "&Paste"), QKeySequence::Paste, pasteable,
             [&memo] { memo.paste(); });
-    addItem(memo, *menu, QT_TRANSLATE_NOOP("MemoContextMenu", "Delete"), QKeySequence(), selected,
+    addItem(memo, *menu, QT_TRANSLATE_NOOP("MemoContextMenu", "&Delete"), QKeySequence(), selected,
             [&memo] { memo.deleteSelection(); });
     menu->addSeparator();
-    addItem(memo, *menu, QT_TRANSLATE_NOOP("MemoContextMenu", "Select All"), QKeySequence::SelectAll,
+    addItem(memo, *menu, QT_TRANSLATE_NOOP("MemoContextMenu", "Select &All"), QKeySequence::SelectAll,
             !whole && editor.document().length() > 0, [&memo] { memo.selectAll(); });
     return menu;
 }

@@ -63,12 +63,12 @@
         <translation>Klistra &amp;in</translation>
     </message>
     <message>
-        <source>Delete</source>
-        <translation>Ta bort</translation>
+        <source>&amp;Delete</source>
+        <translation>Ta &amp;bort</translation>
     </message>
     <message>
-        <source>Select All</source>
-        <translation>Markera allt</translation>
+        <source>Select &amp;All</source>
+        <translation>&amp;Markera allt</translation>
     </message>
 </context>
 <context>
