@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -32,8 +33,8 @@ TEST_F(MemoMouse, AClickPutsTheCaretBeforeTheCharacterUnderIt)
     memo.setText("first line\r\nwraps " + std::string(80, 'w') + " tail\r\nlast");
     const std::size_t tail = memo.Text().str().find("tail");
     ASSERT_GT(edit().rows().rowOf(tail).row, 0u) << "the fixture must wrap";
-    for (const std::size_t offset : {std::size_t(0), std::size_t(3), std::size_t(12), tail,
-                                     memo.Text().size() - 1}) {
+    for (const std::size_t offset :
+         {std::size_t(0), std::size_t(3), std::size_t(12), tail, memo.Text().size() - 1}) {
         SCOPED_TRACE(offset);
         click(at(offset));
         EXPECT_EQ(memo.SelStart(), qint64(offset));
@@ -76,6 +77,37 @@ TEST_F(MemoMouse, ADoubleClickSelectsTheWordUnderIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clicked);
         QTest::mouseDClick(&edit(), Qt::LeftButton, Qt::NoModifier, at(c.clicked));
+        EXPECT_EQ(memo.SelStart(), c.start);
+        EXPECT_EQ(memo.SelLength(), c.length);
+    }
+}
+
+// A drag that goes on from a double-click takes whole words, either way from the first one.
+TEST_F(MemoMouse, ADoubleClickAndDragExtendsByWords)
+{
+    memo.setText("alpha beta gamma delta");
+    const auto send = [&](QEvent::Type type, QPoint point, Qt::MouseButtons held) {
+        QMouseEvent event(type, point, edit().mapToGlobal(point), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&edit(), &event);
+    };
+    const struct {
+        const char* name;
+        std::size_t to;
+        qint64 start;
+        qint64 length;
+    } cases[] = {
+        {"forward into a later word", 19, 6, 16}, // "beta gamma delta"
+        {"back into an earlier word", 2, 0, 10},  // "alpha beta"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint beta = at(7);
+        send(QEvent::MouseButtonPress, beta, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, beta, Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, beta, Qt::LeftButton);
+        send(QEvent::MouseMove, at(c.to), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at(c.to), Qt::NoButton);
         EXPECT_EQ(memo.SelStart(), c.start);
         EXPECT_EQ(memo.SelLength(), c.length);
     }

@@ -12,9 +12,12 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QMenu;
+
+#include "edit/Positions.h"
 
 namespace skrivia::edit {
 class Editor;
@@ -124,6 +127,7 @@ private:
     bool caretShown_ = true;
     QBasicTimer dragScroll_;
     bool dragging_ = false;
+    std::optional<skrivia::edit::Selection> wordDrag_; // the word a double-click took, while its drag lasts
     QPoint lastDragPoint_;
     QString preedit_;    // an input method's text while it is being composed
     int wheelRemainder_ = 0;

@@ -233,6 +233,7 @@ void MemoWidget::handleMousePress(QMouseEvent* event)
             event->modifiers() & Qt::ShiftModifier ? editor_->selection().anchor : offset;
         editor_->select(anchor, offset);
         dragging_ = true;
+        wordDrag_.reset();
         lastDragPoint_ = event->position().toPoint();
         commandDone(false);
     } else if (event->button() == Qt::MiddleButton &&
@@ -245,9 +246,20 @@ void MemoWidget::handleMousePress(QMouseEvent* event)
     }
 }
 
+// A drag that began with a double-click extends by whole words: from the word first taken to
+// the word under the pointer, whichever way the pointer goes.
 void MemoWidget::dragSelectionTo(QPoint point)
 {
-    editor_->select(editor_->selection().anchor, offsetAt(point));
+    const ByteOffset at = offsetAt(point);
+    if (!wordDrag_) {
+        editor_->select(editor_->selection().anchor, at);
+    } else {
+        const Selection word = wordAround(editor_->document(), at);
+        if (at < wordDrag_->start())
+            editor_->select(wordDrag_->end(), std::min(word.start(), wordDrag_->start()));
+        else
+            editor_->select(wordDrag_->start(), std::max(word.end(), wordDrag_->end()));
+    }
     commandDone(false);
 }
 
@@ -269,6 +281,7 @@ void MemoWidget::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     dragging_ = false;
+    wordDrag_.reset();
     dragScroll_.stop();
     perform([this] { updatePrimarySelection(); });
 }
@@ -279,6 +292,9 @@ void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     perform([&] {
         selectWordAt(offsetAt(event->position().toPoint()));
+        wordDrag_ = editor_->selection();
+        dragging_ = true; // the button is still down: a drag from here goes by words
+        lastDragPoint_ = event->position().toPoint();
         commandDone(false);
         updatePrimarySelection();
     });
