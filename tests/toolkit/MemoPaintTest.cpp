@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,55 @@ TEST_F(MemoPaint, ASelectionIsDrawnBehindEveryCharacterOfEveryRowItCovers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !edit().hasFocus(); }));
     const QImage unfocused = edit().grab().toImage();
     EXPECT_EQ(highlighted(unfocused, second.start - 1), 0.0);
+}
+
+// The dark pixels in a byte's box: what of it is drawn there.
+QImage boxOf(const QImage& image, const QRect& box)
+{
+    return image.copy(box);
+}
+
+int inkIn(const QImage& image, QColor base)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixelColor(x, y) != base ? 1 : 0;
+    }
+    return ink;
+}
+
+// Every byte is drawn where it is laid out, and visibly: the soft hyphen and the bytes that no
+// font draws (the control bytes, DEL, the code page's unassigned ones) each leave ink in their
+// own box, the control marks differ from one another, and the letter after each is drawn in its
+// own box too.
+TEST_F(MemoPaint, EveryByteIsDrawnVisiblyWhereItIsLaidOut)
+{
+    const std::string special = std::string("\0\x01\x1B\r\n\x7F\x81\x8D\x8F\x90\x9D\xAD", 12);
+    std::string text;
+    for (const char byte : special) {
+        text += byte;
+        text += 'W';
+    }
+    edit().editor().setText(text); // as a load holds them: lone CR and LF are bytes like any
+    edit().showStart();
+    const QImage image = edit().grab().toImage();
+    const QColor base = edit().palette().color(QPalette::Base);
+    std::vector<QImage> marks;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        SCOPED_TRACE(i);
+        const QRect byteBox = edit().characterRect(i);
+        const QRect letterBox = edit().characterRect(i + 1);
+        ASSERT_FALSE(byteBox.isNull());
+        EXPECT_GT(inkIn(boxOf(image, byteBox), base), 0) << "the byte is not drawn";
+        EXPECT_GT(inkIn(boxOf(image, letterBox.adjusted(1, 0, 0, 0)), base), 4) << "the W after it is not where it is laid out";
+        if (i < 10)
+            marks.push_back(boxOf(image, byteBox));
+    }
+    for (std::size_t a = 0; a < marks.size(); ++a) {
+        for (std::size_t b = a + 1; b < marks.size(); ++b)
+            EXPECT_NE(marks[a], marks[b]) << "marks " << a << " and " << b << " look the same";
+    }
 }
 
 } // namespace

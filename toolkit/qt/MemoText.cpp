@@ -87,6 +87,31 @@ QString textForReader(std::string_view bytes)
     return out;
 }
 
+bool drawnAsMark(unsigned char byte)
+{
+    switch (byte) {
+    case 0x7F:
+    case 0x81:
+    case 0x8D:
+    case 0x8F:
+    case 0x90:
+    case 0x9D:
+        return true;
+    default:
+        return byte < 0x20 && byte != '\t';
+    }
+}
+
+QString markLabel(unsigned char byte)
+{
+    return QStringLiteral("%1").arg(int(byte), 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QChar drawnCharacter(unsigned char byte)
+{
+    return byte == 0xAD ? QChar(u'-') : shownTable()[byte];
+}
+
 QChar shownCharacter(unsigned char byte)
 {
     return shownTable()[byte];

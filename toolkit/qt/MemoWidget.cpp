@@ -64,10 +64,19 @@ void MemoWidget::takeFontMetrics()
     drawFont_.setKerning(false);
     drawFont_.setStyleStrategy(QFont::PreferNoShaping);
     const QFontMetricsF metrics(drawFont_);
+    // A mark's value in a smaller face, in a box of its own width.
+    markFont_ = drawFont_;
+    if (markFont_.pointSizeF() > 0)
+        markFont_.setPointSizeF(markFont_.pointSizeF() * 0.7);
+    else
+        markFont_.setPixelSize(std::max(6, int(markFont_.pixelSize() * 0.7)));
+    const double markWidth = std::ceil(QFontMetricsF(markFont_).horizontalAdvance(QStringLiteral("00"))) + 4;
     LayoutMetrics layout;
     for (int b = 0; b < 256; ++b) {
-        const QChar shown = memo_text::shownCharacter(static_cast<unsigned char>(b));
-        layout.advance[std::size_t(b)] = int(std::lround(metrics.horizontalAdvance(shown) * subpixels));
+        const auto byte = static_cast<unsigned char>(b);
+        const double width = memo_text::drawnAsMark(byte) ? markWidth
+                                                          : metrics.horizontalAdvance(memo_text::drawnCharacter(byte));
+        layout.advance[std::size_t(b)] = int(std::lround(width * subpixels));
     }
     layout.tabWidth = std::max(1, int(std::lround(metrics.averageCharWidth() * 8 * subpixels)));
     layout.wrapWidth = wrapWidth();

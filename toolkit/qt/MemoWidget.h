@@ -107,6 +107,7 @@ private:
     int layoutX(int screenX) const;
     void paintRow(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
     void drawRowText(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
+    void drawMark(QPainter& painter, const skrivia::edit::RowSpan& row, ByteOffset at, int top);
     void handleKey(QKeyEvent* event);
     bool runKeyCommand(const QKeyEvent* event);
     void handleMousePress(QMouseEvent* event);
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<skrivia::edit::Editor> editor_;
     std::unique_ptr<skrivia::edit::Layout> rows_;
     QFont drawFont_;     // the widget's font as the layout measures it
+    QFont markFont_;     // the smaller face of a control byte's mark
     int rowHeight_ = 1;  // pixels
     int ascent_ = 1;     // pixels from a row's top to its baseline
     QBasicTimer blink_;

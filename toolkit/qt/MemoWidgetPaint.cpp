@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRectF>
 
 #include <algorithm>
 
@@ -82,7 +83,8 @@ void MemoWidget::paintRow(QPainter& painter, const RowSpan& row, int top)
     painter.restore();
 }
 
-// Runs of characters between TABs, each drawn where the layout puts its first byte.
+// Runs of characters between TABs and marks, each drawn where the layout puts its first byte,
+// so that no glyph a font draws narrower than it measures moves the rest of its row.
 void MemoWidget::drawRowText(QPainter& painter, const RowSpan& row, int top)
 {
     const TextView text = editor_->text();
@@ -101,9 +103,27 @@ void MemoWidget::drawRowText(QPainter& painter, const RowSpan& row, int top)
             flush(i);
             continue;
         }
-        run += memo_text::shownCharacter(byte);
+        if (memo_text::drawnAsMark(byte)) {
+            flush(i);
+            drawMark(painter, row, i, top);
+            continue;
+        }
+        run += memo_text::drawnCharacter(byte);
     }
     flush(row.end);
+}
+
+// A control or unassigned byte: its value in hex in a thin box, in the row's text colour.
+void MemoWidget::drawMark(QPainter& painter, const RowSpan& row, ByteOffset at, int top)
+{
+    const double left = textArea().left() + margin + double(rows_->xInRow(row, at)) / subpixels;
+    const double width = double(rows_->xInRow(row, at + 1) - rows_->xInRow(row, at)) / subpixels;
+    const QRectF box(left + 1, top + 2, std::max(1.0, width - 2), std::max(1, rowHeight_ - 4));
+    painter.save();
+    painter.setFont(markFont_);
+    painter.drawRect(box);
+    painter.drawText(box, Qt::AlignCenter, memo_text::markLabel(editor_->text()[at]));
+    painter.restore();
 }
 
 void MemoWidget::resizeEvent(QResizeEvent* event)
