@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -117,9 +118,11 @@ struct Account {
     std::vector<gid_t> groups;
 };
 
-// Runs fn as the account and returns what it returns. That takes a child process that gives up
-// root for good, so only root can do it; the result says "(could not give up root)" otherwise.
-inline std::string asAccount(const Account& account, const std::function<std::string()>& fn)
+// Runs fn in a child process once prepare has set it up, and returns what fn returns; when
+// prepare fails, the result is unprepared, and a signal that ends the child is named instead
+// ("(killed by ...)").
+inline std::string inChildProcess(const std::function<bool()>& prepare, const char* unprepared,
+                                  const std::function<std::string()>& fn)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -127,9 +130,8 @@ inline std::string asAccount(const Account& account, const std::function<std::st
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        std::string result = "(could not give up root)";
-        if (::setgroups(account.groups.size(), account.groups.data()) == 0 &&
-            ::setgid(account.gid) == 0 && ::setuid(account.uid) == 0) {
+        std::string result = unprepared;
+        if (prepare()) {
             try {
                 result = fn();
             } catch (const std::exception& error) {
@@ -156,9 +158,25 @@ inline std::string asAccount(const Account& account, const std::function<std::st
     }
     ::close(channel[0]);
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return "(child failed)";
+    if (WIFSIGNALED(status))
+        return std::string("(killed by ") + ::strsignal(WTERMSIG(status)) + ")";
+    if (!WIFEXITED(status))
         return "(child failed)";
     return result;
+}
+
+// Runs fn as the account and returns what it returns. That takes a child process that gives up
+// root for good, so only root can do it; the result says "(could not give up root)" otherwise.
+inline std::string asAccount(const Account& account, const std::function<std::string()>& fn)
+{
+    return inChildProcess(
+        [&account] {
+            return ::setgroups(account.groups.size(), account.groups.data()) == 0 &&
+                   ::setgid(account.gid) == 0 && ::setuid(account.uid) == 0;
+        },
+        "(could not give up root)", fn);
 }
 
 // Runs fn as plainUser() and returns what it returns: as root in a child process, otherwise

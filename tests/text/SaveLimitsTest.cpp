@@ -49,46 +49,12 @@ std::string saveErrorWithin(const fs::path& path, std::string_view bytes,
 // save goes beyond the limit while the signal takes its default action.
 std::string withFileSizeLimit(rlim_t limit, const std::function<std::string()>& fn)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return "(no pipe)";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string result = "(could not set the limit)";
-        const rlimit lowered{limit, limit};
-        if (::signal(SIGXFSZ, SIG_DFL) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &lowered) == 0) {
-            try {
-                result = fn();
-            } catch (const std::exception& error) {
-                result = std::string("(exception) ") + error.what();
-            }
-        }
-        for (std::string_view rest = result; !rest.empty();) {
-            const ssize_t put = ::write(channel[1], rest.data(), rest.size());
-            if (put <= 0)
-                break;
-            rest.remove_prefix(static_cast<std::size_t>(put));
-        }
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string result;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            break;
-        result.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child)
-        return "(child failed)";
-    if (WIFSIGNALED(status))
-        return std::string("(killed by ") + ::strsignal(WTERMSIG(status)) + ")";
-    return result;
+    return inChildProcess(
+        [limit] {
+            const rlimit lowered{limit, limit};
+            return ::signal(SIGXFSZ, SIG_DFL) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+        },
+        "(could not set the limit)", fn);
 }
 
 class SaveLimits : public ::testing::Test {

@@ -30,6 +30,23 @@ bool isBreak(char16_t u)
     return u == u'\r' || u == u'\n' || u == lineSeparator || u == paragraphSeparator;
 }
 
+// The bytes as characters, each CR LF as one "\n" and every other byte as character gives it.
+template <typename Character> QString charactersOf(std::string_view bytes, Character character)
+{
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            out += QLatin1Char('\n');
+            ++i;
+        } else {
+            out += character(b);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::string bytesFromInput(QStringView text)
@@ -57,34 +74,14 @@ std::string bytesFromInput(QStringView text)
 
 QString textForClipboard(std::string_view bytes)
 {
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            out += QLatin1Char('\n');
-            ++i;
-        } else {
-            out += QChar(skrivia::text::cp1252::toUnicode(b));
-        }
-    }
-    return out;
+    return charactersOf(bytes,
+                        [](unsigned char b) { return QChar(skrivia::text::cp1252::toUnicode(b)); });
 }
 
 QString textForReader(std::string_view bytes)
 {
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            out += QLatin1Char('\n');
-            ++i;
-        } else {
-            out += b == '\t' ? QChar(u'\t') : shownTable()[b];
-        }
-    }
-    return out;
+    return charactersOf(bytes,
+                        [](unsigned char b) { return b == '\t' ? QChar(u'\t') : shownTable()[b]; });
 }
 
 bool drawnAsMark(unsigned char byte)
