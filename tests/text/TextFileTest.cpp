@@ -57,23 +57,52 @@ private:
     void (*previous_)(int);
 };
 
+// A FIFO whose writer sends the same bytes for as long as anyone reads. The writer is there
+// before a read opens, or the read would find none and an empty file; a reader of our own lets
+// its open succeed without blocking, and once that reader is gone too the writer's next write
+// fails and it stops.
+class EndlessFifo {
+public:
+    EndlessFifo(const fs::path& fifo, std::string bytes) : bytes_(std::move(bytes))
+    {
+        if (::mkfifo(fifo.c_str(), 0600) != 0)
+            return;
+        keeper_ = std::make_unique<Fd>(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+        writer_ = std::make_unique<Fd>(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        if (writer_->get() < 0 || ::fcntl(writer_->get(), F_SETFL, 0) != 0)
+            return;
+        writing_ = std::thread([this] {
+            while (::write(writer_->get(), bytes_.data(), bytes_.size()) > 0) {
+            }
+        });
+    }
+    EndlessFifo(const EndlessFifo&) = delete;
+    EndlessFifo& operator=(const EndlessFifo&) = delete;
+    ~EndlessFifo() { stop(); }
+
+    bool writing() const { return writing_.joinable(); }
+    void stop()
+    {
+        if (keeper_)
+            keeper_->close();
+        if (writing_.joinable())
+            writing_.join();
+    }
+
+private:
+    IgnoreBrokenPipe ignoreBrokenPipe_;
+    std::string bytes_;
+    std::unique_ptr<Fd> keeper_;
+    std::unique_ptr<Fd> writer_;
+    std::thread writing_;
+};
+
 TEST_F(TextFileRead, FifoWithAnEndlessWriterStopsAtTheLimit)
 {
     const fs::path fifo = dir / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // The writer must be there before the read opens, or the read would find no writer and an
-    // empty file. A reader of our own lets the writer's open succeed without blocking.
-    Fd keeper(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
-    Fd writer(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
-    ASSERT_GE(writer.get(), 0);
-    ASSERT_EQ(::fcntl(writer.get(), F_SETFL, 0), 0);
-
     const std::string pattern = randomBytes(4099, 3); // not a divisor of any pipe buffer
-    IgnoreBrokenPipe ignoreBrokenPipe;
-    std::thread writing([&] {
-        while (::write(writer.get(), pattern.data(), pattern.size()) > 0) {
-        }
-    });
+    EndlessFifo endless(fifo, pattern);
+    ASSERT_TRUE(endless.writing());
     const std::size_t limit = 300'000; // several pipe buffers
     // A source of unknown size grows its block as it reads, keeping the room asked for in front.
     const FrontRoom room = [](std::size_t) { return std::size_t(100); };
@@ -84,8 +113,7 @@ TEST_F(TextFileRead, FifoWithAnEndlessWriterStopsAtTheLimit)
     } catch (const Error& e) {
         error = e.what();
     }
-    keeper.close(); // the last reader gone: the writer's next write fails and it stops
-    writing.join();
+    endless.stop();
 
     ASSERT_TRUE(result) << error;
     const LoadedBytes& read = *result;
@@ -297,27 +325,14 @@ TEST_F(TextFileRead, BreaksThatTheSamplesMissAreCountedDuringTheRead)
 TEST_F(TextFileRead, AnEndlessSourceIsRefusedOnceItsShapeNoLongerFits)
 {
     const fs::path fifo = dir / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    Fd keeper(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
-    Fd writer(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
-    ASSERT_GE(writer.get(), 0);
-    ASSERT_EQ(::fcntl(writer.get(), F_SETFL, 0), 0);
-    IgnoreBrokenPipe ignoreBrokenPipe;
-    const std::string yes = [] {
-        std::string lines;
-        for (int i = 0; i < 2048; ++i)
-            lines += "y\n";
-        return lines;
-    }();
-    std::thread writing([&] {
-        while (::write(writer.get(), yes.data(), yes.size()) > 0) {
-        }
-    });
+    std::string yes;
+    for (int i = 0; i < 2048; ++i)
+        yes += "y\n";
+    EndlessFifo endless(fifo, yes);
+    ASSERT_TRUE(endless.writing());
     ShapeLimit fed{32 * MB};
     const LoadedBytes fromFifo = loadTextFile(fifo, fed.limit(), [](std::size_t) { return std::size_t(0); });
-    keeper.close();
-    writer.close();
-    writing.join();
+    endless.stop();
 
     ShapeLimit zeros{32 * MB};
     const LoadedBytes fromZero = loadTextFile("/dev/zero", zeros.limit(), [](std::size_t) { return std::size_t(0); });
