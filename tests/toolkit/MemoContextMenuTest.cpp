@@ -6,6 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QVariant>
+#include <QStringList>
+#include <QMimeData>
 #include <QTimer>
 #include <QClipboard>
 #include <QMenu>
@@ -119,6 +122,43 @@ TEST_F(MemoContextMenu, ShiftF10OpensTheMenu)
     QTest::keyClick(&edit(), Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_TRUE(*opened);
     EXPECT_EQ(memo.Text(), "ord");
+}
+
+} // namespace
+
+namespace {
+
+// Text offered on the clipboard that counts how often its data is fetched: a menu that only
+// asks whether text is there fetches none, however large the text.
+class CountedText : public QMimeData {
+public:
+    explicit CountedText(int* fetched) : fetched_(fetched) {}
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        ++*fetched_;
+        return type == QLatin1String("text/plain") ? QVariant(QStringLiteral("offered")) : QVariant();
+    }
+
+private:
+    int* fetched_;
+};
+
+TEST_F(MemoContextMenu, TheMenuAsksOnlyWhetherTextIsOffered)
+{
+    int fetched = 0;
+    QApplication::clipboard()->setMimeData(new CountedText(&fetched)); // the clipboard owns it
+    bool pasteOn = false;
+    for (const Item& item : items()) {
+        if (item.text == QStringLiteral("&Paste"))
+            pasteOn = item.enabled;
+    }
+    EXPECT_TRUE(pasteOn);
+    EXPECT_EQ(fetched, 0) << "building the menu fetched the clipboard's text";
+    QApplication::clipboard()->clear();
 }
 
 } // namespace
