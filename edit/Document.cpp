@@ -63,20 +63,6 @@ ByteOffset Document::lineEnd(LineNumber line) const
     return line + 1 < lineCount() ? lineStart(line + 1) - 2 : length();
 }
 
-void Document::checkRoomFor(std::size_t bytes) const
-{
-    if (bytes > capacity_)
-        exceedsCapacity();
-    try {
-        std::vector<char> probe;
-        probe.reserve(bytes + spareFor(bytes));
-    } catch (const std::bad_alloc&) {
-        exceedsCapacity();
-    } catch (const std::length_error&) {
-        exceedsCapacity();
-    }
-}
-
 bool Document::splitsBreak(ByteOffset offset) const
 {
     return offset > 0 && offset < length() && bytes_[offset - 1] == CR && bytes_[offset] == LF;

@@ -109,9 +109,6 @@ public:
     std::size_t capacity() const { return capacity_; }
     void setCapacity(std::size_t bytes) { capacity_ = bytes; }
 
-    // Raises "Text exceeds memo capacity" when a text of this many bytes cannot be held: beyond
-    // the capacity, or more than the memory gives. Asked before a load reads the file.
-    void checkRoomFor(std::size_t bytes) const;
 
     void addObserver(EditObserver* observer);
     void removeObserver(EditObserver* observer);

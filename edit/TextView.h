@@ -1,7 +1,7 @@
 #pragma once
 // The document's bytes as they lie in its buffer, without a copy: the part before the gap and
 // the part after it. Valid until the next edit. A search reads both parts and the seam between
-// them; a save writes the two parts one after the other.
+// them. A save asks the document for its text in one piece instead (Document::contiguousText).
 #include "Positions.h"
 
 #include <algorithm>

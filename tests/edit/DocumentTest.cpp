@@ -348,17 +348,9 @@ TEST(Document, RefusesToGrowBeyondItsCapacityAndChangesNothing)
     EXPECT_THROW(
         document.adopt(loadedBlock(4, "123456789"), skrivia::edit::scanLineStarts("123456789")),
         skrivia::text::Error);
-    EXPECT_THROW(document.checkRoomFor(9), skrivia::text::Error);
-    EXPECT_NO_THROW(document.checkRoomFor(8));
     EXPECT_TRUE(document.text().equals("12345"));
     document.insert(5, "678"); // exactly the capacity
     EXPECT_TRUE(document.text().equals("12345678"));
-}
-
-TEST(Document, RefusesALoadBeyondWhatTheMachineAddresses)
-{
-    Document document;
-    EXPECT_THROW(document.checkRoomFor(std::size_t(-1) / 2), skrivia::text::Error);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ enum class CaretMove : unsigned char;
 class MemoWidget : public QFrame {
     Q_OBJECT
 public:
-    using ByteOffset = std::size_t; // as the edit core counts
+    using ByteOffset = skrivia::edit::ByteOffset;
 
     explicit MemoWidget(QWidget* parent);
     ~MemoWidget() override;
