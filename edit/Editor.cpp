@@ -135,6 +135,20 @@ void Editor::collapseTo(ByteOffset caret)
 {
     caret = document_.clamp(caret);
     selection_ = {caret, caret};
+    caretEndsRow_ = false;
+}
+
+// A caret that ends a row is on it only while that row still ends there: a new wrap width may
+// have moved the row's end.
+DisplayRow Editor::caretRow(Layout& layout) const
+{
+    const ByteOffset caret = selection_.caret;
+    if (caretEndsRow_ && caret > 0) {
+        const DisplayRow before = layout.rowOf(caret - 1);
+        if (layout.span(before).end == caret)
+            return before;
+    }
+    return layout.rowOf(caret);
 }
 
 bool Editor::setText(std::string bytes)
@@ -255,11 +269,12 @@ std::string Editor::cut()
     return bytes;
 }
 
-void Editor::select(ByteOffset anchor, ByteOffset caret)
+void Editor::select(ByteOffset anchor, ByteOffset caret, bool caretEndsRow)
 {
     history_.closeRun();
     column_.reset();
     selection_ = {document_.clamp(anchor), document_.clamp(caret)};
+    caretEndsRow_ = caretEndsRow && selection_.caret == caret;
 }
 
 void Editor::selectAll()
@@ -274,38 +289,43 @@ void Editor::move(CaretMove how, bool extend, Layout& layout, std::size_t pageRo
                           how == CaretMove::PageUp || how == CaretMove::PageDown;
     if (!vertical)
         column_.reset();
-    ByteOffset to = 0;
+    Layout::CaretPlace to;
     if (!extend && !selection_.empty() && how == CaretMove::CharacterLeft)
-        to = selection_.start(); // an arrow without Shift first leaves the selection
+        to.offset = selection_.start(); // an arrow without Shift first leaves the selection
     else if (!extend && !selection_.empty() && how == CaretMove::CharacterRight)
-        to = selection_.end();
+        to.offset = selection_.end();
     else
         to = target(how, layout, pageRows);
     if (extend)
-        selection_.caret = to;
+        selection_.caret = to.offset;
     else
-        selection_ = {to, to};
+        selection_ = {to.offset, to.offset};
+    caretEndsRow_ = to.endsRow;
 }
 
-ByteOffset Editor::target(CaretMove how, Layout& layout, std::size_t pageRows)
+Layout::CaretPlace Editor::target(CaretMove how, Layout& layout, std::size_t pageRows)
 {
     const ByteOffset caret = selection_.caret;
     const long page = long(std::max<std::size_t>(1, pageRows));
     switch (how) {
     case CaretMove::CharacterLeft:
-        return previousCharacter(document_, caret);
+        return {previousCharacter(document_, caret)};
     case CaretMove::CharacterRight:
-        return nextCharacter(document_, caret);
+        return {nextCharacter(document_, caret)};
     case CaretMove::WordLeft:
-        return previousWordStart(document_, caret);
+        return {previousWordStart(document_, caret)};
     case CaretMove::WordRight:
-        return nextWordStart(document_, caret);
+        return {nextWordStart(document_, caret)};
     case CaretMove::RowStart:
-        return layout.span(layout.rowOf(caret)).start;
+        return {layout.span(caretRow(layout)).start};
     case CaretMove::RowEnd: {
-        // The end of a wrapped row is the next row's start: stop before its last byte instead.
-        const RowSpan row = layout.span(layout.rowOf(caret));
-        return layout.isLastRowOfLine(row.row) ? row.end : row.end - 1;
+        // The end of a wrapped row is the next row's start: a row that wraps inside a word
+        // ends after its last letter, drawn at its end; one that wraps at a space, before it.
+        const RowSpan row = layout.span(caretRow(layout));
+        if (layout.isLastRowOfLine(row.row))
+            return {row.end};
+        return layout.wrapsInsideWord(row) ? Layout::CaretPlace{row.end, true}
+                                           : Layout::CaretPlace{row.end - 1};
     }
     case CaretMove::RowUp:
         return verticalTarget(layout, -1);
@@ -316,19 +336,19 @@ ByteOffset Editor::target(CaretMove how, Layout& layout, std::size_t pageRows)
     case CaretMove::PageDown:
         return verticalTarget(layout, page);
     case CaretMove::DocumentStart:
-        return 0;
+        return {0};
     case CaretMove::DocumentEnd:
-        return document_.length();
+        return {document_.length()};
     }
-    return caret;
+    return {caret};
 }
 
-ByteOffset Editor::verticalTarget(Layout& layout, long rows)
+Layout::CaretPlace Editor::verticalTarget(Layout& layout, long rows)
 {
-    const ByteOffset caret = selection_.caret;
+    const DisplayRow from = caretRow(layout);
     if (!column_)
-        column_ = layout.xOf(caret);
-    return layout.offsetAt(layout.rowsAway(layout.rowOf(caret), rows).row, *column_);
+        column_ = layout.xInRow(layout.span(from), selection_.caret);
+    return layout.caretAt(layout.rowsAway(from, rows).row, *column_);
 }
 
 bool Editor::undo()
@@ -349,6 +369,7 @@ bool Editor::undo()
         replay(*step, Direction::Backward);
     }
     selection_ = step->before;
+    caretEndsRow_ = false;
     return true;
 }
 
@@ -369,6 +390,7 @@ bool Editor::redo()
         replay(*step, Direction::Forward);
     }
     selection_ = step->after;
+    caretEndsRow_ = false;
     return true;
 }
 

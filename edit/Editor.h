@@ -50,10 +50,17 @@ public:
     // Ctrl+Left or Ctrl+Right would reach, as one step.
     void deleteWordBackward();
     void deleteWordForward();
-    std::string cut();     // the selected bytes, removed
+    std::string cut(); // the selected bytes, removed
 
-    // Tolerant: offsets are clamped to the text and out of any CR LF.
-    void select(ByteOffset anchor, ByteOffset caret);
+    // Tolerant: offsets are clamped to the text and out of any CR LF. caretEndsRow puts a
+    // caret at a wrap point at the end of the row it ends, as End and a click past a row's end
+    // do for a row that wraps inside a word.
+    void select(ByteOffset anchor, ByteOffset caret, bool caretEndsRow = false);
+    // The caret lies at a wrap point and is drawn at the end of the row before it: the last
+    // caret move or click said so, and nothing has moved it since.
+    bool caretEndsRow() const { return caretEndsRow_; }
+    // The row the caret is on, as it is drawn.
+    DisplayRow caretRow(Layout& layout) const;
     void selectAll();
 
     // A caret move; with extend (Shift held) the anchor stays and the selection grows. The row
@@ -79,14 +86,15 @@ private:
     void reserveReplay(const UndoStep& step, Direction direction);
     void replay(const UndoStep& step, Direction direction);
     void deleteCharacter(RunKind run, bool backward);
-    ByteOffset target(CaretMove how, Layout& layout, std::size_t pageRows);
-    ByteOffset verticalTarget(Layout& layout, long rows);
+    Layout::CaretPlace target(CaretMove how, Layout& layout, std::size_t pageRows);
+    Layout::CaretPlace verticalTarget(Layout& layout, long rows);
     void collapseTo(ByteOffset caret);
 
     Document document_;
     UndoHistory history_;
     Selection selection_;
     std::optional<int> column_; // the pixel column that row moves keep, while they last
+    bool caretEndsRow_ = false;
 };
 
 } // namespace skrivia::edit

@@ -246,6 +246,22 @@ ByteOffset Layout::offsetAt(DisplayRow row, int x)
     return shown.end;
 }
 
+Layout::CaretPlace Layout::caretAt(DisplayRow row, int x)
+{
+    const RowSpan shown = span(row);
+    const ByteOffset at = offsetAt(row, x);
+    if (at + 1 != shown.end || !wrapsInsideWord(shown))
+        return {at, false};
+    const int left = xInRow(shown, at);
+    const int right = xInRow(shown, shown.end);
+    return 2 * x >= left + right ? CaretPlace{shown.end, true} : CaretPlace{at, false};
+}
+
+bool Layout::wrapsInsideWord(const RowSpan& row)
+{
+    return row.end > row.start && !isLastRowOfLine(row.row) && document_.byteAt(row.end - 1) != ' ';
+}
+
 DisplayRow Layout::firstShownRow()
 {
     return rowOf(top_);

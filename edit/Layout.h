@@ -70,6 +70,17 @@ public:
     int xInRow(const RowSpan& row, ByteOffset offset) const;
     ByteOffset offsetAt(DisplayRow row, int x);
 
+    // Where a caret put at pixel column x of row goes: as offsetAt, but past the end of a row
+    // that wraps inside a word, after its last byte, where endsRow says that it is drawn at the
+    // end of this row rather than at the start of the next.
+    struct CaretPlace {
+        ByteOffset offset = 0;
+        bool endsRow = false;
+    };
+    CaretPlace caretAt(DisplayRow row, int x);
+    // A row that is not its line's last and ends in no space: a word too long for a row.
+    bool wrapsInsideWord(const RowSpan& row);
+
     // The view: its first shown row, and the rows from there.
     DisplayRow firstShownRow();
     void setFirstShownRow(DisplayRow row);

@@ -107,6 +107,7 @@ public:
         remember();
         text = bytes;
         selection = {0, 0};
+        trailing_ = false;
         steps_[done_ - 1].after = {text, selection};
     }
 
@@ -114,6 +115,7 @@ public:
     {
         endCommand();
         selection = {clamp(anchor), clamp(caret)};
+        trailing_ = false;
     }
 
     void undo()
@@ -140,6 +142,7 @@ public:
             column_.reset();
         const ByteOffset caret = selection.caret;
         ByteOffset to = caret;
+        bool trailing = false; // the caret drawn at the end of the row it ends
         if (!extend && !selection.empty() && how == CaretMove::CharacterLeft) {
             to = selection.start();
         } else if (!extend && !selection.empty() && how == CaretMove::CharacterRight) {
@@ -153,10 +156,10 @@ public:
                 to = next(caret);
                 break;
             case CaretMove::RowStart:
-                to = rows()[rowOf(rows(), caret)].start;
+                to = rows()[caretRow(rows())].start;
                 break;
             case CaretMove::RowEnd:
-                to = rowEnd(rows()[rowOf(rows(), caret)]);
+                to = rowEnd(rows()[caretRow(rows())], trailing);
                 break;
             case CaretMove::WordLeft:
                 to = wordLeft(caret);
@@ -171,16 +174,16 @@ public:
                 to = text.size();
                 break;
             case CaretMove::RowUp:
-                to = vertically(-1);
+                to = vertically(-1, trailing);
                 break;
             case CaretMove::RowDown:
-                to = vertically(1);
+                to = vertically(1, trailing);
                 break;
             case CaretMove::PageUp:
-                to = vertically(-long(pageRows));
+                to = vertically(-long(pageRows), trailing);
                 break;
             case CaretMove::PageDown:
-                to = vertically(long(pageRows));
+                to = vertically(long(pageRows), trailing);
                 break;
             default:
                 ADD_FAILURE() << "no model for this move";
@@ -190,6 +193,7 @@ public:
             selection.caret = to;
         else
             selection = {to, to};
+        trailing_ = trailing;
     }
 
     std::vector<ByteOffset> lines() const
@@ -300,11 +304,29 @@ private:
             ++row;
         return row;
     }
-    static ByteOffset rowEnd(const Row& row) { return row.last ? row.end : row.end - 1; }
-    ByteOffset vertically(long rows)
+    // The row the caret is drawn on: a caret at a wrap point that ends a row is on that row.
+    std::size_t caretRow(const std::vector<Row>& all) const
+    {
+        const ByteOffset caret = selection.caret;
+        if (trailing_ && caret > 0 && all[rowOf(all, caret - 1)].end == caret)
+            return rowOf(all, caret - 1);
+        return rowOf(all, caret);
+    }
+    // A line's last row ends at its end; a row that wraps at a space, before that space; one
+    // that wraps inside a word, after its last letter, the caret drawn at the row's end.
+    ByteOffset rowEnd(const Row& row, bool& trailing) const
+    {
+        if (row.last)
+            return row.end;
+        if (text[row.end - 1] == ' ')
+            return row.end - 1;
+        trailing = true;
+        return row.end;
+    }
+    ByteOffset vertically(long rows, bool& trailing)
     {
         const auto all = this->rows();
-        const std::size_t row = rowOf(all, selection.caret);
+        const std::size_t row = caretRow(all);
         if (!column_) {
             int x = 0;
             for (ByteOffset i = all[row].start; i < selection.caret; ++i)
@@ -320,7 +342,7 @@ private:
                 return i;
             left = right;
         }
-        return target.end > target.start ? rowEnd(target) : target.end;
+        return target.end > target.start ? rowEnd(target, trailing) : target.end;
     }
     void replace(const std::string& bytes)
     {
@@ -332,6 +354,7 @@ private:
     }
     void collapse(ByteOffset caret)
     {
+        trailing_ = false;
         selection = {caret, caret};
         column_.reset();
     }
@@ -350,12 +373,14 @@ private:
     {
         text = snapshot.text;
         selection = snapshot.selection;
+        trailing_ = false;
     }
 
     std::vector<Step> steps_;
     std::size_t done_ = 0; // steps_[0, done_) are done
     Run run_ = Run::None;
     std::optional<int> column_;
+    bool trailing_ = false;
     LayoutMetrics metrics_;
 };
 

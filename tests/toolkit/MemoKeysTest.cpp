@@ -84,3 +84,43 @@ TEST_F(MemoTest, KeysEditAsInATextBox)
 }
 
 } // namespace
+
+namespace {
+
+// A row that wraps inside a long word: End, Shift+End and a click past the row's end go after
+// its last letter, and the caret there is drawn at the row's end, not at the next row's start.
+TEST_F(MemoTest, EndOnARowThatWrapsInsideAWordGoesAfterItsLastLetter)
+{
+    std::string word;
+    for (int i = 0; i < 15; ++i)
+        word += "abcdefghij";
+    memo.setText(word);
+    const skrivia::edit::RowSpan first = edit().rows().span({0, 0});
+    ASSERT_LT(first.end, word.size()) << "the fixture must wrap";
+    const int firstTop = edit().characterRect(0).top();
+
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_End);
+    EXPECT_EQ(memo.SelStart(), qint64(first.end));
+    EXPECT_EQ(edit().caretRect().top(), firstTop) << "the caret is drawn on the next row";
+    EXPECT_GE(edit().caretRect().left(), edit().characterRect(first.end - 1).right());
+    press(Qt::Key_Home);
+    EXPECT_EQ(memo.SelStart(), 0) << "Home from there leaves the row";
+
+    press(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(memo.SelLength(), qint64(first.end)) << "Shift+End leaves the row's last letter out";
+
+    press(Qt::Key_End);
+    typeCharacter(QStringLiteral("X"), Qt::Key_X);
+    EXPECT_EQ(memo.Text()[first.end], 'X');
+    EXPECT_EQ(memo.Text()[first.end - 1], 'a' + (first.end - 1) % 10);
+
+    // A click past the first row's end.
+    press(Qt::Key_Z, Qt::ControlModifier);
+    QTest::mouseClick(&edit(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(edit().textArea().right() - 1, edit().characterRect(0).center().y()));
+    EXPECT_EQ(memo.SelStart(), qint64(first.end));
+    EXPECT_EQ(edit().caretRect().top(), firstTop);
+}
+
+} // namespace

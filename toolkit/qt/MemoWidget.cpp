@@ -119,7 +119,12 @@ int MemoWidget::shownRowCount() const
 QRect MemoWidget::characterRect(ByteOffset offset)
 {
     offset = editor_->document().clamp(offset);
-    const DisplayRow row = rows_->rowOf(offset);
+    return rectInRow(rows_->rowOf(offset), offset);
+}
+
+// Where offset is drawn in row, and the byte after it: nothing when the row is not shown.
+QRect MemoWidget::rectInRow(DisplayRow row, ByteOffset offset)
+{
     const auto shown = rows_->shownRows(std::size_t(shownRowCount()));
     const auto at = std::find_if(shown.begin(), shown.end(),
                                  [row](const RowSpan& span) { return span.row == row; });
@@ -134,11 +139,19 @@ QRect MemoWidget::characterRect(ByteOffset offset)
 
 QRect MemoWidget::caretRect()
 {
-    const QRect character = characterRect(editor_->selection().caret);
+    // A caret that ends a row is drawn at that row's end, not at the next row's start.
+    const QRect character = rectInRow(editor_->caretRow(*rows_), editor_->selection().caret);
     return character.isNull() ? QRect() : QRect(character.left(), character.top(), 1, rowHeight_);
 }
 
 ByteOffset MemoWidget::offsetAt(QPoint point)
+{
+    return caretAt(point, false).offset;
+}
+
+// The row under a point, and the place a caret goes there; a caret past the end of a row that
+// wraps inside a word goes after its last letter only where asked (caretPlace).
+Layout::CaretPlace MemoWidget::caretAt(QPoint point, bool caretPlace)
 {
     // The margin above the first shown row belongs to it; only above the edit area do the
     // rows above the view begin.
@@ -148,8 +161,10 @@ ByteOffset MemoWidget::offsetAt(QPoint point)
                                                       : -1 - (textArea().top() - point.y()) / rowHeight_;
     const Layout::RowWalk walk = rows_->rowsAway(rows_->firstShownRow(), index);
     if (walk.missing > 0) // below the last row, or above the first
-        return index > 0 ? rows_->span(walk.row).end : 0;
-    return rows_->offsetAt(walk.row, layoutX(point.x()));
+        return {index > 0 ? rows_->span(walk.row).end : 0};
+    if (caretPlace)
+        return rows_->caretAt(walk.row, layoutX(point.x()));
+    return {rows_->offsetAt(walk.row, layoutX(point.x()))};
 }
 
 QString MemoWidget::shownText() const
@@ -185,7 +200,9 @@ void MemoWidget::perform(const std::function<void()>& command)
 
 void MemoWidget::showCaret()
 {
-    rows_->followCaret(editor_->selection().caret, std::size_t(std::max(1, shownRowCount() - 1)));
+    const ByteOffset caret = editor_->selection().caret;
+    rows_->followCaret(editor_->caretEndsRow() && caret > 0 ? caret - 1 : caret,
+                       std::size_t(std::max(1, shownRowCount() - 1)));
     restartBlink();
     update();
 }

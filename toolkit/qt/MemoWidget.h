@@ -19,10 +19,10 @@ class QMenu;
 
 #include "edit/Positions.h"
 
+#include "edit/Layout.h"
+
 namespace skrivia::edit {
 class Editor;
-class Layout;
-struct RowSpan;
 enum class CaretMove : unsigned char;
 } // namespace skrivia::edit
 
@@ -49,6 +49,9 @@ public:
     // Where a byte is drawn, in the widget's coordinates, and the byte drawn at a point.
     QRect characterRect(ByteOffset offset);
     ByteOffset offsetAt(QPoint point);
+    // Where a click or a drag puts the caret: past the end of a row that wraps inside a word,
+    // after its last letter.
+    skrivia::edit::Layout::CaretPlace caretAt(QPoint point, bool caretPlace = true);
     QRect caretRect();
     int shownRowCount() const;      // the last perhaps in part
     int fullyShownRowCount() const;
@@ -101,6 +104,7 @@ protected:
 
 private:
 
+    QRect rectInRow(skrivia::edit::DisplayRow row, ByteOffset offset);
     void takeFontMetrics();
     int wrapWidth() const;
     int xOnScreen(int layoutX) const;

@@ -227,11 +227,12 @@ void MemoWidget::mousePressEvent(QMouseEvent* event)
 
 void MemoWidget::handleMousePress(QMouseEvent* event)
 {
-    const ByteOffset offset = offsetAt(event->position().toPoint());
+    const Layout::CaretPlace place = caretAt(event->position().toPoint());
+    const ByteOffset offset = place.offset;
     if (event->button() == Qt::LeftButton) {
         const ByteOffset anchor =
             event->modifiers() & Qt::ShiftModifier ? editor_->selection().anchor : offset;
-        editor_->select(anchor, offset);
+        editor_->select(anchor, offset, place.endsRow);
         dragging_ = true;
         wordDrag_.reset();
         lastDragPoint_ = event->position().toPoint();
@@ -250,9 +251,10 @@ void MemoWidget::handleMousePress(QMouseEvent* event)
 // the word under the pointer, whichever way the pointer goes.
 void MemoWidget::dragSelectionTo(QPoint point)
 {
-    const ByteOffset at = offsetAt(point);
+    const Layout::CaretPlace place = caretAt(point);
+    const ByteOffset at = place.offset;
     if (!wordDrag_) {
-        editor_->select(editor_->selection().anchor, at);
+        editor_->select(editor_->selection().anchor, at, place.endsRow);
     } else {
         const Selection word = wordAround(editor_->document(), at);
         if (at < wordDrag_->start())
