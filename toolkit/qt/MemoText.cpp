@@ -1,14 +1,12 @@
 #include "MemoText.h"
 
 #include "text/CodePage.h"
+#include "text/InputText.h"
 
 #include <array>
 
 namespace memo_text {
 namespace {
-
-constexpr char16_t lineSeparator = u'\u2028';
-constexpr char16_t paragraphSeparator = u'\u2029';
 
 const std::array<QChar, 256>& shownTable()
 {
@@ -23,11 +21,6 @@ const std::array<QChar, 256>& shownTable()
         return t;
     }();
     return table;
-}
-
-bool isBreak(char16_t u)
-{
-    return u == u'\r' || u == u'\n' || u == lineSeparator || u == paragraphSeparator;
 }
 
 // The bytes as characters, each CR LF as one "\n" and every other byte as character gives it.
@@ -51,25 +44,7 @@ template <typename Character> QString charactersOf(std::string_view bytes, Chara
 
 std::string bytesFromInput(QStringView text)
 {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (isBreak(u)) {
-            if (u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            out += "\r\n";
-            continue;
-        }
-        if (const auto byte = skrivia::text::cp1252::fromUnicode(u)) {
-            out.push_back(static_cast<char>(*byte));
-            continue;
-        }
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i; // one character in two units: one "?"
-        out.push_back('?');
-    }
-    return out;
+    return skrivia::text::bytesFromInput(std::u16string_view(text.utf16(), std::size_t(text.size())));
 }
 
 QString textForClipboard(std::string_view bytes)

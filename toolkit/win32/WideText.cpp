@@ -1,8 +1,7 @@
 #include "WideText.h"
 
 #include "text/CodePage.h"
-
-#include <windows.h>
+#include "text/Utf16.h"
 
 namespace skrivia::win32 {
 namespace {
@@ -30,22 +29,13 @@ std::string codePageFromWide(std::wstring_view units)
 // Ill-formed UTF-8 comes out with the replacement character in its place.
 std::wstring wideFromUtf8(std::string_view utf8)
 {
-    if (utf8.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring units(std::size_t(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), units.data(), length);
-    return units;
+    const std::u16string units = text::utf16FromUtf8(utf8);
+    return std::wstring(units.begin(), units.end());
 }
 
 std::string utf8FromWide(std::wstring_view units)
 {
-    if (units.empty())
-        return {};
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, units.data(), int(units.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(std::size_t(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, units.data(), int(units.size()), utf8.data(), length, nullptr, nullptr);
-    return utf8;
+    return text::utf8FromUtf16(asUtf16(units));
 }
 
 } // namespace skrivia::win32

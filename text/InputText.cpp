@@ -1,0 +1,46 @@
+#include "InputText.h"
+
+#include "CodePage.h"
+
+namespace skrivia::text {
+namespace {
+
+bool isBreak(char16_t unit)
+{
+    return unit == u'\r' || unit == u'\n' || unit == u'\u2028' || unit == u'\u2029';
+}
+
+bool isHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+std::string bytesFromInput(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (isBreak(unit)) {
+            if (unit == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += "\r\n";
+        } else if (const auto byte = cp1252::fromUnicode(unit)) {
+            out.push_back(static_cast<char>(*byte));
+        } else {
+            if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+                ++i; // one character in two units: one "?"
+            out.push_back('?');
+        }
+    }
+    return out;
+}
+
+} // namespace skrivia::text
