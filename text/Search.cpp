@@ -1,13 +1,19 @@
 // The search tests each start position first against two bytes of the needle, its first and
 // its last, sixty-four positions a round where the processor has SSE2, and compares the whole
 // needle only where both agree. Checking two bytes rather than one keeps the full compares
-// rare even for a needle that starts with the most common letter of the text.
+// rare even for a needle that starts with the most common letter of the text. A text and
+// needle that make those compares many all the same (a run of "a" and a needle of "a" with one
+// other letter inside) are searched on from there with the two-way method, which compares each
+// byte of the text a bounded number of times: the search is linear whatever the input.
 #include "Search.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -59,6 +65,98 @@ struct FilterByte {
     bool agrees(const Byte* start) const { return Byte(start[at] | caseBit) == value; }
 };
 
+// The two-way string search (Crochemore and Perrin) over bytes as the mode compares them: the
+// needle is cut at a critical factorisation, its right part compared left to right and its
+// left part right to left, and a mismatch moves the window by an amount that never makes a byte
+// of the text be compared more than twice.
+class TwoWay {
+public:
+    TwoWay(const Byte* needle, std::size_t length, CaseMode mode)
+        : m_(std::ptrdiff_t(length)), fold_(mode == CaseMode::Fold)
+    {
+        x_.resize(length);
+        for (std::size_t i = 0; i < length; ++i)
+            x_[i] = fold_ ? foldTable[needle[i]] : needle[i];
+        std::ptrdiff_t p = 1;
+        std::ptrdiff_t q = 1;
+        const std::ptrdiff_t i = maximalSuffix(false, p);
+        const std::ptrdiff_t j = maximalSuffix(true, q);
+        // The later of the two is a critical factorisation: x_[0, ell_ + 1) and the rest.
+        ell_ = i > j ? i : j;
+        per_ = i > j ? p : q;
+        periodic_ = std::memcmp(x_.data(), x_.data() + per_, std::size_t(ell_ + 1)) == 0;
+        if (!periodic_)
+            per_ = std::max(ell_ + 1, m_ - ell_ - 1) + 1;
+    }
+
+    // The first start in [from, ends) at which the needle matches; ends when there is none.
+    std::size_t find(const Byte* text, std::size_t from, std::size_t ends) const
+    {
+        const Byte* const y = text;
+        std::ptrdiff_t memory = -1; // the needle's front known to match, in the periodic case
+        for (auto j = std::ptrdiff_t(from); j < std::ptrdiff_t(ends);) {
+            std::ptrdiff_t i = std::max(ell_, memory) + 1;
+            while (i < m_ && x_[std::size_t(i)] == byteOf(y[j + i]))
+                ++i;
+            if (i < m_) {
+                j += i - ell_;
+                memory = -1;
+                continue;
+            }
+            const std::ptrdiff_t floor = periodic_ ? memory : -1;
+            i = ell_;
+            while (i > floor && x_[std::size_t(i)] == byteOf(y[j + i]))
+                --i;
+            if (i <= floor)
+                return std::size_t(j);
+            j += per_;
+            memory = periodic_ ? m_ - per_ - 1 : -1;
+        }
+        return ends;
+    }
+
+private:
+    Byte byteOf(Byte b) const { return fold_ ? foldTable[b] : b; }
+
+    // Where the needle's maximal suffix begins, less one, under the byte order or (tilde) its
+    // reverse; period is that suffix's period.
+    std::ptrdiff_t maximalSuffix(bool tilde, std::ptrdiff_t& period) const
+    {
+        std::ptrdiff_t ms = -1;
+        std::ptrdiff_t j = 0;
+        std::ptrdiff_t k = 1;
+        period = 1;
+        while (j + k < m_) {
+            const Byte a = x_[std::size_t(j + k)];
+            const Byte b = x_[std::size_t(ms + k)];
+            if (tilde ? a > b : a < b) {
+                j += k;
+                k = 1;
+                period = j - ms;
+            } else if (a == b) {
+                if (k != period) {
+                    ++k;
+                } else {
+                    j += period;
+                    k = 1;
+                }
+            } else {
+                ms = j;
+                j = ms + 1;
+                k = period = 1;
+            }
+        }
+        return ms;
+    }
+
+    std::vector<Byte> x_; // the needle as the mode compares it
+    std::ptrdiff_t m_;
+    bool fold_;
+    std::ptrdiff_t ell_ = -1;
+    std::ptrdiff_t per_ = 1;
+    bool periodic_ = false;
+};
+
 class Search {
 public:
     Search(std::string_view haystack, std::string_view needle, CaseMode mode)
@@ -77,9 +175,13 @@ public:
         if (const std::size_t found = scanRounds(start))
             return found;
 #endif
-        for (; start < starts_; ++start) {
+        for (; start < starts_ && !overspent(start); ++start) {
             if (first_.agrees(text_ + start) && last_.agrees(text_ + start) && matchesAt(start))
                 return start + 1;
+        }
+        if (start < starts_) {
+            const std::size_t found = TwoWay(needle_, length_, mode_).find(text_, start, starts_);
+            return found < starts_ ? found + 1 : 0;
         }
         return 0;
     }
@@ -87,8 +189,16 @@ public:
 private:
     bool matchesAt(std::size_t start) const
     {
+        compared_ += length_;
         return mode_ == CaseMode::Match ? std::memcmp(text_ + start, needle_, length_) == 0
                                         : equalFolded(text_ + start, needle_, length_);
+    }
+
+    // The whole-needle compares have cost more than a few passes over the text so far: the
+    // rest is searched with the two-way method instead.
+    bool overspent(std::size_t start) const
+    {
+        return compared_ > 4 * start + 65536;
     }
 
 #ifdef SKRIVIA_SEARCH_SSE2
@@ -131,6 +241,10 @@ private:
                 if (matchesAt(candidate))
                     return candidate + 1;
             }
+            if (overspent(start + 64)) {
+                start += 64;
+                return 0;
+            }
         }
         return 0;
     }
@@ -143,6 +257,7 @@ private:
     CaseMode mode_;
     FilterByte first_;
     FilterByte last_;
+    mutable std::size_t compared_ = 0; // bytes of whole-needle compares so far
 };
 
 } // namespace

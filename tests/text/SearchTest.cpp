@@ -190,3 +190,36 @@ TEST(FindFirst, EveryByteValueFindsItselfOrItsCapital)
 }
 
 } // namespace
+
+namespace {
+
+// Texts and needles that make the first-and-last-byte filter let nearly every position through
+// (long runs of one letter, a needle of that letter with another inside it), long enough that
+// the search goes on with the two-way method: it still finds what the obvious search finds,
+// and where, in either mode, periodic needles and aperiodic ones alike.
+TEST(FindFirst, AgreesWithTheObviousSearchWhereTheFilterPassesEverything)
+{
+    std::mt19937 random(5);
+    const auto run = [](std::size_t count, char letter) { return std::string(count, letter); };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::string haystack = run(150'000 + random() % 1000, 'a');
+        // Now and then the needle is there, in the other case, near the end.
+        const std::size_t before = 10 + random() % 300;
+        const std::size_t after = 10 + random() % 300;
+        std::string needle = run(before, 'a') + (round % 3 == 0 ? "ba" : "b") + run(after, 'a');
+        if (round % 2 == 0) {
+            std::string placed = needle;
+            std::transform(placed.begin(), placed.end(), placed.begin(),
+                           [](char c) { return c == 'b' ? 'B' : c; });
+            haystack.replace(haystack.size() - placed.size() - random() % 50, placed.size(), placed);
+        }
+        if (round % 5 == 0)
+            haystack[random() % 1000] = 'b'; // a near miss early on
+        for (const CaseMode mode : {CaseMode::Fold, CaseMode::Match})
+            EXPECT_EQ(findFirst(haystack, needle, mode), referenceFind(haystack, needle, mode))
+                << (mode == CaseMode::Fold ? "fold" : "match");
+    }
+}
+
+} // namespace
