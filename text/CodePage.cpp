@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include "Utf16.h"
+
 #include <array>
 #include <cstddef>
 
@@ -13,9 +15,6 @@ constexpr std::array<char16_t, 32> high = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98
 };
-
-constexpr bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-constexpr bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 } // namespace
 

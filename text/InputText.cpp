@@ -1,6 +1,7 @@
 #include "InputText.h"
 
 #include "CodePage.h"
+#include "Utf16.h"
 
 namespace skrivia::text {
 namespace {
@@ -8,16 +9,6 @@ namespace {
 bool isBreak(char16_t unit)
 {
     return unit == u'\r' || unit == u'\n' || unit == u'\u2028' || unit == u'\u2029';
-}
-
-bool isHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool isLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
 } // namespace

@@ -82,16 +82,6 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
-bool isHigh(char32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool isLow(char32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 } // namespace
 
 std::u16string utf16FromUtf8(std::string_view utf8)
@@ -116,11 +106,12 @@ std::string utf8FromUtf16(std::u16string_view units)
     out.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
         const auto unit = static_cast<char32_t>(units[i]);
-        if (isHigh(unit) && i + 1 < units.size() && isLow(static_cast<char32_t>(units[i + 1]))) {
+        if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
             const auto low = static_cast<char32_t>(units[++i]);
             appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else {
-            appendUtf8(out, isHigh(unit) || isLow(unit) ? replacementCharacter : unit);
+            appendUtf8(out,
+                       isHighSurrogate(unit) || isLowSurrogate(unit) ? replacementCharacter : unit);
         }
     }
     return out;

@@ -6,6 +6,16 @@
 
 namespace skrivia::text {
 
+constexpr bool isHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+constexpr bool isLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 // A byte that does not begin a whole, well-formed sequence becomes one U+FFFD, and reading goes
 // on after it.
 std::u16string utf16FromUtf8(std::string_view utf8);

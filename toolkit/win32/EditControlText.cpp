@@ -1,22 +1,9 @@
 #include "EditControlText.h"
 
 #include "text/CodePage.h"
+#include "text/Utf16.h"
 
 namespace skrivia::win32 {
-namespace {
-
-bool isHighSurrogate(wchar_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool isLowSurrogate(wchar_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-} // namespace
-
 std::wstring controlTextFromBytes(std::string_view bytes)
 {
     std::wstring units(bytes.size(), L'\0');
@@ -52,7 +39,8 @@ std::wstring controlTextFromInput(std::wstring_view input)
         } else if (unit != nulMark && unit != L'\0' && text::cp1252::fromUnicode(char16_t(unit))) {
             units += unit;
         } else {
-            if (isHighSurrogate(unit) && i + 1 < input.size() && isLowSurrogate(input[i + 1]))
+            if (text::isHighSurrogate(char32_t(unit)) && i + 1 < input.size() &&
+                text::isLowSurrogate(char32_t(input[i + 1])))
                 ++i; // one character in two units: one "?"
             units += L'?';
         }
