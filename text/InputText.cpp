@@ -1,7 +1,12 @@
 #include "InputText.h"
 
+#include "AvailableMemory.h"
 #include "CodePage.h"
+#include "Error.h"
+#include "LoadCost.h"
 #include "Utf16.h"
+
+#include <algorithm>
 
 namespace skrivia::text {
 namespace {
@@ -32,6 +37,17 @@ std::string bytesFromInput(std::u16string_view text)
         }
     }
     return out;
+}
+
+void checkRoomToInsert(std::size_t characters, std::size_t documentLength)
+{
+    constexpr std::size_t checkedFrom = std::size_t(1) << 20; // below this, any machine has room
+    if (characters < checkedFrom)
+        return;
+    // CR LF for each break at most doubles the bytes.
+    const std::size_t needed = 3 * characters + documentLength + std::max(2 * characters, documentLength / 4);
+    if (needed > loadRoom(availableMemory()))
+        throw Error("Text exceeds memo capacity");
 }
 
 } // namespace skrivia::text

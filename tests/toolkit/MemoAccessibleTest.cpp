@@ -209,11 +209,11 @@ TEST_F(MemoAccessibleTest, EditsChangeTheBytesAndAreUndoable)
     editable().replaceText(5, 7, u"CD"_qs);
     EXPECT_EQ(bytes(), "b\xE9\r\n\r\n\r\nCD");
 
-    edit().undo();
+    edit().run({skrivia::edit::EditCommand::Undo});
     EXPECT_EQ(bytes(), "b\xE9\r\n\r\n\r\ncd");
-    edit().undo();
+    edit().run({skrivia::edit::EditCommand::Undo});
     EXPECT_EQ(bytes(), "a\r\nb\xE9\r\n\r\n\r\ncd");
-    edit().undo();
+    edit().run({skrivia::edit::EditCommand::Undo});
     EXPECT_EQ(bytes(), lines);
 }
 

@@ -5,11 +5,11 @@
 #include "MemoText.h"
 #include "Dispatch.h"
 #include "edit/CaretMoves.h"
+#include "edit/EditCommands.h"
 #include "edit/Editor.h"
 #include "edit/Layout.h"
-#include "text/AvailableMemory.h"
 #include "text/Error.h"
-#include "text/LoadCost.h"
+#include "text/InputText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -222,84 +222,55 @@ void MemoWidget::commandDone(bool changedText)
     emit selectionChanged();
 }
 
-void MemoWidget::undo()
+namespace {
+
+// The desktop's clipboard as the edit commands use it.
+class DesktopClipboard final : public skrivia::edit::Clipboard {
+public:
+    explicit DesktopClipboard(const MemoWidget& memo) : memo_(memo) {}
+
+    std::string pastedBytes() override
+    {
+        return memo_.bytesToInsert(QApplication::clipboard()->text());
+    }
+
+    void copyBytes(std::string_view bytes) override
+    {
+        QApplication::clipboard()->setText(memo_text::textForClipboard(bytes));
+    }
+
+private:
+    const MemoWidget& memo_;
+};
+
+} // namespace
+
+std::size_t MemoWidget::pageRows() const
 {
-    commandDone(editor_->undo());
+    return std::size_t(std::max(1, shownRowCount() - 1));
 }
 
-void MemoWidget::redo()
+void MemoWidget::run(KeyCommand command)
 {
-    commandDone(editor_->redo());
+    DesktopClipboard clipboard(*this);
+    const CommandResult result = runCommand(command, *editor_, *rows_, pageRows(), clipboard);
+    commandDone(result.textChanged);
+    if (result.selectionMade)
+        updatePrimarySelection();
 }
 
-void MemoWidget::deleteSelection()
-{
-    if (editor_->selection().empty())
-        return;
-    editor_->deleteForward();
-    commandDone(true);
-}
-
-void MemoWidget::selectAll()
-{
-    editor_->selectAll();
-    commandDone(false);
-    updatePrimarySelection();
-}
-
-// An insert holds its bytes, their copy in the undo step, and, where the buffer must grow, the
-// old buffer beside a larger one. A large one that the memory cannot take is refused before it
-// is converted, rather than left to the system to end the program.
+// Typed, pasted or dropped text as the document holds it; a large one that the memory cannot
+// take is refused before it is converted.
 std::string MemoWidget::bytesToInsert(const QString& text) const
 {
-    constexpr std::size_t checkedFrom = std::size_t(1) << 20; // characters
-    const auto characters = std::size_t(text.size());
-    if (characters >= checkedFrom) {
-        const std::size_t length = editor_->document().length();
-        // CR LF for each break at most doubles the bytes.
-        const std::size_t needed = 3 * characters + length + std::max(2 * characters, length / 4);
-        if (needed > skrivia::text::loadRoom(skrivia::text::availableMemory()))
-            throw skrivia::text::Error("Text exceeds memo capacity");
-    }
+    skrivia::text::checkRoomToInsert(std::size_t(text.size()), editor_->document().length());
     return memo_text::bytesFromInput(text);
-}
-
-void MemoWidget::copy()
-{
-    if (!editor_->selection().empty())
-        QApplication::clipboard()->setText(memo_text::textForClipboard(editor_->selectedBytes()));
-}
-
-void MemoWidget::cut()
-{
-    if (editor_->selection().empty())
-        return;
-    const std::string bytes = editor_->cut();
-    QApplication::clipboard()->setText(memo_text::textForClipboard(bytes));
-    commandDone(true);
-}
-
-void MemoWidget::paste()
-{
-    const QString text = QApplication::clipboard()->text();
-    if (text.isEmpty())
-        return;
-    editor_->replaceSelection(bytesToInsert(text));
-    commandDone(true);
 }
 
 void MemoWidget::insertInput(const QString& text)
 {
     editor_->type(bytesToInsert(text));
     commandDone(true);
-}
-
-void MemoWidget::moveCaret(CaretMove how, bool extend)
-{
-    editor_->move(how, extend, *rows_, std::size_t(std::max(1, shownRowCount() - 1)));
-    commandDone(false);
-    if (extend)
-        updatePrimarySelection();
 }
 
 void MemoWidget::selectWordAt(ByteOffset offset)

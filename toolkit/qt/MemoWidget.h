@@ -21,9 +21,10 @@ class QMenu;
 
 #include "edit/Layout.h"
 
+#include "edit/KeyMap.h"
+
 namespace skrivia::edit {
 class Editor;
-enum class CaretMove : unsigned char;
 } // namespace skrivia::edit
 
 class MemoWidget : public QFrame {
@@ -69,14 +70,8 @@ public:
     // capacity" for a large text that the memory cannot take.
     std::string bytesToInsert(const QString& text) const;
 
-    // The commands of the right-click menu and their keys.
-    void undo();
-    void redo();
-    void copy();
-    void cut();
-    void paste();
-    void deleteSelection();
-    void selectAll();
+    // An edit command, from a key or the right-click menu, and what the view does after it.
+    void run(skrivia::edit::KeyCommand command);
 
 signals:
     void textChanged();
@@ -115,12 +110,12 @@ private:
     void handleKey(QKeyEvent* event);
     bool runKeyCommand(const QKeyEvent* event);
     void handleMousePress(QMouseEvent* event);
-    void moveCaret(skrivia::edit::CaretMove how, bool extend);
     void insertInput(const QString& text);
     void selectWordAt(ByteOffset offset);
     void dragSelectionTo(QPoint point);
     void updatePrimarySelection();
     void commandDone(bool textChanged);
+    std::size_t pageRows() const;
     void restartBlink();
 
     std::unique_ptr<skrivia::edit::Editor> editor_;

@@ -86,58 +86,9 @@ bool MemoWidget::runKeyCommand(const QKeyEvent* event)
     const auto key = keyOf(event->key());
     const auto command = key ? commandFor(*key, modifiersOf(event->modifiers() & ~Qt::KeypadModifier))
                              : std::nullopt;
-    if (!command)
-        return false;
-    if (const auto how = caretMoveOf(command->command)) {
-        moveCaret(*how, command->extend);
-        return true;
-    }
-    switch (command->command) {
-    case EditCommand::DeleteBackward:
-        editor_->deleteBackward();
-        break;
-    case EditCommand::DeleteForward:
-        editor_->deleteForward();
-        break;
-    case EditCommand::DeleteWordBackward:
-        editor_->deleteWordBackward();
-        break;
-    case EditCommand::DeleteWordForward:
-        editor_->deleteWordForward();
-        break;
-    case EditCommand::NewLine:
-        insertInput(QStringLiteral("\r\n"));
-        return true;
-    case EditCommand::Undo:
-        undo();
-        return true;
-    case EditCommand::Redo:
-        redo();
-        return true;
-    case EditCommand::Copy:
-        copy();
-        return true;
-    case EditCommand::Cut:
-        cut();
-        return true;
-    case EditCommand::CutOrDeleteBackward:
-        if (!editor_->selection().empty()) {
-            cut();
-            return true;
-        }
-        editor_->deleteBackward(); // as the system's text box does with no selection
-        break;
-    case EditCommand::Paste:
-        paste();
-        return true;
-    case EditCommand::SelectAll:
-        selectAll();
-        return true;
-    default:
-        return false;
-    }
-    commandDone(true);
-    return true;
+    if (command)
+        run(*command);
+    return command.has_value();
 }
 
 void MemoWidget::keyPressEvent(QKeyEvent* event)
