@@ -2,26 +2,10 @@
 
 #include "text/CodePage.h"
 #include "text/InputText.h"
-
-#include <array>
+#include "text/ShownBytes.h"
 
 namespace memo_text {
 namespace {
-
-const std::array<QChar, 256>& shownTable()
-{
-    static const auto table = [] {
-        std::array<QChar, 256> t{};
-        for (int b = 0; b < 256; ++b)
-            t[b] = QChar(skrivia::text::cp1252::toUnicode(static_cast<unsigned char>(b)));
-        for (int b = 0; b < 0x20; ++b)
-            t[b] = QChar(char16_t(0x2400 + b)); // the Control Pictures block, in byte order
-        t[0x7F] = QChar(u'\u2421');             // SYMBOL FOR DELETE
-        t['\t'] = QChar(u' ');
-        return t;
-    }();
-    return table;
-}
 
 // The bytes as characters, each CR LF as one "\n" and every other byte as character gives it.
 template <typename Character> QString charactersOf(std::string_view bytes, Character character)
@@ -56,37 +40,27 @@ QString textForClipboard(std::string_view bytes)
 QString textForReader(std::string_view bytes)
 {
     return charactersOf(bytes,
-                        [](unsigned char b) { return b == '\t' ? QChar(u'\t') : shownTable()[b]; });
+                        [](unsigned char b) { return b == '\t' ? QChar(u'\t') : shownCharacter(b); });
 }
 
 bool drawnAsMark(unsigned char byte)
 {
-    switch (byte) {
-    case 0x7F:
-    case 0x81:
-    case 0x8D:
-    case 0x8F:
-    case 0x90:
-    case 0x9D:
-        return true;
-    default:
-        return byte < 0x20 && byte != '\t';
-    }
+    return skrivia::text::drawnAsMark(byte);
 }
 
 QString markLabel(unsigned char byte)
 {
-    return QStringLiteral("%1").arg(int(byte), 2, 16, QLatin1Char('0')).toUpper();
+    return QString::fromStdString(skrivia::text::markLabel(byte));
 }
 
 QChar drawnCharacter(unsigned char byte)
 {
-    return byte == 0xAD ? QChar(u'-') : shownTable()[byte];
+    return QChar(skrivia::text::drawnCharacter(byte));
 }
 
 QChar shownCharacter(unsigned char byte)
 {
-    return shownTable()[byte];
+    return QChar(skrivia::text::shownCharacter(byte));
 }
 
 } // namespace memo_text

@@ -25,19 +25,10 @@ QString textForClipboard(std::string_view bytes);
 // its string.
 QString textForReader(std::string_view bytes);
 
-// A byte that no font draws visibly, or draws narrower than it is laid out: the C0 control
-// bytes but TAB, DEL, and the five bytes the code page leaves unassigned. Each is drawn as a
-// small box holding its value in hex, laid out as wide as that box, so that NUL, a lone CR or
-// LF and the others can be told apart.
+// text/ShownBytes.h's marks and characters, as Qt takes them.
 bool drawnAsMark(unsigned char byte);
 QString markLabel(unsigned char byte); // "00", "0D", "81"
-
-// The glyph drawn for a byte that is no mark: the code page's character, the soft hyphen as a
-// hyphen (a font gives it no width where it is no break).
 QChar drawnCharacter(unsigned char byte);
-
-// The character shown for a byte: the code page's, but for the control bytes, which show as
-// their visible marks (NUL as U+2400). TAB is drawn as the room up to its tab stop.
 QChar shownCharacter(unsigned char byte);
 
 } // namespace memo_text
