@@ -13,13 +13,11 @@
 namespace skrivia::edit {
 namespace {
 
+using text::exceedsCapacity;
+
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 
-[[noreturn]] void exceedsCapacity()
-{
-    throw text::Error("Text exceeds memo capacity");
-}
 
 std::span<const char> asSpan(std::string_view bytes)
 {

@@ -12,10 +12,7 @@ namespace skrivia::edit {
 
 namespace {
 
-[[noreturn]] void exceedsCapacity()
-{
-    throw text::Error("Text exceeds memo capacity");
-}
+using text::exceedsCapacity;
 
 // What a command does before it changes anything: memory that cannot be had there means the
 // text cannot grow, and nothing has changed yet.

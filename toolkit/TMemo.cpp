@@ -9,16 +9,6 @@
 #include "text/TextFile.h"
 
 #include <algorithm>
-#include <new>
-
-namespace {
-
-[[noreturn]] void exceedsCapacity()
-{
-    throw skrivia::text::Error("Text exceeds memo capacity");
-}
-
-} // namespace
 
 TMemo::TMemo(TForm& owner) : platform_(std::make_unique<Platform>(owner))
 {
@@ -119,10 +109,10 @@ void TMemo::LoadFromFile(const std::filesystem::path& path)
     skrivia::edit::LineStarts lines;
     std::string converted;
     bool convert = false;
-    try {
+    text::refusingWhatMemoryCannotHold([&] {
         file = text::loadTextFile(path, limit, &skrivia::edit::Document::spareFor);
         if (file.exceedsLimit || file.size > capacity())
-            exceedsCapacity();
+            text::exceedsCapacity();
         // Where the read counted its breaks, a text with lone ones is converted without a scan
         // first.
         const bool lone = file.shapeCounted && file.shape.loneBreaks > 0;
@@ -134,12 +124,10 @@ void TMemo::LoadFromFile(const std::filesystem::path& path)
             converted = text::convertLineBreaks(file.text());
             file = text::LoadedBytes();
         }
-    } catch (const std::bad_alloc&) {
-        exceedsCapacity();
-    }
+    });
     if (convert) {
         if (converted.size() > capacity())
-            exceedsCapacity();
+            text::exceedsCapacity();
         replaceAll(std::move(converted));
         return;
     }

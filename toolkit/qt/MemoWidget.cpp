@@ -189,13 +189,7 @@ QString MemoWidget::shownText() const
 // changed nothing by then.
 void MemoWidget::perform(const std::function<void()>& command)
 {
-    dispatchGuarded([&command] {
-        try {
-            command();
-        } catch (const std::bad_alloc&) {
-            throw skrivia::text::Error("Text exceeds memo capacity");
-        }
-    });
+    dispatchGuarded([&command] { skrivia::text::refusingWhatMemoryCannotHold(command); });
 }
 
 void MemoWidget::showCaret()
