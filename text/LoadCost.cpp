@@ -76,18 +76,6 @@ std::size_t editorLoadPeak(const TextShape& shape, std::size_t documentLength, G
     return plus(std::max(conversion, takenIn), viewBytes);
 }
 
-std::size_t systemEditLoadPeak(const TextShape& shape, std::size_t documentLength)
-{
-    const std::size_t converted = convertedLength(shape);
-    const std::size_t breaks = plus(shape.crLfBreaks, shape.loneBreaks);
-    const std::size_t conversion = plus(shape.bytes, converted);
-    // The old text read back, as UTF-16 and as bytes, beside the converted one.
-    const std::size_t oldText = plus(converted, times(documentLength, 3));
-    // Two bytes a character for the text handed over and two for the control's own.
-    const std::size_t handedOver = plus({converted, documentLength, times(converted, 4), keptStarts(breaks)});
-    return plus(std::max({conversion, oldText, handedOver}), viewBytes);
-}
-
 std::size_t loadRoom(std::size_t available)
 {
     return available > spare ? available - spare : 0;

@@ -20,11 +20,6 @@ std::size_t convertedLength(const TextShape& shape);
 // copied behind a gap of its own; and throughout, the old text kept for undo.
 std::size_t editorLoadPeak(const TextShape& shape, std::size_t documentLength, GapFor gapFor);
 
-// The system's edit control (Windows): the file and its converted copy, the copy as UTF-16
-// for the control and the control's own UTF-16 text and line table, and the old text read
-// back in case the control refuses the new one.
-std::size_t systemEditLoadPeak(const TextShape& shape, std::size_t documentLength);
-
 // What a load may take of the memory available: all of it but room for the rest of the
 // program to go on.
 std::size_t loadRoom(std::size_t available);

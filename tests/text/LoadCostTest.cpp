@@ -147,7 +147,6 @@ TEST(EditorLoadPeak, CountsTheIndexTheConversionAndTheUndoStep)
     }
     const TextShape huge{std::size_t(-1) / 2, std::size_t(-1) / 4, std::size_t(-1) / 4};
     EXPECT_EQ(editorLoadPeak(huge, 0, &gap), std::size_t(-1)); // stops at the largest, never wraps
-    EXPECT_EQ(systemEditLoadPeak(huge, 0), std::size_t(-1));
 }
 
 } // namespace

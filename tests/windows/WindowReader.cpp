@@ -116,7 +116,8 @@ std::string describe(HWND window)
                   activeOf(window) ? "true" : "false", DWORD(::GetWindowLongW(window, GWL_STYLE)),
                   DWORD(::GetWindowLongW(window, GWL_EXSTYLE)));
     std::string out = head;
-    const bool edit = _wcsicmp(kind.c_str(), L"Edit") == 0;
+    // The system's text box and the program's own edit window answer the same messages.
+    const bool edit = _wcsicmp(kind.c_str(), L"Edit") == 0 || _wcsicmp(kind.c_str(), L"SkriviaEdit") == 0;
     out += "\"class\": " + quoted(kind) + ", \"text\": " + quoted(edit ? editText(window) : windowText(window));
     POINT clientOrigin{};
     ::ClientToScreen(window, &clientOrigin);

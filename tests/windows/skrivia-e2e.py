@@ -61,7 +61,7 @@ def start_up(program, artifacts):
     check("main window's sizeable frame, system menu, minimise and maximise boxes",
           main["style"] & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW)
     memo = program.memo()
-    check("edit area's class", memo["class"].lower(), "edit")
+    check("edit area's class", memo["class"], "SkriviaEdit")
     left, top, right, bottom = memo["rect"]
     client_x, client_y = main["clientAt"]
     check("edit area's place in the client area", (left - client_x, top - client_y, right - left, bottom - top),

@@ -1,7 +1,8 @@
 #pragma once
-// The edit area's Win32 part: the system's multi-line edit control on the form's window, at its
-// designed place in the client area and in a font of its own, both scaled to the density.
-#include "EditControl.h"
+// The edit area's Win32 part: our own edit window on the form's window, at its designed place
+// in the client area and in a font of its own, both scaled to the density. TMemo's rules speak
+// to the edit core through it, and to the window only to show what changed.
+#include "EditWindow.h"
 #include "FormWindow.h"
 #include "TMemo.h"
 
@@ -9,27 +10,28 @@
 
 class TMemo::Platform : public skrivia::win32::FormChild {
 public:
-    explicit Platform(skrivia::win32::FormWindow& form);
+    explicit Platform(TForm& owner);
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    skrivia::win32::EditControl& edit() { return edit_; }
-    skrivia::win32::FormWindow& form() { return form_; }
+    skrivia::win32::EditWindow& edit() { return edit_; }
+    skrivia::edit::Editor& editor() { return edit_.editor(); }
 
-    void setDesigned(int skrivia::win32::DesignedRect::*field, int value);
-    void setFontName(const std::wstring& name);
-    void setFontHeight(int height);
+    // After a change made from outside: the view follows the caret, or goes to the start.
+    void showCaret() { edit_.showCaret(); }
+    void showStart() { edit_.showStart(); }
+    void refresh() { edit_.refresh(); }
+    // Gives the edit window the keyboard focus and activates its form.
+    void focus();
+    // The designed place and font.
+    bool applyProperty(std::string_view name, const DescriptionValue& value);
 
     void layOut(int dpi) override;
 
-    // The text as Text() last read it, where the view it gives lies.
-    std::string snapshot;
-    std::size_t capacity = 0;
-
 private:
     skrivia::win32::FormWindow& form_;
-    skrivia::win32::EditControl edit_;
+    skrivia::win32::EditWindow edit_;
     skrivia::win32::DesignedRect designed_;
     std::wstring fontName_ = L"MS Sans Serif";
     int fontHeight_ = 16;

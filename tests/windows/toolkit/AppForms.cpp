@@ -1,5 +1,6 @@
 #include "AppForms.h"
 
+#include "EditWindow.h"
 #include "FormPlatform.h"
 #include "MessageLoop.h"
 #include "TApplication.h"
@@ -30,7 +31,7 @@ HWND AppForms::windowOf(TForm& form)
 
 HWND AppForms::edit() const
 {
-    return ::FindWindowExW(main(), nullptr, L"EDIT", nullptr);
+    return ::FindWindowExW(main(), nullptr, skrivia::win32::EditWindow::className, nullptr);
 }
 
 void pumpMessages()

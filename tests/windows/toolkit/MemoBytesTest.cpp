@@ -3,7 +3,7 @@
 // undefined bytes held as they are, and loads and saves byte for byte, a failed one changing
 // nothing.
 #include "AppForms.h"
-#include "EditControlText.h"
+#include "EditWindowText.h"
 #include "text/Error.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,351 @@
+// Our edit window on Win32, driven with real messages in a window of the test's own: the
+// document's bytes through the text box messages, typing and pasting through the code page,
+// keys through the key map, the clipboard both ways, the right-click menu's states, and what
+// the painting puts on the screen.
+#include "EditMenu.h"
+#include "EditWindow.h"
+#include "EditWindowText.h"
+#include "edit/Editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using skrivia::edit::EditCommand;
+using skrivia::win32::EditWindow;
+
+class EditWindowTest : public ::testing::Test {
+protected:
+    EditWindowTest()
+        : host(::CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                 nullptr, ::GetModuleHandleW(nullptr), nullptr)),
+          edit(host, 101)
+    {
+        ::MoveWindow(edit.handle(), 0, 0, 300, 200, TRUE);
+        font = ::CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif");
+        edit.setFont(font);
+        ::SetFocus(edit.handle());
+    }
+    ~EditWindowTest() override
+    {
+        ::DestroyWindow(host);
+        ::DeleteObject(font);
+    }
+
+    LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return ::SendMessageW(edit.handle(), message, wParam, lParam);
+    }
+    void type(std::wstring_view units)
+    {
+        for (const wchar_t unit : units)
+            send(WM_CHAR, unit, 1);
+    }
+    // A key with these keys held, as the thread's keyboard state says.
+    void press(WORD key, std::initializer_list<int> held = {})
+    {
+        BYTE state[256] = {};
+        for (const int h : held)
+            state[h] = 0x80;
+        ::SetKeyboardState(state);
+        send(WM_KEYDOWN, key, 1);
+        BYTE none[256] = {};
+        ::SetKeyboardState(none);
+    }
+    std::string bytes() const { return edit.editor().text().str(); }
+    std::wstring windowText()
+    {
+        std::wstring units(std::size_t(send(WM_GETTEXTLENGTH)) + 1, L'\0');
+        units.resize(std::size_t(send(WM_GETTEXT, units.size(), LPARAM(units.data()))));
+        return units;
+    }
+    std::pair<DWORD, DWORD> selection()
+    {
+        DWORD start = 0;
+        DWORD end = 0;
+        send(EM_GETSEL, WPARAM(&start), LPARAM(&end));
+        return {start, end};
+    }
+    void setText(const std::string& text) { edit.editor().setText(text), edit.showStart(); }
+    void putOnClipboard(const std::wstring& text)
+    {
+        ASSERT_TRUE(::OpenClipboard(host));
+        ::EmptyClipboard();
+        const HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        auto* units = static_cast<wchar_t*>(::GlobalLock(data));
+        std::copy(text.c_str(), text.c_str() + text.size() + 1, units);
+        ::GlobalUnlock(data);
+        ::SetClipboardData(CF_UNICODETEXT, data);
+        ::CloseClipboard();
+    }
+    std::wstring clipboardText()
+    {
+        std::wstring text;
+        if (::OpenClipboard(host)) {
+            if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+                text = static_cast<const wchar_t*>(::GlobalLock(data));
+                ::GlobalUnlock(data);
+            }
+            ::CloseClipboard();
+        }
+        return text;
+    }
+
+    HWND host;
+    EditWindow edit;
+    HFONT font = nullptr;
+};
+
+// Every byte value but the lone CR and LF, which a load never leaves, and CR LF itself.
+std::string everyByte()
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            bytes += static_cast<char>(b);
+    }
+    return bytes + "\r\nend";
+}
+
+TEST_F(EditWindowTest, TheTextBoxMessagesSpeakTheCodePageOneUnitAByte)
+{
+    const std::string all = everyByte();
+    setText(all);
+    EXPECT_EQ(send(WM_GETTEXTLENGTH), LRESULT(all.size()));
+    EXPECT_EQ(windowText(), skrivia::win32::windowTextFromBytes(all));
+    EXPECT_EQ(windowText()[0], skrivia::win32::nulMark);
+    wchar_t three[4] = {L'x', L'x', L'x', L'x'};
+    EXPECT_EQ(send(WM_GETTEXT, 3, LPARAM(three)), 2) << "a short buffer takes what fits and its end";
+    EXPECT_EQ(three[2], L'\0');
+
+    ASSERT_TRUE(send(WM_SETTEXT, 0, LPARAM(L"ab\ncd\u00E5\u4E2D")));
+    EXPECT_EQ(bytes(), "ab\r\ncd\xE5?");
+    send(EM_SETSEL, 1, 4);
+    EXPECT_EQ(selection(), std::make_pair(DWORD(1), DWORD(4)));
+    send(EM_REPLACESEL, TRUE, LPARAM(L"X\r\nY"));
+    EXPECT_EQ(bytes(), "aX\r\nYcd\xE5?");
+    EXPECT_EQ(selection(), std::make_pair(DWORD(5), DWORD(5)));
+    send(EM_SETSEL, 0, -1);
+    EXPECT_EQ(selection(), std::make_pair(DWORD(0), DWORD(bytes().size())));
+    send(EM_SETSEL, WPARAM(-1), 0);
+    EXPECT_EQ(selection().first, selection().second) << "-1 takes the selection away";
+
+    ASSERT_TRUE(send(EM_CANUNDO));
+    EXPECT_TRUE(send(EM_UNDO));
+    EXPECT_EQ(bytes(), "ab\r\ncd\xE5?");
+    send(EM_SETSEL, 0, 2);
+    send(WM_CLEAR);
+    EXPECT_EQ(bytes(), "\r\ncd\xE5?");
+}
+
+TEST_F(EditWindowTest, TypedCharactersGoThroughTheCodePage)
+{
+    const struct {
+        const wchar_t* units;
+        std::string bytes;
+    } cases[] = {
+        {L"a", "a"},
+        {L"\u00E5", "\xE5"},
+        {L"\u20AC", "\x80"},
+        {L"\u4E2D", "?"},
+        {L"\u2400", "?"},     // the NUL mark typed is not a NUL
+        {L"\U0001F600", "?"}, // two units, one character
+        {L"\t", ""},          // Tab inserts nothing
+        {L"\u0081", "\x81"},  // a byte the code page leaves undefined
+        {L"ab\r", "ab\r\n"},  // Enter
+        {L"ab\r\b", "ab"},    // Backspace takes a whole CR LF
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << c.bytes);
+        setText("");
+        type(c.units);
+        EXPECT_EQ(bytes(), c.bytes);
+    }
+    setText("");
+    send(WM_UNICHAR, 0x1F600, 0);
+    EXPECT_EQ(bytes(), "?");
+    EXPECT_TRUE(send(WM_UNICHAR, UNICODE_NOCHAR, 0)) << "WM_UNICHAR is understood";
+}
+
+TEST_F(EditWindowTest, KeysRunTheKeyMapsCommands)
+{
+    const struct {
+        WORD key;
+        std::initializer_list<int> held;
+        std::pair<DWORD, DWORD> selection;
+        std::string text;
+    } cases[] = {
+        {VK_END, {}, {7, 7}, "ett tv\xE5\r\ntre"},
+        {VK_END, {VK_CONTROL}, {12, 12}, "ett tv\xE5\r\ntre"},
+        {VK_RIGHT, {VK_SHIFT}, {2, 3}, "ett tv\xE5\r\ntre"},
+        {VK_RIGHT, {VK_CONTROL}, {4, 4}, "ett tv\xE5\r\ntre"},
+        {VK_DOWN, {}, {11, 11}, "ett tv\xE5\r\ntre"},
+        {VK_HOME, {VK_SHIFT}, {0, 2}, "ett tv\xE5\r\ntre"},
+        {VK_DELETE, {}, {2, 2}, "et tv\xE5\r\ntre"},
+        {VK_DELETE, {VK_CONTROL}, {2, 2}, "ettv\xE5\r\ntre"},
+    };
+    for (const auto& c : cases) {
+        setText("ett tv\xE5\r\ntre");
+        send(EM_SETSEL, 2, 2);
+        press(c.key, c.held);
+        EXPECT_EQ(selection(), c.selection) << c.key;
+        EXPECT_EQ(bytes(), c.text) << c.key;
+    }
+    setText("ett tv\xE5");
+    send(EM_SETSEL, 7, 7);
+    type(L"\x7F"); // Ctrl+Backspace
+    EXPECT_EQ(bytes(), "ett ");
+    type(L"\x01"); // Ctrl+A
+    EXPECT_EQ(selection(), std::make_pair(DWORD(0), DWORD(4)));
+    type(L"\x1A"); // Ctrl+Z
+    EXPECT_EQ(bytes(), "ett tv\xE5");
+}
+
+TEST_F(EditWindowTest, APasteGoesThroughTheCodePageWithCrLfBreaks)
+{
+    setText("[]");
+    send(EM_SETSEL, 1, 1);
+    putOnClipboard(L"a\nb\u4E2D\U0001F600c\r\rd\r\n\u00E4\u2400");
+    send(WM_PASTE);
+    EXPECT_EQ(bytes(), "[a\r\nb??c\r\n\r\nd\r\n\xE4?]");
+    EXPECT_EQ(selection().first, bytes().size() - 1);
+    ASSERT_TRUE(send(EM_UNDO));
+    EXPECT_EQ(bytes(), "[]");
+}
+
+// Every byte comes back from the clipboard as it went, a NUL too; other programs see the code
+// page's characters, the text ending at a NUL as text on the clipboard does.
+TEST_F(EditWindowTest, EveryByteMakesTheRoundTripThroughTheClipboard)
+{
+    const std::string all = "\x80\x81z"s + everyByte();
+    setText(all);
+    send(EM_SETSEL, 0, -1);
+    send(WM_COPY);
+    EXPECT_EQ(clipboardText(), L"\u20AC\u0081z");
+    setText("");
+    send(WM_PASTE);
+    EXPECT_EQ(bytes(), all);
+    send(EM_SETSEL, 0, 3);
+    send(WM_CUT);
+    EXPECT_EQ(bytes(), all.substr(3));
+    EXPECT_EQ(clipboardText(), L"\u20AC\u0081z");
+}
+
+TEST_F(EditWindowTest, TheRightClickMenuOffersWhatCanBeDoneNow)
+{
+    const auto states = [this](bool clipboardHasText) {
+        const HMENU menu = skrivia::win32::makeEditMenu(edit.editor(), clipboardHasText);
+        std::vector<std::pair<EditCommand, bool>> out;
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            const UINT id = ::GetMenuItemID(menu, i);
+            if (id != 0 && id != UINT(-1))
+                out.emplace_back(EditCommand(id - 1), !(::GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED));
+        }
+        ::DestroyMenu(menu);
+        return out;
+    };
+    using S = std::vector<std::pair<EditCommand, bool>>;
+    EXPECT_EQ(states(false), (S{{EditCommand::Undo, false}, {EditCommand::Cut, false}, {EditCommand::Copy, false},
+                                {EditCommand::Paste, false}, {EditCommand::DeleteForward, false},
+                                {EditCommand::SelectAll, false}}));
+    type(L"abc");
+    send(EM_SETSEL, 0, 1);
+    EXPECT_EQ(states(true), (S{{EditCommand::Undo, true}, {EditCommand::Cut, true}, {EditCommand::Copy, true},
+                               {EditCommand::Paste, true}, {EditCommand::DeleteForward, true},
+                               {EditCommand::SelectAll, true}}));
+    send(EM_SETSEL, 0, -1);
+    EXPECT_FALSE(states(true).back().second) << "Select All with everything selected";
+}
+
+// The window as it is on the screen, pixel by pixel.
+class Grab {
+public:
+    explicit Grab(HWND window)
+    {
+        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        RECT client{};
+        ::GetClientRect(window, &client);
+        width_ = client.right;
+        height_ = client.bottom;
+        const HDC screen = ::GetDC(window);
+        const HDC memory = ::CreateCompatibleDC(screen);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        const HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ before = ::SelectObject(memory, bitmap);
+        ::BitBlt(memory, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        const auto* pixels = static_cast<const DWORD*>(bits);
+        pixels_.assign(pixels, pixels + std::size_t(width_) * std::size_t(height_));
+        ::SelectObject(memory, before);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        ::ReleaseDC(window, screen);
+    }
+
+    // How many pixels of the rectangle have the colour.
+    int count(const RECT& rect, COLORREF colour) const
+    {
+        const DWORD wanted = DWORD(GetRValue(colour)) << 16 | DWORD(GetGValue(colour)) << 8 | GetBValue(colour);
+        int n = 0;
+        for (int y = std::max<LONG>(0, rect.top); y < std::min<LONG>(height_, rect.bottom); ++y) {
+            for (int x = std::max<LONG>(0, rect.left); x < std::min<LONG>(width_, rect.right); ++x)
+                n += (pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] & 0xFFFFFF) == wanted;
+        }
+        return n;
+    }
+    RECT all() const { return RECT{0, 0, width_, height_}; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<DWORD> pixels_;
+};
+
+// The selection is behind every character of every row it covers while the window has the
+// focus, and nowhere once it has lost it; a character outside it has none behind it.
+TEST_F(EditWindowTest, TheSelectionIsPaintedBehindEveryCharacterOfEveryRowItCoversWhileFocused)
+{
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "<p>ord nummer " + std::to_string(i) + "</p> ";
+    setText(text);
+    ::SetFocus(edit.handle());
+    ASSERT_EQ(::GetFocus(), edit.handle());
+    const std::size_t from = 10;
+    const std::size_t to = text.size() - 20;
+    send(EM_SETSEL, from, to);
+    ASSERT_LT(edit.characterRect(from).top, edit.characterRect(to - 1).top) << "the selection must span rows";
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    const Grab focused(edit.handle());
+    for (std::size_t i = from; i < to; ++i) {
+        const RECT cell = edit.characterRect(i);
+        ASSERT_FALSE(::IsRectEmpty(&cell)) << i;
+        EXPECT_GT(focused.count(cell, highlight), 0) << "no selection behind byte " << i;
+    }
+    for (const std::size_t outside : {std::size_t(0), from - 1, to, text.size() - 1})
+        EXPECT_EQ(focused.count(edit.characterRect(outside), highlight), 0) << "selection behind byte " << outside;
+
+    ::SetFocus(host);
+    const Grab unfocused(edit.handle());
+    EXPECT_EQ(unfocused.count(unfocused.all(), highlight), 0);
+    EXPECT_GT(unfocused.count(unfocused.all(), ::GetSysColor(COLOR_WINDOWTEXT)), 0) << "the text is still drawn";
+}
+
+TEST_F(EditWindowTest, AControlByteIsDrawnAsAMarkWiderThanNothing)
+{
+    setText("a\x01"s + "b\0c"s);
+    for (const std::size_t mark : {std::size_t(1), std::size_t(3)}) {
+        const RECT cell = edit.characterRect(mark);
+        EXPECT_GT(cell.right - cell.left, 6) << mark;
+        const Grab shown(edit.handle());
+        EXPECT_GT(shown.count(cell, ::GetSysColor(COLOR_WINDOWTEXT)), 4) << "the mark's box is drawn " << mark;
+    }
+}
+
+} // namespace

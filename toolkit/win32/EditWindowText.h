@@ -1,0 +1,14 @@
+#pragma once
+// The document's bytes as the edit window gives them to other programs (WM_GETTEXT) and to
+// the clipboard: each byte one UTF-16 unit, a CR LF two, so that an offset means the same on
+// both sides. A NUL, which ends a string there, is given as the mark it is shown by.
+#include <string>
+#include <string_view>
+
+namespace skrivia::win32 {
+
+inline constexpr wchar_t nulMark = L'\u2400'; // SYMBOL FOR NULL
+
+std::wstring windowTextFromBytes(std::string_view bytes);
+
+} // namespace skrivia::win32

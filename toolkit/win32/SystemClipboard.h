@@ -1,0 +1,26 @@
+#pragma once
+// The system's clipboard as the edit commands use it, in the document's bytes. A copy offers
+// CF_UNICODETEXT through the code page for every program, and the exact bytes in a format of
+// our own, so that a paste back into the edit area keeps a NUL that the text form cannot carry.
+#include "edit/EditCommands.h"
+
+#include <windows.h>
+
+namespace skrivia::win32 {
+
+class SystemClipboard final : public edit::Clipboard {
+public:
+    // documentLength: what a paste would be added to, for the check that it fits the memory.
+    SystemClipboard(HWND owner, std::size_t documentLength) : owner_(owner), documentLength_(documentLength) {}
+
+    std::string pastedBytes() override;
+    void copyBytes(std::string_view bytes) override;
+
+    static bool hasText();
+
+private:
+    HWND owner_;
+    std::size_t documentLength_;
+};
+
+} // namespace skrivia::win32
