@@ -1,18 +1,20 @@
-#ifndef _WIN32
-
-#include "FileMetadataPosix.h"
+// What makes a file more than its bytes on POSIX: its owner, group, permission bits, access
+// control list and extended attributes. A file that replaces another must take all of them,
+// or the save would change who may read it.
+#include "FilePrimitives.h"
 
 #include <cerrno>
 #include <optional>
 #include <set>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/xattr.h>
 #endif
 
-namespace skrivia::text {
+namespace skrivia::text::platform {
 namespace {
 
 #ifdef __linux__
@@ -97,22 +99,23 @@ bool takeAttributes(int, int)
 
 } // namespace
 
-bool takeOwner(int newFd, const struct stat& old)
+bool takeOwner(File& made, const Metadata& old)
 {
+    const auto owner = static_cast<uid_t>(old.owner);
+    const auto group = static_cast<gid_t>(old.group);
     // Not as root, the owner can only be the one we are; the group one of ours.
-    if (::fchown(newFd, old.st_uid, old.st_gid) != 0 &&
-        ::fchown(newFd, static_cast<uid_t>(-1), old.st_gid) != 0)
+    if (::fchown(made.get(), owner, group) != 0 &&
+        ::fchown(made.get(), static_cast<uid_t>(-1), group) != 0)
         return false;
     struct stat now {};
-    return ::fstat(newFd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid;
+    return ::fstat(made.get(), &now) == 0 && now.st_uid == owner && now.st_gid == group;
 }
 
-bool takeModeAndAttributes(int oldFd, int newFd, const struct stat& old)
+bool takeModeAndAttributes(File& old, File& made, const Metadata& metadata)
 {
     // The mode first: an access control list that follows sets the group bits from its mask.
-    return ::fchmod(newFd, old.st_mode & 07777) == 0 && takeAttributes(oldFd, newFd);
+    return ::fchmod(made.get(), static_cast<mode_t>(metadata.mode & 07777)) == 0 &&
+           takeAttributes(old.get(), made.get());
 }
 
-} // namespace skrivia::text
-
-#endif // _WIN32
+} // namespace skrivia::text::platform

@@ -1,18 +1,23 @@
 #pragma once
 // What the POSIX file tests need beyond plain files: small tmpfs mounts for a full or read-only
-// disk, file status, descriptors of the test's own, and a user whom permission bits bind.
+// disk, file status, descriptors of the test's own, and a user whom permission bits bind; and,
+// under the same names as WindowsTestFiles.h, what the tests of every platform ask of it.
 #include "TestFiles.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,7 +90,13 @@ inline int openDescriptorCount()
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     Fd(const Fd&) = delete;
+    Fd& operator=(Fd&& other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     Fd& operator=(const Fd&) = delete;
     ~Fd()
     {
@@ -93,6 +104,7 @@ public:
             ::close(fd_);
     }
     int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
     void close()
     {
         if (fd_ >= 0)
@@ -102,6 +114,23 @@ public:
 
 private:
     int fd_;
+};
+
+// Sets a signal's action for one test and puts the old one back when it ends, so that no other
+// test runs with it.
+class ScopedSignalAction {
+public:
+    ScopedSignalAction(int signal, void (*action)(int))
+        : signal_(signal), previous_(std::signal(signal, action))
+    {
+    }
+    ScopedSignalAction(const ScopedSignalAction&) = delete;
+    ScopedSignalAction& operator=(const ScopedSignalAction&) = delete;
+    ~ScopedSignalAction() { std::signal(signal_, previous_); }
+
+private:
+    int signal_;
+    void (*previous_)(int);
 };
 
 // A user whom permission bits bind: root ignores them. As root that is this uid; otherwise
@@ -187,5 +216,141 @@ inline std::string asPlainUser(const std::function<std::string()>& fn)
         return fn();
     return asAccount(Account{plainUser(), plainUser(), {}}, fn);
 }
+
+// ---- what the tests of every platform ask ------------------------------------------------
+
+inline const fs::path nullDevice = "/dev/null";
+
+// A name that holds what a message must show literally, and bytes that are not UTF-8, as a
+// POSIX name may.
+inline const fs::path oddName = "100%s %n \xff\xfe <b>.txt";
+
+// The device and inode of the file a name leads to: a new value after a save shows that the
+// file was replaced, the same value that it was written where it lay.
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId&) const = default;
+};
+
+inline FileId fileIdOf(const fs::path& path)
+{
+    const struct stat st = statOf(path);
+    return FileId{st.st_dev, st.st_ino};
+}
+
+inline std::ostream& operator<<(std::ostream& out, const FileId& id)
+{
+    return out << id.device << ':' << id.inode;
+}
+
+inline bool isLink(const fs::path& path)
+{
+    return S_ISLNK(lstatOf(path).st_mode);
+}
+
+inline bool makeSymbolicLink(const fs::path& pointsTo, const fs::path& link)
+{
+    std::error_code error;
+    fs::create_symlink(pointsTo, link, error);
+    return !error;
+}
+
+// Another program holding the file: a lock on a descriptor of its own, since flock belongs to
+// an open file description and so conflicts even within this process.
+using Holder = Fd;
+
+struct Hold {
+    const char* name;
+    std::function<Holder(const fs::path&)> take;
+};
+
+inline Holder lockedWith(const fs::path& path, int openFlags, int lock)
+{
+    Fd fd(::open(path.c_str(), openFlags));
+    if (fd.valid() && ::flock(fd.get(), lock) != 0)
+        fd.close();
+    return fd;
+}
+
+struct ReadHold {
+    Hold hold;
+    bool readable;
+};
+
+inline std::vector<ReadHold> readHolds()
+{
+    return {
+        {{"shared lock held", [](const fs::path& p) { return lockedWith(p, O_RDWR, LOCK_SH); }},
+         true},
+        {{"exclusive lock held", [](const fs::path& p) { return lockedWith(p, O_RDWR, LOCK_EX); }},
+         false},
+    };
+}
+
+inline std::vector<Hold> holdsThatRefuseASave()
+{
+    return {
+        {"shared lock held", [](const fs::path& p) { return lockedWith(p, O_RDONLY, LOCK_SH); }},
+        {"exclusive lock held", [](const fs::path& p) { return lockedWith(p, O_RDONLY, LOCK_EX); }},
+    };
+}
+
+// Nobody holds a lock on the file, we included.
+inline bool nobodyHoldsIt(const fs::path& path)
+{
+    const Fd other(::open(path.c_str(), O_RDONLY));
+    return other.valid() && ::flock(other.get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+// A FIFO whose writer holds it open and sends what the test says when it says it. A reader of
+// our own lets the writer's open succeed without blocking.
+class SlowSource {
+public:
+    SlowSource(const fs::path& folder, int number)
+        : path_(folder / ("fifo-" + std::to_string(number)))
+    {
+        if (::mkfifo(path_.c_str(), 0600) != 0)
+            return;
+        keeper_ = Fd(::open(path_.c_str(), O_RDONLY | O_NONBLOCK));
+        writer_ = Fd(::open(path_.c_str(), O_WRONLY | O_NONBLOCK));
+    }
+
+    bool ok() const { return writer_.valid(); }
+    const fs::path& path() const { return path_; }
+    void connect() {}
+    void send(std::string_view bytes)
+    {
+        [[maybe_unused]] const ssize_t put = ::write(writer_.get(), bytes.data(), bytes.size());
+    }
+    void close() { writer_.close(); }
+
+private:
+    fs::path path_;
+    Fd keeper_{-1};
+    Fd writer_{-1};
+};
+
+enum class DiskKind {
+    small,   // 64 KiB
+    oneFile, // room for its folder and one file
+};
+
+// A disk of its own for one test, on a tmpfs: only root can mount one, and ok() says whether
+// it is there.
+class TestDisk {
+public:
+    TestDisk(const fs::path& scratch, DiskKind kind)
+        : mount_(scratch / "disk", kind == DiskKind::small ? "size=64k" : "nr_inodes=2")
+    {
+    }
+
+    bool ok() const { return mount_.ok(); }
+    const fs::path& path() const { return mount_.path(); }
+    static constexpr const char* missing = "needs root and tmpfs";
+
+private:
+    TmpfsMount mount_;
+};
 
 } // namespace skrivia::text::testing

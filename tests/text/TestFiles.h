@@ -4,9 +4,11 @@
 #include "text/Error.h"
 #include "text/TextFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <set>
@@ -78,6 +80,14 @@ inline void writeRaw(const fs::path& path, std::string_view bytes)
 // name that came out mangled shows.
 using Names = std::set<fs::path::string_type>;
 
+inline Names namesOf(std::initializer_list<fs::path> paths)
+{
+    Names names;
+    for (const fs::path& path : paths)
+        names.insert(path.native());
+    return names;
+}
+
 inline Names namesIn(const fs::path& folder)
 {
     Names names;
@@ -103,6 +113,36 @@ inline std::string allByteValues()
     for (int b = 0; b < 256; ++b)
         bytes.push_back(static_cast<char>(static_cast<unsigned char>(b)));
     return bytes;
+}
+
+// Fills the disk with one file until no more than `left` bytes of room remain on it.
+inline void fillLeaving(const fs::path& filler, std::uintmax_t left)
+{
+    const std::uintmax_t room = fs::space(filler.parent_path()).available;
+    if (room < left)
+        throw std::runtime_error("less room on the disk than is to be left");
+    std::ofstream out(filler, std::ios::binary | std::ios::trunc);
+    const std::string block(4096, 'f');
+    for (std::uintmax_t put = 0; put < room - left && out;) {
+        const auto count = std::min<std::uintmax_t>(block.size(), room - left - put);
+        out.write(block.data(), static_cast<std::streamsize>(count));
+        put += count;
+    }
+}
+
+// A file's text before a save, and the text saved over it: CR LF breaks, a byte above 127, NUL.
+inline const std::string oldBytes = "gammal text\r\nrad tv\xe5\r\n";
+inline const std::string newBytes = std::string("ny text\r\n\0\xff\x80 slut", 17);
+
+// The messages for a file that cannot be read or saved: the path as the user sees it.
+inline std::string cannotOpen(const fs::path& path)
+{
+    return "Cannot open file " + utf8(path);
+}
+
+inline std::string cannotCreate(const fs::path& path)
+{
+    return "Cannot create file " + utf8(path);
 }
 
 // What a save of the bytes said: its error's message, or "(no error)".

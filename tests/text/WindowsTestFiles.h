@@ -1,7 +1,8 @@
 #pragma once
 // What the Windows file tests need beyond plain files: handles of the test's own that hold a
 // file open as another program would, attributes, file identity, and the disks that the
-// script running the tests made for them.
+// script running the tests made for them; and, under the same names as PosixTestFiles.h, what
+// the tests of every platform ask of it.
 #include "TestFiles.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -13,12 +14,14 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace skrivia::text::testing {
 
@@ -28,6 +31,11 @@ public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
     Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
     Handle(const Handle&) = delete;
+    Handle& operator=(Handle&& other) noexcept
+    {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
     Handle& operator=(const Handle&) = delete;
     ~Handle()
     {
@@ -49,7 +57,7 @@ inline Handle openExisting(const fs::path& path, DWORD access, DWORD share)
 }
 
 // Nobody has the file open, we included: an open that shares nothing gets it.
-inline bool nobodyHasItOpen(const fs::path& path)
+inline bool nobodyHoldsIt(const fs::path& path)
 {
     return openExisting(path, GENERIC_READ | GENERIC_WRITE, 0).valid();
 }
@@ -133,5 +141,145 @@ inline std::optional<fs::path> testDisk(const wchar_t* name)
         return std::nullopt;
     return disk;
 }
+
+// ---- what the tests of every platform ask ------------------------------------------------
+
+inline const fs::path nullDevice = L"NUL";
+
+// A name that holds what a message must show literally.
+inline const fs::path oddName = L"100%s %n <b>.txt";
+
+inline bool isLink(const fs::path& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Creating one takes a privilege or developer mode on Windows; Wine 8 reports success and makes
+// nothing.
+inline bool makeSymbolicLink(const fs::path& pointsTo, const fs::path& link)
+{
+    fs::path target = pointsTo;
+    target.make_preferred();
+    return ::CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+           isLink(link);
+}
+
+// Another program holding the file open, with its access and what it shares.
+using Holder = Handle;
+
+struct Hold {
+    const char* name;
+    std::function<Holder(const fs::path&)> take;
+};
+
+inline Hold holdOpen(const char* name, DWORD access, DWORD share)
+{
+    return {name,
+            [access, share](const fs::path& path) { return openExisting(path, access, share); }};
+}
+
+inline constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+struct ReadHold {
+    Hold hold;
+    bool readable;
+};
+
+inline std::vector<ReadHold> readHolds()
+{
+    return {
+        {holdOpen("a reader who lets others read", GENERIC_READ, FILE_SHARE_READ), true},
+        {holdOpen("a reader who lets anyone in", GENERIC_READ, shareAll), true},
+        {holdOpen("a writer who lets anyone in", GENERIC_WRITE, shareAll), false},
+        {holdOpen("a reader and writer who lets others read", GENERIC_READ | GENERIC_WRITE,
+                  FILE_SHARE_READ),
+         false},
+        {holdOpen("a reader who lets nobody in", GENERIC_READ, 0), false},
+    };
+}
+
+// Someone who writes the file, or who keeps writers out.
+inline std::vector<Hold> holdsThatRefuseASave()
+{
+    return {
+        holdOpen("a writer who lets anyone in", GENERIC_WRITE, shareAll),
+        holdOpen("a reader who lets others read", GENERIC_READ, FILE_SHARE_READ),
+        holdOpen("a reader who lets nobody in", GENERIC_READ, 0),
+        holdOpen("a reader and writer who lets nobody in", GENERIC_READ | GENERIC_WRITE, 0),
+    };
+}
+
+// A named pipe whose writer holds it open and sends what the test says when it says it.
+class SlowSource {
+public:
+    SlowSource(const fs::path&, int number)
+        : path_(L"\\\\.\\pipe\\skrivia-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                std::to_wstring(number)),
+          server_(::CreateNamedPipeW(path_.c_str(), PIPE_ACCESS_OUTBOUND,
+                                     PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr))
+    {
+    }
+
+    bool ok() const { return server_.valid(); }
+    const fs::path& path() const { return path_; }
+    // Until the reader has opened the pipe.
+    void connect() { ::ConnectNamedPipe(server_.get(), nullptr); }
+    void send(std::string_view bytes)
+    {
+        DWORD put = 0;
+        ::WriteFile(server_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+    }
+    void close()
+    {
+        ::FlushFileBuffers(server_.get()); // until the reader has it all
+        server_ = Handle(INVALID_HANDLE_VALUE);
+    }
+
+private:
+    fs::path path_;
+    Handle server_;
+};
+
+enum class DiskKind {
+    small,   // too small for a megabyte: 64 KiB
+    oneFile, // room for its folder and one file
+};
+
+// One of the disks that the script running the tests made, for one test: on the small disk a
+// folder of its own, on the other the disk itself; what the test left there goes with the
+// object, so that the next test finds the room.
+class TestDisk {
+public:
+    TestDisk(const fs::path&, DiskKind kind)
+    {
+        const auto disk = testDisk(kind == DiskKind::small ? L"small" : L"one-file");
+        if (!disk)
+            return;
+        path_ = kind == DiskKind::small ? *disk / "test" : *disk;
+        clear();
+        fs::create_directory(path_);
+    }
+    TestDisk(const TestDisk&) = delete;
+    TestDisk& operator=(const TestDisk&) = delete;
+    ~TestDisk() { clear(); }
+
+    bool ok() const { return !path_.empty(); }
+    const fs::path& path() const { return path_; }
+    static constexpr const char* missing = "needs the disks of SKRIVIA_TEST_DISKS";
+
+private:
+    void clear()
+    {
+        std::error_code ignored;
+        if (path_.empty() || !fs::is_directory(path_, ignored))
+            return;
+        for (const auto& entry : fs::directory_iterator(path_, ignored))
+            fs::remove_all(entry.path(), ignored);
+    }
+
+    fs::path path_;
+};
 
 } // namespace skrivia::text::testing
