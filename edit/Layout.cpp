@@ -373,48 +373,64 @@ void Layout::textChanged(const EditEvent& event) noexcept
 
 // The rows more than two before the edit's row stay as they are: a row's end depends only on
 // its own bytes and the first byte after them, which lies no further than the start of the row
-// after next. From there rows are laid out anew until one starts where an old one did.
+// after next. From there rows are laid out anew until one starts where an old one did; the old
+// rows after it hold, shifted by the edit. The line's row starts are changed where they lie, so
+// that an edit costs the rows it changes and those after it, never a copy of the line's rows.
 void Layout::rewrap(LineNumber line, const EditEvent& event)
 {
     const auto cached = cache_.find(line);
     if (cached == cache_.end())
         return;
     LineRows& rows = cached->second;
-    const RowStarts old = std::move(rows.starts);
+    RowStarts& starts = rows.starts;
     const ByteOffset lineStart = document_.lineStart(line);
     const std::size_t length = document_.lineEnd(line) - lineStart;
     const std::size_t at = event.at - lineStart;
     const std::size_t insertedEnd = at + event.inserted;
     const std::size_t editRow =
-        std::size_t(std::upper_bound(old.begin(), old.end(), at) - old.begin()) - 1;
+        std::size_t(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
     const std::size_t first = editRow >= 2 ? editRow - 2 : 0;
 
-    RowStarts fresh(old.begin(), old.begin() + std::ptrdiff_t(first) + 1);
+    std::vector<std::size_t> redone; // the rows after first, as they start now
+    std::size_t keptFrom = starts.size(); // the first old row that holds, shifted
     bool complete = false;
     for (std::size_t laid = 0; laid < rewrapRowLimit_; ++laid) {
-        const std::size_t next = nextRowStart(lineStart, fresh.back(), length);
+        const std::size_t next = nextRowStart(lineStart, redone.empty() ? starts[first] : redone.back(), length);
         ++rowsLaidOut_;
         if (next >= length) {
             complete = true;
             break;
         }
-        fresh.push_back(next);
+        redone.push_back(next);
         if (next < insertedEnd)
             continue;
         // Past the edit: a row that starts where an old one did, shifted, ends as it did.
         const std::size_t oldStart = next - event.inserted + event.erased;
-        auto same = std::lower_bound(old.begin() + std::ptrdiff_t(first) + 1, old.end(), oldStart);
-        if (same != old.end() && *same == oldStart) {
-            for (++same; same != old.end(); ++same)
-                fresh.push_back(*same - event.erased + event.inserted);
+        const auto same = std::lower_bound(starts.begin() + std::ptrdiff_t(first) + 1, starts.end(), oldStart);
+        if (same != starts.end() && *same == oldStart) {
+            keptFrom = std::size_t(same - starts.begin()) + 1;
             complete = rows.complete;
             break;
         }
-        if (!rows.complete && oldStart > old.back())
+        if (!rows.complete && oldStart > starts.back())
             break; // beyond what was ever laid out: the rest waits until it is needed
     }
-    rows.starts = std::move(fresh);
+    replaceRows(starts, first + 1, keptFrom, redone, event.inserted, event.erased);
     rows.complete = complete;
+}
+
+// starts[from, to) become redone, and the rows after them move by what the edit added.
+void Layout::replaceRows(RowStarts& starts, std::size_t from, std::size_t to, const std::vector<std::size_t>& redone,
+                         std::size_t inserted, std::size_t erased)
+{
+    const std::size_t replaced = to - from;
+    if (redone.size() > replaced)
+        starts.insert(starts.begin() + std::ptrdiff_t(to), redone.size() - replaced, 0);
+    else
+        starts.erase(starts.begin() + std::ptrdiff_t(from + redone.size()), starts.begin() + std::ptrdiff_t(to));
+    std::copy(redone.begin(), redone.end(), starts.begin() + std::ptrdiff_t(from));
+    for (auto row = starts.begin() + std::ptrdiff_t(from + redone.size()); row != starts.end(); ++row)
+        *row = *row - erased + inserted;
 }
 
 // An edit that adds or removes line breaks: the lines it touched lose their rows, and the

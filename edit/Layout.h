@@ -119,6 +119,8 @@ private:
     LineRows& allRows(LineNumber line);
     std::size_t nextRowStart(ByteOffset lineStart, std::size_t from, std::size_t lineLength) const;
     void rewrap(LineNumber line, const EditEvent& event);
+    static void replaceRows(RowStarts& starts, std::size_t from, std::size_t to,
+                            const std::vector<std::size_t>& redone, std::size_t inserted, std::size_t erased);
     void renumber(const EditEvent& event);
     void evictFar(LineNumber near);
 
