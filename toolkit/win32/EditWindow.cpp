@@ -89,9 +89,10 @@ void EditWindow::perform(const std::function<void()>& command)
 
 // ---- measures and coordinates --------------------------------------------------------------
 
-void EditWindow::setFont(HFONT font)
+void EditWindow::setFont(HFONT font, int dpi)
 {
     font_ = font;
+    margin_ = ::MulDiv(4, dpi, USER_DEFAULT_SCREEN_DPI);
     takeFontMetrics();
     ::InvalidateRect(window_, nullptr, FALSE);
 }
@@ -160,29 +161,29 @@ RECT EditWindow::textArea() const
 int EditWindow::wrapWidth() const
 {
     const RECT area = textArea();
-    return std::max<int>(1, area.right - area.left - 2 * margin) * subpixels;
+    return std::max<int>(1, area.right - area.left - 2 * margin_) * subpixels;
 }
 
 int EditWindow::xOnScreen(int x) const
 {
-    return margin + x / subpixels;
+    return margin_ + x / subpixels;
 }
 
 int EditWindow::layoutX(int screenX) const
 {
-    return (screenX - margin) * subpixels;
+    return (screenX - margin_) * subpixels;
 }
 
 int EditWindow::fullyShownRowCount() const
 {
     const RECT area = textArea();
-    return std::max<int>(1, (area.bottom - area.top - margin) / rowHeight_);
+    return std::max<int>(1, (area.bottom - area.top - margin_) / rowHeight_);
 }
 
 int EditWindow::shownRowCount() const
 {
     const RECT area = textArea();
-    const int height = std::max<int>(0, area.bottom - area.top - margin);
+    const int height = std::max<int>(0, area.bottom - area.top - margin_);
     return std::max(1, (height + rowHeight_ - 1) / rowHeight_);
 }
 
@@ -204,7 +205,7 @@ RECT EditWindow::rectInRow(DisplayRow row, ByteOffset offset)
     const auto at = std::find_if(shown.begin(), shown.end(), [row](const RowSpan& span) { return span.row == row; });
     if (at == shown.end())
         return RECT{};
-    const int top = margin + int(at - shown.begin()) * rowHeight_;
+    const int top = margin_ + int(at - shown.begin()) * rowHeight_;
     const int left = xOnScreen(rows_->xInRow(*at, offset));
     const ByteOffset next = std::min(offset + 1, at->end);
     const int right = next > offset ? xOnScreen(rows_->xInRow(*at, next)) : left;
@@ -222,7 +223,7 @@ Layout::CaretPlace EditWindow::caretAt(POINT point, bool caretPlace)
 {
     // The margin above the first shown row belongs to it; only above the window do the rows
     // above the view begin.
-    const int fromFirstRow = point.y - margin;
+    const int fromFirstRow = point.y - margin_;
     const int index = fromFirstRow >= 0 ? fromFirstRow / rowHeight_
                       : point.y >= 0    ? 0
                                         : -1 - (-point.y) / rowHeight_;

@@ -38,8 +38,8 @@ public:
     const edit::Editor& editor() const { return *editor_; }
     edit::Layout& rows() { return *rows_; }
 
-    // The font the text is drawn in; it stays the caller's.
-    void setFont(HFONT font);
+    // The font the text is drawn in, made for the screen's density; it stays the caller's.
+    void setFont(HFONT font, int dpi = USER_DEFAULT_SCREEN_DPI);
 
     // Every way in from the system runs through guard; it shows what a command raises.
     using Guard = std::function<void(const std::function<void()>&)>;
@@ -59,7 +59,6 @@ public:
     int shownRowCount() const; // the last perhaps in part
 
 private:
-    static constexpr int margin = 4;     // pixels between the border and the text
     static constexpr int subpixels = 64; // the layout's units in a pixel
 
     friend struct EditWindowProcedure;
@@ -117,6 +116,7 @@ private:
     int rowHeight_ = 1;
     int ascent_ = 1;
     int spaceWidth_ = 1;
+    int margin_ = 4; // pixels between the border and the text: 4 at 96 dpi
     bool focused_ = false;
     bool caretMade_ = false;
     bool dragging_ = false;

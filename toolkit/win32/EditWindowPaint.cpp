@@ -59,7 +59,7 @@ void EditWindow::paint()
         fill(dc, area, COLOR_WINDOW);
         const HGDIOBJ before = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
         ::SetBkMode(dc, TRANSPARENT);
-        int top = margin;
+        int top = margin_;
         for (const RowSpan& row : rows_->shownRows(std::size_t(shownRowCount()))) {
             if (top >= paint.rcPaint.bottom)
                 break;

@@ -49,6 +49,6 @@ bool TMemo::Platform::applyProperty(std::string_view name, const DescriptionValu
 void TMemo::Platform::layOut(int dpi)
 {
     font_.make(fontName_, fontHeight_, dpi);
-    edit_.setFont(font_.handle());
+    edit_.setFont(font_.handle(), dpi);
     skrivia::win32::placeScaled(edit_.handle(), designed_, dpi);
 }
