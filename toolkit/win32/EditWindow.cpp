@@ -2,6 +2,8 @@
 // and the system caret.
 #include "EditWindow.h"
 
+#include "EditAutomation.h"
+#include "EditAutomationApi.h"
 #include "SystemClipboard.h"
 #include "edit/EditCommands.h"
 #include "edit/Editor.h"
@@ -64,6 +66,7 @@ EditWindow::EditWindow(HWND parent, int id)
     : editor_(std::make_unique<Editor>()), guard_(&unguarded)
 {
     rows_ = std::make_unique<Layout>(editor_->document(), LayoutMetrics{});
+    automation_ = std::make_unique<EditAutomation>(*this, automationApi());
     EditWindowProcedure::registerClass();
     // The class's own style bits say what a text box's would: several lines, Enter kept.
     ::CreateWindowExW(WS_EX_CLIENTEDGE, className, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN,
@@ -74,6 +77,7 @@ EditWindow::EditWindow(HWND parent, int id)
 
 EditWindow::~EditWindow()
 {
+    automation_->disconnect();
     if (window_) {
         ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         ::DestroyWindow(window_);
@@ -272,6 +276,7 @@ void EditWindow::refresh()
 {
     ::InvalidateRect(window_, nullptr, FALSE);
     placeCaret();
+    automation_->tellChanges();
 }
 
 // ---- the system caret ----------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // word-wrapped rows; this window only paints the rows that are shown, keeps the system caret
 // where the core's caret is, and turns keys, the mouse, the clipboard and input methods into
 // the core's commands. It answers the messages other programs send a text box (WM_GETTEXT,
-// EM_GETSEL, EM_REPLACESEL, ...) in the code page's Unicode form.
+// EM_GETSEL, EM_REPLACESEL, ...) in the code page's Unicode form, and assistive tools through
+// UI Automation (EditAutomation).
 #include "edit/KeyMap.h"
 #include "edit/Layout.h"
 #include "edit/Positions.h"
@@ -22,6 +23,8 @@ class Editor;
 } // namespace skrivia::edit
 
 namespace skrivia::win32 {
+
+class EditAutomation;
 
 class EditWindow {
 public:
@@ -57,6 +60,11 @@ public:
     // Where a byte is drawn, in client coordinates: empty when its row is not shown.
     RECT characterRect(edit::ByteOffset offset);
     int shownRowCount() const; // the last perhaps in part
+    // The byte nearest to a point in client coordinates, as a click finds it.
+    edit::ByteOffset offsetAt(POINT point);
+
+    // What UI Automation's tools are given and told.
+    EditAutomation& automation() { return *automation_; }
 
 private:
     static constexpr int subpixels = 64; // the layout's units in a pixel
@@ -80,7 +88,6 @@ private:
     // Where a click or a drag puts the caret: past the end of a row that wraps inside a word,
     // after its last letter, only where caretPlace asks.
     edit::Layout::CaretPlace caretAt(POINT point, bool caretPlace = true);
-    edit::ByteOffset offsetAt(POINT point);
 
     // painting
     void paint();
@@ -110,6 +117,7 @@ private:
     HWND window_ = nullptr;
     std::unique_ptr<edit::Editor> editor_;
     std::unique_ptr<edit::Layout> rows_;
+    std::unique_ptr<EditAutomation> automation_;
     Guard guard_;
     HFONT font_ = nullptr;     // the caller's
     HFONT markFont_ = nullptr; // ours: the smaller face of a control byte's mark

@@ -3,6 +3,7 @@
 // asked costs what it asks for: the text is read from the buffer where it lies.
 #include "EditWindow.h"
 
+#include "EditAutomation.h"
 #include "EditWindowText.h"
 #include "edit/EditCommands.h"
 #include "edit/Editor.h"
@@ -116,6 +117,13 @@ LRESULT EditWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU:
         contextMenu(lParam);
         return 0;
+    case WM_GETOBJECT:
+        if (const auto element = automation_->answerGetObject(wParam, lParam))
+            return *element;
+        break;
+    case WM_DESTROY:
+        automation_->disconnect();
+        break;
     default:
         break;
     }

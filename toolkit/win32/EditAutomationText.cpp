@@ -1,0 +1,87 @@
+#include "EditAutomationText.h"
+
+#include "EditAutomationElement.h"
+#include "EditAutomationRange.h"
+#include "EditWindow.h"
+#include "edit/Editor.h"
+#include "edit/Layout.h"
+
+#include <cmath>
+
+namespace skrivia::win32 {
+
+using namespace skrivia::edit;
+
+HRESULT EditTextProvider::GetSelection(SAFEARRAY** ranges)
+{
+    if (!ranges)
+        return E_POINTER;
+    *ranges = nullptr;
+    return element_->ask([&](EditWindow& window) {
+        const Selection selected = window.editor().selection();
+        const auto range =
+            make<EditTextRange>(element_, TextSpan{selected.start(), selected.end()});
+        *ranges = arrayOf({range.Get()});
+        return S_OK;
+    });
+}
+
+// The shown rows as one range, from the first one's start to the last one's end.
+HRESULT EditTextProvider::GetVisibleRanges(SAFEARRAY** ranges)
+{
+    if (!ranges)
+        return E_POINTER;
+    *ranges = nullptr;
+    return element_->ask([&](EditWindow& window) {
+        const auto shown = window.rows().shownRows(std::size_t(window.shownRowCount()));
+        const TextSpan span =
+            shown.empty() ? TextSpan{} : TextSpan{shown.front().start, shown.back().end};
+        const auto range = make<EditTextRange>(element_, span);
+        *ranges = arrayOf({range.Get()});
+        return S_OK;
+    });
+}
+
+HRESULT EditTextProvider::RangeFromChild(IRawElementProviderSimple*, ITextRangeProvider** range)
+{
+    if (!range)
+        return E_POINTER;
+    *range = nullptr;
+    return E_INVALIDARG; // the text has no children
+}
+
+HRESULT EditTextProvider::RangeFromPoint(struct UiaPoint point, ITextRangeProvider** range)
+{
+    if (!range)
+        return E_POINTER;
+    *range = nullptr;
+    return element_->ask([&](EditWindow& window) {
+        POINT client{LONG(std::lround(point.x)), LONG(std::lround(point.y))};
+        ::ScreenToClient(window.handle(), &client);
+        const ByteOffset at = window.offsetAt(client);
+        *range = make<EditTextRange>(element_, TextSpan{at, at}).Detach();
+        return S_OK;
+    });
+}
+
+HRESULT EditTextProvider::get_DocumentRange(ITextRangeProvider** range)
+{
+    if (!range)
+        return E_POINTER;
+    *range = nullptr;
+    return element_->ask([&](EditWindow& window) {
+        *range = make<EditTextRange>(element_, TextSpan{0, window.editor().document().length()})
+                     .Detach();
+        return S_OK;
+    });
+}
+
+HRESULT EditTextProvider::get_SupportedTextSelection(enum SupportedTextSelection* kind)
+{
+    if (!kind)
+        return E_POINTER;
+    *kind = SupportedTextSelection_Single;
+    return S_OK;
+}
+
+} // namespace skrivia::win32
