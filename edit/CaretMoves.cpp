@@ -97,4 +97,12 @@ Selection wordAround(const Document& document, ByteOffset offset)
     return {start, stop};
 }
 
+Selection wordDragTo(const Document& document, const Selection& firstWord, ByteOffset offset)
+{
+    const Selection word = wordAround(document, offset);
+    if (offset < firstWord.start())
+        return {firstWord.end(), std::min(word.start(), firstWord.start())};
+    return {firstWord.start(), std::max(word.end(), firstWord.end())};
+}
+
 } // namespace skrivia::edit

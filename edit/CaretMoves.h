@@ -26,4 +26,8 @@ ByteOffset previousWordStart(const Document& document, ByteOffset offset, ByteOf
 // the one before it at the end of a line; nothing (an empty selection) at a line break.
 Selection wordAround(const Document& document, ByteOffset offset);
 
+// A drag that began with a double-click extends by whole words: from the word first taken to
+// the word under the pointer at offset, whichever way the pointer goes.
+Selection wordDragTo(const Document& document, const Selection& firstWord, ByteOffset offset);
+
 } // namespace skrivia::edit

@@ -8,6 +8,7 @@
 #include "edit/Editor.h"
 
 #include <gtest/gtest.h>
+#include <imm.h>
 
 #include <string>
 #include <vector>
@@ -169,6 +170,27 @@ TEST_F(EditWindowTest, TypedCharactersGoThroughTheCodePage)
     send(WM_UNICHAR, 0x1F600, 0);
     EXPECT_EQ(bytes(), "?");
     EXPECT_TRUE(send(WM_UNICHAR, UNICODE_NOCHAR, 0)) << "WM_UNICHAR is understood";
+}
+
+// What an input method composed reaches the text once, through the code page, at the caret.
+TEST_F(EditWindowTest, AnInputMethodsResultGoesInOnceThroughTheCodePage)
+{
+    setText("<>");
+    send(EM_SETSEL, 1, 1);
+    const HIMC context = ::ImmGetContext(edit.handle());
+    ASSERT_NE(context, nullptr);
+    const std::wstring composed = L"\u00E5\u4E2D";
+    ASSERT_TRUE(::ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(composed.data()),
+                                           DWORD(composed.size() * sizeof(wchar_t)), nullptr, 0));
+    ASSERT_TRUE(::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+    ::ImmReleaseContext(edit.handle(), context);
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    EXPECT_EQ(bytes(), "<\xE5?>");
+    EXPECT_EQ(selection(), std::make_pair(DWORD(3), DWORD(3)));
 }
 
 TEST_F(EditWindowTest, KeysRunTheKeyMapsCommands)

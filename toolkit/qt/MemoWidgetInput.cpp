@@ -198,8 +198,6 @@ void MemoWidget::handleMousePress(QMouseEvent* event)
     }
 }
 
-// A drag that began with a double-click extends by whole words: from the word first taken to
-// the word under the pointer, whichever way the pointer goes.
 void MemoWidget::dragSelectionTo(QPoint point)
 {
     const Layout::CaretPlace place = caretAt(point);
@@ -207,11 +205,8 @@ void MemoWidget::dragSelectionTo(QPoint point)
     if (!wordDrag_) {
         editor_->select(editor_->selection().anchor, at, place.endsRow);
     } else {
-        const Selection word = wordAround(editor_->document(), at);
-        if (at < wordDrag_->start())
-            editor_->select(wordDrag_->end(), std::min(word.start(), wordDrag_->start()));
-        else
-            editor_->select(wordDrag_->start(), std::max(word.end(), wordDrag_->end()));
+        const Selection words = wordDragTo(editor_->document(), *wordDrag_, at);
+        editor_->select(words.anchor, words.caret);
     }
     commandDone(false);
 }

@@ -182,9 +182,8 @@ void EditWindow::doubleClick(POINT point)
     });
 }
 
-// A drag that began with a double-click extends by whole words: from the word first taken to
-// the word under the pointer, whichever way the pointer goes. Past the top or the bottom the
-// view scrolls a row at a time while the pointer stays there.
+// A drag selects to the pointer, by whole words after a double-click. Past the top or the
+// bottom the view scrolls a row at a time while the pointer stays there.
 void EditWindow::dragTo(POINT point)
 {
     lastDrag_ = point;
@@ -194,11 +193,8 @@ void EditWindow::dragTo(POINT point)
         if (!wordDrag_) {
             editor_->select(editor_->selection().anchor, at, place.endsRow);
         } else {
-            const Selection word = wordAround(editor_->document(), at);
-            if (at < wordDrag_->start())
-                editor_->select(wordDrag_->end(), std::min(word.start(), wordDrag_->start()));
-            else
-                editor_->select(wordDrag_->start(), std::max(word.end(), wordDrag_->end()));
+            const Selection words = wordDragTo(editor_->document(), *wordDrag_, at);
+            editor_->select(words.anchor, words.caret);
         }
         commandDone(false);
     });
