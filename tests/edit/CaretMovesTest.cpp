@@ -1,5 +1,7 @@
 #include "edit/CaretMoves.h"
 
+#include "edit/Layout.h"
+#include "edit/ReadingUnits.h"
 #include "edit/WordClass.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +127,50 @@ TEST(WordClass, CoversTheLettersOfTheCodePage)
     EXPECT_EQ(wordClassOf('\t'), WordClass::Space);
     EXPECT_EQ(wordClassOf('\r'), WordClass::LineBreak);
     EXPECT_EQ(wordClassOf('\n'), WordClass::LineBreak);
+}
+
+} // namespace
+
+namespace {
+
+using skrivia::edit::ReadingUnit;
+using skrivia::edit::TextUnits;
+
+// The unit an assistive tool reads at an offset holds that offset, a piece of a word too long
+// to speak at once included, and a word and a line end where the screen's do.
+TEST(ReadingUnits, TheUnitReadAtAnOffsetHoldsIt)
+{
+    const std::string text = "ett tv\xE5\r\n" + std::string(20'000, 'a') + " slut";
+    Document document;
+    document.assign(text);
+    skrivia::edit::LayoutMetrics metrics;
+    metrics.advance.fill(64);
+    metrics.wrapWidth = 64 * 10;
+    skrivia::edit::Layout rows(document, metrics);
+    const struct {
+        ReadingUnit unit;
+        ByteOffset at;
+        ByteOffset start, end;
+    } cases[] = {
+        {ReadingUnit::Character, 7, 7, 9},  // the CR LF is one
+        {ReadingUnit::Word, 1, 0, 4},       // with the space after it
+        {ReadingUnit::Word, 5, 4, 7},
+        {ReadingUnit::Row, 2, 0, 9},        // the line's last row holds its break
+        {ReadingUnit::Row, 15, 9, 19},      // a row of the wrapped run
+        {ReadingUnit::Line, 15, 9, text.size()},
+        {ReadingUnit::Whole, 15, 0, text.size()},
+    };
+    for (const auto& c : cases) {
+        const auto span = TextUnits(document, rows, c.unit).around(c.at);
+        EXPECT_EQ(span.start, c.start) << int(c.unit) << " at " << c.at;
+        EXPECT_EQ(span.end, c.end) << int(c.unit) << " at " << c.at;
+    }
+    for (const ByteOffset at : {ByteOffset(9), ByteOffset(5'000), ByteOffset(15'000), ByteOffset(20'008)}) {
+        const auto piece = TextUnits(document, rows, ReadingUnit::Word).around(at);
+        EXPECT_LE(piece.start, at);
+        EXPECT_GT(piece.end, at);
+        EXPECT_LE(piece.end - piece.start, 2 * 4096u) << at;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "edit/CaretMoves.h"
 #include "edit/Editor.h"
 #include "edit/Layout.h"
+#include "edit/ReadingUnits.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,9 +27,6 @@ int asInt(std::size_t value)
 // The most characters one answer carries: what the bus takes in one message with room to
 // spare, converted in a few milliseconds. A tool asks for the rest piece by piece.
 constexpr std::size_t answeredCharacters = std::size_t(1) << 20;
-
-// The longest piece a word query answers with, in bytes either side of the character asked.
-constexpr std::size_t longestWord = 4096;
 
 std::size_t asCharacter(int value)
 {
@@ -171,36 +169,26 @@ MemoAccessible::Range MemoAccessible::pieceAt(int character,
     const auto charactersOf = [&](ByteOffset from, ByteOffset to) {
         return Range{asInt(characterOf(document, from)), asInt(characterOf(document, to))};
     };
-    // Where a document line ends with its break: the next line's start.
-    const auto lineEndWithBreak = [&](LineNumber line) {
-        return line + 1 < document.lineCount() ? document.lineStart(line + 1) : document.length();
+    const auto unitAt = [&](ReadingUnit unit) {
+        const TextSpan span = TextUnits(document, edit.rows(), unit).around(byte);
+        return charactersOf(span.start, span.end);
     };
     switch (boundary) {
     case QAccessible::CharBoundary:
         return Range{character, std::min(character + 1, count)};
     case QAccessible::WordBoundary: {
-        // From a word's start to the next one's, spaces after it included: Ctrl+Right's stops.
-        // A word longer than anyone speaks at once comes in pieces, so that a line of megabytes
-        // without a space costs what a short word does.
-        const ByteOffset end = nextWordStart(document, byte, byte + longestWord);
+        // At the text's end: the word its last line ends with.
+        const TextUnits words(document, edit.rows(), ReadingUnit::Word);
         const ByteOffset lineStart = document.lineStart(document.lineOf(byte));
-        const ByteOffset limit = std::max(lineStart, byte > longestWord ? byte - longestWord : 0);
-        const ByteOffset start = std::clamp(previousWordStart(document, end, limit), lineStart, byte);
-        return charactersOf(start, end);
+        const bool atEnd = byte == document.length() && byte > lineStart;
+        const TextSpan word = words.around(atEnd ? words.previous(byte) : byte);
+        return charactersOf(std::max(word.start, lineStart), word.end);
     }
-    case QAccessible::LineBoundary: {
-        // A row as the screen shows it; the last row of a line holds its break.
-        Layout& rows = edit.rows();
-        const DisplayRow row = rows.rowOf(byte);
-        const RowSpan span = rows.span(row);
-        return charactersOf(span.start,
-                            rows.isLastRowOfLine(row) ? lineEndWithBreak(row.line) : span.end);
-    }
+    case QAccessible::LineBoundary:
+        return unitAt(ReadingUnit::Row);
     case QAccessible::SentenceBoundary: // the text has no sentences of its own: its lines
-    case QAccessible::ParagraphBoundary: {
-        const LineNumber line = document.lineOf(byte);
-        return charactersOf(document.lineStart(line), lineEndWithBreak(line));
-    }
+    case QAccessible::ParagraphBoundary:
+        return unitAt(ReadingUnit::Line);
     case QAccessible::NoBoundary:
         break;
     }

@@ -82,9 +82,15 @@ void EditTextRange::setEndpoint(TextPatternRangeEndpoint endpoint, ByteOffset of
     }
 }
 
+// A format, a page and the document are the whole text: one font, and no pages.
 TextUnits EditTextRange::unitsOf(EditWindow& window, TextUnit unit)
 {
-    return TextUnits(window.editor().document(), window.rows(), unit);
+    const edit::ReadingUnit reading = unit == TextUnit_Character ? edit::ReadingUnit::Character
+                                      : unit == TextUnit_Word    ? edit::ReadingUnit::Word
+                                      : unit == TextUnit_Line    ? edit::ReadingUnit::Row
+                                      : unit == TextUnit_Paragraph ? edit::ReadingUnit::Line
+                                                                   : edit::ReadingUnit::Whole;
+    return TextUnits(window.editor().document(), window.rows(), reading);
 }
 
 // ---- comparisons ---------------------------------------------------------------------------

@@ -1,16 +1,19 @@
 #pragma once
 // A range of the edit window's text for UI Automation: two byte offsets, start <= end, moved and
-// expanded by the units of EditAutomationUnits, read from the buffer where the bytes lie. The
+// expanded by the edit core's reading units, read from the buffer where the bytes lie. The
 // text may change under a range a tool keeps; each call takes the range as it fits the text
 // then.
 #include "EditAutomationCom.h"
-#include "EditAutomationUnits.h"
+#include "edit/ReadingUnits.h"
 
 namespace skrivia::edit {
 class Document;
 } // namespace skrivia::edit
 
 namespace skrivia::win32 {
+
+using edit::TextSpan;
+using edit::TextUnits;
 
 class EditElement;
 class EditWindow;

@@ -1,14 +1,12 @@
-#include "EditAutomationUnits.h"
+#include "ReadingUnits.h"
 
-#include "edit/CaretMoves.h"
-#include "edit/Document.h"
-#include "edit/Layout.h"
+#include "CaretMoves.h"
+#include "Document.h"
+#include "Layout.h"
 
 #include <algorithm>
 
-namespace skrivia::win32 {
-
-using namespace skrivia::edit;
+namespace skrivia::edit {
 
 namespace {
 
@@ -23,25 +21,9 @@ ByteOffset wordLimitBefore(ByteOffset offset)
 
 } // namespace
 
-TextUnits::TextUnits(const Document& document, Layout& rows, TextUnit unit)
-    : document_(document), rows_(rows), kind_(kindOf(unit))
+TextUnits::TextUnits(const Document& document, Layout& rows, ReadingUnit unit)
+    : document_(document), rows_(rows), kind_(unit)
 {
-}
-
-TextUnits::Kind TextUnits::kindOf(TextUnit unit)
-{
-    switch (unit) {
-    case TextUnit_Character:
-        return Kind::Character;
-    case TextUnit_Word:
-        return Kind::Word;
-    case TextUnit_Line:
-        return Kind::Row;
-    case TextUnit_Paragraph:
-        return Kind::Line;
-    default: // a format, a page and the document: one font, and no pages, in the whole text
-        return Kind::Whole;
-    }
 }
 
 ByteOffset TextUnits::lineEndWithBreak(LineNumber line) const
@@ -56,17 +38,17 @@ ByteOffset TextUnits::next(ByteOffset offset) const
     if (offset >= end)
         return end;
     switch (kind_) {
-    case Kind::Character:
+    case ReadingUnit::Character:
         return nextCharacter(document_, offset);
-    case Kind::Word:
+    case ReadingUnit::Word:
         return nextWordStart(document_, offset, offset + longestWord);
-    case Kind::Row: {
+    case ReadingUnit::Row: {
         const DisplayRow row = rows_.rowOf(offset);
         return rows_.isLastRowOfLine(row) ? lineEndWithBreak(row.line) : rows_.span(row).end;
     }
-    case Kind::Line:
+    case ReadingUnit::Line:
         return lineEndWithBreak(document_.lineOf(offset));
-    case Kind::Whole:
+    case ReadingUnit::Whole:
         break;
     }
     return end;
@@ -78,11 +60,11 @@ ByteOffset TextUnits::previous(ByteOffset offset) const
     if (offset == 0)
         return 0;
     switch (kind_) {
-    case Kind::Character:
+    case ReadingUnit::Character:
         return previousCharacter(document_, offset);
-    case Kind::Word:
+    case ReadingUnit::Word:
         return previousWordStart(document_, offset, wordLimitBefore(offset));
-    case Kind::Row: {
+    case ReadingUnit::Row: {
         const DisplayRow row = rows_.rowOf(offset);
         const ByteOffset start = rows_.span(row).start;
         if (start < offset)
@@ -90,12 +72,12 @@ ByteOffset TextUnits::previous(ByteOffset offset) const
         const auto above = rows_.rowAbove(row);
         return above ? rows_.span(*above).start : 0;
     }
-    case Kind::Line: {
+    case ReadingUnit::Line: {
         const LineNumber line = document_.lineOf(offset);
         const ByteOffset start = document_.lineStart(line);
         return start < offset || line == 0 ? start : document_.lineStart(line - 1);
     }
-    case Kind::Whole:
+    case ReadingUnit::Whole:
         break;
     }
     return 0;
@@ -105,29 +87,30 @@ ByteOffset TextUnits::startAt(ByteOffset offset) const
 {
     offset = document_.clamp(offset);
     switch (kind_) {
-    case Kind::Character:
+    case ReadingUnit::Character:
         return offset;
-    case Kind::Word: {
+    case ReadingUnit::Word: {
         if (offset >= document_.length())
             return offset;
         // Back from the next word's start: the start of the word that holds offset.
         const ByteOffset after = next(offset);
         return std::min(offset, previousWordStart(document_, after, wordLimitBefore(offset)));
     }
-    case Kind::Row:
+    case ReadingUnit::Row:
         return rows_.span(rows_.rowOf(offset)).start;
-    case Kind::Line:
+    case ReadingUnit::Line:
         return document_.lineStart(document_.lineOf(offset));
-    case Kind::Whole:
+    case ReadingUnit::Whole:
         break;
     }
     return 0;
 }
 
+// The end is the first boundary after offset, not after the start: a long word's piece holds
+// the offset asked about.
 TextSpan TextUnits::around(ByteOffset offset) const
 {
-    const ByteOffset start = startAt(offset);
-    return {start, next(start)};
+    return {startAt(offset), next(offset)};
 }
 
-} // namespace skrivia::win32
+} // namespace skrivia::edit
