@@ -19,6 +19,7 @@ struct CorpusFile {
     std::string name;
     std::filesystem::path path;
     std::size_t size;
+    bool large; // one of those that only make-corpus --big writes
 };
 
 inline std::filesystem::path corpusFolder()
@@ -30,15 +31,21 @@ inline std::filesystem::path corpusFolder()
 inline std::vector<CorpusFile> corpus()
 {
     std::vector<CorpusFile> files;
-    for (const char* name : {"html-1mb.html", "html-20mb.html", "html-100mb.html",
-                             "minified-1mb.html", "minified-5mb.html", "minified-10mb.html",
-                             "lf-20mb.html"}) {
+    const auto add = [&files](const char* name, bool large) {
         const auto path = corpusFolder() / name;
         std::error_code error;
         const auto size = std::filesystem::file_size(path, error);
         if (!error)
-            files.push_back({name, path, size});
-    }
+            files.push_back({name, path, size, large});
+    };
+    for (const char* name : {"html-1mb.html", "html-20mb.html", "html-100mb.html",
+                             "minified-1mb.html", "minified-5mb.html", "minified-10mb.html",
+                             "lf-20mb.html"})
+        add(name, false);
+    for (const char* name : {"html-1gb.html", "minified-100mb.html", "crlf-only-100mb.txt",
+                             "ab-lines-100mb.txt", "lf-only-100mb.txt", "tabs-100mb.txt",
+                             "a-lines-100mb.txt"})
+        add(name, true);
     return files;
 }
 

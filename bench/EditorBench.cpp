@@ -25,9 +25,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,14 +113,20 @@ void emptyMemo(benchmark::State& state)
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
-// Open: the file read, taken into the edit area, and its first view painted.
+// Open: the file read, taken into the edit area, and its first view painted. A load that the
+// edit area refuses (too little memory for its shape) is this row's error.
 void load(benchmark::State& state, const CorpusFile& file)
 {
     for (auto _ : state) {
         state.PauseTiming();
         auto shown = std::make_unique<ShownMemo>();
         state.ResumeTiming();
-        shown->memo.LoadFromFile(file.path);
+        try {
+            shown->memo.LoadFromFile(file.path);
+        } catch (const std::exception& refused) {
+            state.SkipWithError(refused.what());
+            break;
+        }
         bench::drainEvents(shown->widget());
         state.PauseTiming();
         shown.reset();
@@ -215,21 +225,43 @@ void keystroke(benchmark::State& state, const CorpusFile& file, bool atEnd)
 }
 
 // Ctrl+End from the start, with the layout as a fresh load leaves it, and Ctrl+Home back from
-// the end: each timed on its own, with its repaint.
+// the end: each timed on its own, with its repaint. The first press after the load is reported
+// apart (first_ms).
 void jump(benchmark::State& state, const CorpusFile& file, bool toEnd)
 {
     ShownMemo shown(file);
+    const Qt::Key key = toEnd ? Qt::Key_End : Qt::Key_Home;
+    if (!toEnd)
+        shown.caretTo(shown.memo.byteLength());
+    state.counters["first_ms"] = millisecondsOf([&] { shown.press(key, Qt::ControlModifier); });
     for (auto _ : state) {
         state.PauseTiming();
         shown.caretTo(toEnd ? 0 : shown.memo.byteLength());
         if (toEnd)
             shown.forgetLayout();
         state.ResumeTiming();
-        shown.press(toEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+        shown.press(key, Qt::ControlModifier);
     }
     const qint64 expected = toEnd ? shown.memo.byteLength() : 0;
     if (shown.memo.SelStart() != expected)
         state.SkipWithError("the jump did not reach its end of the text");
+    bench::reportSize(state, file.size);
+}
+
+// Page Down from the start, press after press further down, each with its repaint; the first
+// press after the load is reported apart (first_ms).
+void pageDown(benchmark::State& state, const CorpusFile& file)
+{
+    ShownMemo shown(file);
+    shown.caretTo(0);
+    state.counters["first_ms"] = millisecondsOf([&] { shown.press(Qt::Key_PageDown); });
+    const qint64 afterFirst = shown.memo.SelStart();
+    for (auto _ : state)
+        shown.press(Qt::Key_PageDown);
+    if (afterFirst == 0 || shown.memo.SelStart() <= afterFirst)
+        state.SkipWithError("Page Down did not move the caret down");
+    else if (shown.memo.SelStart() == shown.memo.byteLength())
+        state.SkipWithError("Page Down reached the end of the text: the last presses moved nothing");
     bench::reportSize(state, file.size);
 }
 
@@ -360,11 +392,18 @@ protected:
     }
 };
 
+struct Search {
+    const char* name;
+    std::string needle; // as typed: UTF-8
+    bool match;         // whether the needle is the mark placed near the end
+    bool matchCase;
+    bool firstPress;
+};
+
 // Find Next through the main window's own handler: the search over the whole text where it
 // lies, the selection of the match (or the not-found box) and the repaint. A first press finds
 // the view's layout as a load leaves it; a repeated one finds the match's rows laid out.
-void findNext(benchmark::State& state, const CorpusFile& file, bool match, bool matchCase,
-              bool firstPress)
+void findNext(benchmark::State& state, const CorpusFile& file, const Search& search)
 {
     auto form = createForm<TForm1>();
     QMainWindow& window = form->platform().window();
@@ -372,8 +411,9 @@ void findNext(benchmark::State& state, const CorpusFile& file, bool match, bool 
     form->Memo1->LoadFromFile(file.path);
     form->Memo1->setSelStart(form->Memo1->byteLength() - 100);
     form->Memo1->setSelText(" Slutmark\xF6ren "); // document bytes: Windows-1252
-    form->FindDialog1->setFindText(match ? "slutmark\xC3\xB6ren" : "finns inte h\xC3\xA4r"); // UTF-8
-    form->FindDialog1->setOptions(matchCase ? TFindOptions(frDown | frMatchCase) : TFindOptions(frDown));
+    form->FindDialog1->setFindText(search.needle);
+    form->FindDialog1->setOptions(search.matchCase ? TFindOptions(frDown | frMatchCase)
+                                                   : TFindOptions(frDown));
     BoxCloser closer;
     qApp->installEventFilter(&closer);
     QWidget* memo = &form->Memo1->platform().edit();
@@ -381,7 +421,7 @@ void findNext(benchmark::State& state, const CorpusFile& file, bool match, bool 
     bool narrow = false;
     bench::drainEvents(&window);
     for (auto _ : state) {
-        if (firstPress) {
+        if (search.firstPress) {
             state.PauseTiming();
             form->Memo1->setSelStart(0);
             form->Memo1->setSelLength(0);
@@ -394,34 +434,78 @@ void findNext(benchmark::State& state, const CorpusFile& file, bool match, bool 
         bench::drainEvents(memo);
     }
     qApp->removeEventFilter(&closer);
-    if (match && !matchCase && form->Memo1->SelLength() == 0)
+    if (search.match && !search.matchCase && form->Memo1->SelLength() == 0)
         state.SkipWithError("the match near the end was not selected");
     bench::reportSize(state, file.size);
+}
+
+// The searches over the 100 MB page, for the mark placed near its end or for words it lacks.
+std::vector<Search> pageSearches()
+{
+    const std::string mark = "slutmark\xC3\xB6ren";
+    const std::string absent = "finns inte h\xC3\xA4r";
+    return {{"FindNextFirstPress", mark, true, false, true},
+            {"FindNextMatchNearEnd", mark, true, false, false},
+            {"FindNextMatchNearEndMatchCase", mark, true, true, false},
+            {"FindNextNoMatch", absent, false, false, false},
+            {"FindNextNoMatchMatchCase", absent, false, true, false}};
+}
+
+// Over lines of nothing but "a", a needle of a run of "a" with one "b" in its middle: every
+// position begins a partial match, which fails only at the line's end or at the "b".
+std::vector<Search> adversarialSearches()
+{
+    const std::string needle = std::string(127, 'a') + 'b' + std::string(127, 'a');
+    return {{"FindNextAdversarial", needle, false, false, false},
+            {"FindNextAdversarialMatchCase", needle, false, true, false}};
+}
+
+void registerSearches(const CorpusFile& file, const std::vector<Search>& searches)
+{
+    for (const Search& search : searches) {
+        auto* registered = benchmark::RegisterBenchmark((std::string(search.name) + "/" + file.name).c_str(),
+                                                        findNext, file, search);
+        registered->Unit(benchmark::kMillisecond);
+        if (search.firstPress)
+            registered->Iterations(20);
+    }
+}
+
+// Open with its floors, the read and the memchr scan, on every file; save, conversion and write
+// on all but the large ones, which are there for their load (and a search's floor) alone.
+void registerFileOperations(const CorpusFile& file)
+{
+    const auto unit = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark(("Load/" + file.name).c_str(), load, file)->Unit(unit);
+    benchmark::RegisterBenchmark(("FloorRead/" + file.name).c_str(), floorRead, file)->Unit(unit);
+    benchmark::RegisterBenchmark(("FloorMemchr/" + file.name).c_str(), floorMemchr, file)->Unit(unit);
+    if (file.large)
+        return;
+    benchmark::RegisterBenchmark(("Save/" + file.name).c_str(), save, file)->Unit(unit);
+    benchmark::RegisterBenchmark(("FloorConvert/" + file.name).c_str(), floorConvert, file)->Unit(unit);
+    benchmark::RegisterBenchmark(("FloorWrite/" + file.name).c_str(), floorWrite, file)->Unit(unit);
 }
 
 void registerAll()
 {
     const auto unit = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("EmptyMemo", emptyMemo)->Unit(unit);
-    for (const CorpusFile& file : bench::corpus()) {
-        benchmark::RegisterBenchmark(("Load/" + file.name).c_str(), load, file)->Unit(unit);
-        benchmark::RegisterBenchmark(("Save/" + file.name).c_str(), save, file)->Unit(unit);
-        benchmark::RegisterBenchmark(("FloorRead/" + file.name).c_str(), floorRead, file)->Unit(unit);
-        benchmark::RegisterBenchmark(("FloorMemchr/" + file.name).c_str(), floorMemchr, file)->Unit(unit);
-        benchmark::RegisterBenchmark(("FloorConvert/" + file.name).c_str(), floorConvert, file)->Unit(unit);
-        benchmark::RegisterBenchmark(("FloorWrite/" + file.name).c_str(), floorWrite, file)->Unit(unit);
-    }
+    const auto named = [](const std::string& name, std::initializer_list<const char*> names) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const CorpusFile& file : bench::corpus())
+        registerFileOperations(file);
     for (const CorpusFile& file : bench::corpus()) {
         const std::string& name = file.name;
-        const bool longLine = name == "minified-5mb.html" || name == "minified-10mb.html";
-        const bool largePage = name == "html-100mb.html";
-        if (longLine)
+        const bool longLine = named(name, {"minified-5mb.html", "minified-10mb.html", "minified-100mb.html"});
+        // The last line of the 1 GB page is a short one, with the whole page before it.
+        if (longLine || name == "html-1gb.html")
             benchmark::RegisterBenchmark(("KeystrokeAtEnd/" + name).c_str(), keystroke, file, true)
                 ->Unit(unit);
-        if (largePage)
+        if (name == "html-100mb.html")
             benchmark::RegisterBenchmark(("KeystrokeAtStart/" + name).c_str(), keystroke, file, false)
                 ->Unit(unit);
-        if (largePage || name == "minified-10mb.html") {
+        if (named(name, {"html-100mb.html", "minified-10mb.html", "minified-100mb.html"})) {
             // A fixed count: each press has a relayout or a scroll before it, off the clock.
             benchmark::RegisterBenchmark(("CtrlEnd/" + name).c_str(), jump, file, true)
                 ->Unit(unit)
@@ -431,6 +515,8 @@ void registerAll()
                 ->Iterations(20);
             benchmark::RegisterBenchmark(("Repaint/" + name).c_str(), repaint, file)->Unit(unit);
         }
+        if (name == "minified-100mb.html")
+            benchmark::RegisterBenchmark(("PageDown/" + name).c_str(), pageDown, file)->Unit(unit);
         if (name == "minified-10mb.html") {
             benchmark::RegisterBenchmark(("PasteRun1MB/" + name).c_str(), pasteRun, file, false)
                 ->Unit(unit);
@@ -441,26 +527,10 @@ void registerAll()
                 ->Unit(unit);
             benchmark::RegisterBenchmark(("Idle/" + name).c_str(), idle, file)->Unit(unit)->Iterations(1);
         }
-        if (!largePage)
-            continue;
-        struct Search {
-            const char* name;
-            bool match;
-            bool matchCase;
-            bool firstPress;
-        };
-        for (const Search s : {Search{"FindNextFirstPress", true, false, true},
-                               Search{"FindNextMatchNearEnd", true, false, false},
-                               Search{"FindNextMatchNearEndMatchCase", true, true, false},
-                               Search{"FindNextNoMatch", false, false, false},
-                               Search{"FindNextNoMatchMatchCase", false, true, false}}) {
-            auto* registered = benchmark::RegisterBenchmark((std::string(s.name) + "/" + name).c_str(),
-                                                            findNext, file, s.match, s.matchCase,
-                                                            s.firstPress);
-            registered->Unit(unit);
-            if (s.firstPress)
-                registered->Iterations(20);
-        }
+        if (name == "html-100mb.html")
+            registerSearches(file, pageSearches());
+        if (name == "a-lines-100mb.txt")
+            registerSearches(file, adversarialSearches());
     }
 }
 

@@ -1,6 +1,7 @@
 // The Find dialog's search on a large page: findFirst in both case modes, with its match near
 // the end and with none, beside a plain memchr scan of the same bytes (the speed of memory)
-// and std::search of the same needle.
+// and std::search of the same needle. And its worst needle: a run of "a" with a "b" in its
+// middle, over lines of nothing but "a", beside memchr over those.
 #include "text/Search.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@ constexpr std::string_view nearEndNeedle = "fladdermus";       // once, near the
 constexpr std::string_view absentNeedle = "flodh\xE4star";     // nowhere
 constexpr std::string_view foldedNearEndNeedle = "FLADDERMUS"; // the same, to be folded
 constexpr std::size_t placedAt = textSize / 100 * 99;
+constexpr std::size_t adversarialRun = 127; // "a"s on each side of the needle's "b"
 
 // A hand-written page in Windows-1252: tags and Swedish words in lines of about 70 bytes,
 // CR LF between them, and the near-end needle once at 99 %. "fladder", "mus" and
@@ -59,6 +61,29 @@ const std::string& page()
     return text;
 }
 
+// 80-byte lines of "a", as make-corpus writes them: every position but a line's end begins a
+// partial match of the adversarial needle.
+const std::string& aLines()
+{
+    static const std::string text = [] {
+        const std::string line = std::string(78, 'a') + "\r\n";
+        std::string lines;
+        lines.reserve(textSize);
+        while (lines.size() < textSize)
+            lines += line;
+        lines.resize(textSize);
+        return lines;
+    }();
+    return text;
+}
+
+const std::string& adversarialNeedle()
+{
+    static const std::string needle =
+        std::string(adversarialRun, 'a') + 'b' + std::string(adversarialRun, 'a');
+    return needle;
+}
+
 // Bytes scanned per iteration: up to the match, or all of them.
 void reportScanned(benchmark::State& state, std::size_t position, std::size_t needleSize)
 {
@@ -81,13 +106,36 @@ void findFirstOnPage(benchmark::State& state, std::string_view needle, CaseMode 
     reportScanned(state, position, needle.size());
 }
 
-void memchrOnPage(benchmark::State& state)
+void memchrOn(benchmark::State& state, const std::string& (*text)())
 {
-    const std::string& text = page();
+    const std::string& bytes = text();
     for (auto _ : state) {
-        const void* hit = std::memchr(text.data(), '\x01', text.size()); // a byte not in the page
+        const void* hit = std::memchr(bytes.data(), '\x01', bytes.size()); // a byte not in it
         benchmark::DoNotOptimize(hit);
     }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+void memchrOnPage(benchmark::State& state)
+{
+    memchrOn(state, page);
+}
+
+void memchrOnALines(benchmark::State& state)
+{
+    memchrOn(state, aLines);
+}
+
+void findAdversarialOnALines(benchmark::State& state, CaseMode mode)
+{
+    const std::string& text = aLines();
+    std::size_t position = 1;
+    for (auto _ : state) {
+        position = findFirst(text, adversarialNeedle(), mode);
+        benchmark::DoNotOptimize(position);
+    }
+    if (position != 0)
+        state.SkipWithError("the search found a needle that the lines lack");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
@@ -132,6 +180,9 @@ BENCHMARK_CAPTURE(findFirstOnPage, match_none, absentNeedle, CaseMode::Match)
 BENCHMARK_CAPTURE(findFirstOnPage, fold_none, absentNeedle, CaseMode::Fold)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(memchrOnPage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(findAdversarialOnALines, fold, CaseMode::Fold)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(findAdversarialOnALines, match, CaseMode::Match)->Unit(benchmark::kMillisecond);
+BENCHMARK(memchrOnALines)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stdSearchOnPage, near_end, nearEndNeedle)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stdSearchOnPage, none, absentNeedle)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stdSearchFoldedOnPage, near_end, foldedNearEndNeedle)
