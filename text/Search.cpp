@@ -1,10 +1,12 @@
-// The search tests each start position first against two bytes of the needle, its first and
-// its last, sixty-four positions a round where the processor has SSE2, and compares the whole
-// needle only where both agree. Checking two bytes rather than one keeps the full compares
-// rare even for a needle that starts with the most common letter of the text. A text and
-// needle that make those compares many all the same (a run of "a" and a needle of "a" with one
-// other letter inside) are searched on from there with the two-way method, which compares each
-// byte of the text a bounded number of times: the search is linear whatever the input.
+// The search tests each start position first against two bytes of the needle, sixty-four
+// positions a round where the processor has SSE2, and compares the whole needle only where both
+// agree. The two are the needle's rarest bytes, as pages commonly hold them, so that the whole
+// compares stay rare even for a needle of the text's most common letters. Where they are many
+// all the same, the two bytes are chosen again by how often the text read so far holds each:
+// a needle of "a" with one "b" inside, over a run of "a", is then scanned for by its "b". Where
+// even those compares are many (a text that holds every byte of the needle as often), the rest
+// is searched with the two-way method, which compares each byte of the text a bounded number of
+// times: the search is linear whatever the input.
 #include "Search.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -39,6 +42,25 @@ constexpr std::array<Byte, 256> foldTable = [] {
     return table;
 }();
 
+// How common each byte is in the pages this editor is for, roughly, as a rank: the higher, the
+// more common. A letter counts as common as its lower case, which the fold makes it.
+constexpr std::array<int, 256> commonness = [] {
+    std::array<int, 256> rank{};
+    for (std::size_t b = 0; b < rank.size(); ++b)
+        rank[b] = b < 0x20 || b == 0x7F ? 1
+                  : b >= 0x80           ? 20
+                                        : 40; // controls, the upper half, the rest
+    for (std::size_t b = '0'; b <= '9'; ++b)
+        rank[b] = 60;
+    // From the most common down: the space, the letters in the order text holds them, markup.
+    constexpr std::string_view ordered = " etaoinsrhldcumfpgwyb<>/=\"vk.,-\r\nxjqz";
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        rank[Byte(ordered[i])] = 255 - int(i);
+    for (std::size_t b = 'A'; b <= 'Z'; ++b)
+        rank[b] = rank[b + ('a' - 'A')];
+    return rank;
+}();
+
 bool equalFolded(const Byte* a, const Byte* b, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
@@ -57,8 +79,10 @@ struct FilterByte {
     Byte caseBit;
 
     FilterByte(const Byte* needle, std::size_t offset, CaseMode mode)
-        : at(offset), value(mode == CaseMode::Fold ? foldTable[needle[offset]] : needle[offset]),
-          caseBit(mode == CaseMode::Fold && isAsciiLetter(needle[offset]) ? 0x20 : 0)
+        : at(offset), value(!needle                  ? 0
+                            : mode == CaseMode::Fold ? foldTable[needle[offset]]
+                                                     : needle[offset]),
+          caseBit(needle && mode == CaseMode::Fold && isAsciiLetter(needle[offset]) ? 0x20 : 0)
     {
     }
 
@@ -162,22 +186,23 @@ public:
     Search(std::string_view haystack, std::string_view needle, CaseMode mode)
         : text_(reinterpret_cast<const Byte*>(haystack.data())),
           needle_(reinterpret_cast<const Byte*>(needle.data())), length_(needle.size()),
-          starts_(haystack.size() - needle.size() + 1), mode_(mode), first_(needle_, 0, mode),
-          last_(needle_, length_ - 1, mode)
+          starts_(haystack.size() - needle.size() + 1), mode_(mode)
     {
+        chooseFilter([](Byte b) { return commonness[b]; });
     }
 
     // The 1-based position of the first match, or 0.
-    std::size_t run() const
+    std::size_t run()
     {
         std::size_t start = 0;
-#ifdef SKRIVIA_SEARCH_SSE2
-        if (const std::size_t found = scanRounds(start))
+        if (const std::size_t found = filtered(start))
             return found;
-#endif
-        for (; start < starts_ && !overspent(start); ++start) {
-            if (first_.agrees(text_ + start) && last_.agrees(text_ + start) && matchesAt(start))
-                return start + 1;
+        if (start < starts_) {
+            chooseFilterByTextBefore(start);
+            compared_ = 0;
+            spentFrom_ = start;
+            if (const std::size_t found = filtered(start))
+                return found;
         }
         if (start < starts_) {
             const std::size_t found = TwoWay(needle_, length_, mode_).find(text_, start, starts_);
@@ -187,6 +212,56 @@ public:
     }
 
 private:
+    // The positions from start that both filter bytes agree with, until a match or until the
+    // whole compares overspend: start is then the first position not tried.
+    std::size_t filtered(std::size_t& start) const
+    {
+#ifdef SKRIVIA_SEARCH_SSE2
+        if (const std::size_t found = scanRounds(start))
+            return found;
+#endif
+        for (; start < starts_ && !overspent(start); ++start) {
+            if (first_.agrees(text_ + start) && last_.agrees(text_ + start) && matchesAt(start))
+                return start + 1;
+        }
+        return 0;
+    }
+
+    // The filter's two bytes: the needle's rarest by the rank given, and the rarest of another
+    // value (or another place, where the needle holds one value only).
+    template <typename Rank> void chooseFilter(Rank rank)
+    {
+        const auto value = [this](std::size_t at) {
+            return mode_ == CaseMode::Fold ? foldTable[needle_[at]] : needle_[at];
+        };
+        std::size_t rarest = 0;
+        for (std::size_t at = 1; at < length_; ++at) {
+            if (rank(value(at)) < rank(value(rarest)))
+                rarest = at;
+        }
+        std::size_t other = rarest == length_ - 1 ? 0 : length_ - 1;
+        for (std::size_t at = 0; at < length_; ++at) {
+            const bool otherValue = value(at) != value(rarest);
+            if (otherValue &&
+                (value(other) == value(rarest) || rank(value(at)) < rank(value(other))))
+                other = at;
+        }
+        first_ = FilterByte(needle_, rarest, mode_);
+        last_ = FilterByte(needle_, other, mode_);
+    }
+
+    // The needle's bytes ranked by how often the text up to start holds them, counted over
+    // what was read last.
+    void chooseFilterByTextBefore(std::size_t start)
+    {
+        constexpr std::size_t sampled = 65536;
+        std::array<std::size_t, 256> counts{};
+        const std::size_t from = start > sampled ? start - sampled : 0;
+        for (std::size_t i = from; i < start + length_ - 1; ++i)
+            ++counts[mode_ == CaseMode::Fold ? foldTable[text_[i]] : text_[i]];
+        chooseFilter([&counts](Byte b) { return counts[b]; });
+    }
+
     bool matchesAt(std::size_t start) const
     {
         compared_ += length_;
@@ -198,7 +273,7 @@ private:
     // rest is searched with the two-way method instead.
     bool overspent(std::size_t start) const
     {
-        return compared_ > 4 * start + 65536;
+        return compared_ > 4 * (start - spentFrom_) + 65536;
     }
 
 #ifdef SKRIVIA_SEARCH_SSE2
@@ -255,9 +330,10 @@ private:
     std::size_t length_;
     std::size_t starts_; // the number of start positions at which the needle fits
     CaseMode mode_;
-    FilterByte first_;
-    FilterByte last_;
-    mutable std::size_t compared_ = 0; // bytes of whole-needle compares so far
+    FilterByte first_{nullptr, 0, CaseMode::Match};
+    FilterByte last_{nullptr, 0, CaseMode::Match};
+    mutable std::size_t compared_ = 0; // bytes of whole-needle compares with this filter
+    std::size_t spentFrom_ = 0;        // where this filter began
 };
 
 } // namespace
@@ -266,7 +342,8 @@ std::size_t findFirst(std::string_view haystack, std::string_view needle, CaseMo
 {
     if (needle.empty() || needle.size() > haystack.size())
         return 0;
-    return Search(haystack, needle, mode).run();
+    Search search(haystack, needle, mode);
+    return search.run();
 }
 
 } // namespace skrivia::text

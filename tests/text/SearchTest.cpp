@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <string_view>
@@ -193,32 +194,47 @@ TEST(FindFirst, EveryByteValueFindsItselfOrItsCapital)
 
 namespace {
 
-// Texts and needles that make the first-and-last-byte filter let nearly every position through
-// (long runs of one letter, a needle of that letter with another inside it), long enough that
-// the search goes on with the two-way method: it still finds what the obvious search finds,
-// and where, in either mode, periodic needles and aperiodic ones alike.
-TEST(FindFirst, AgreesWithTheObviousSearchWhereTheFilterPassesEverything)
+// Texts and needles that make a byte filter let many positions through, long enough that the
+// search chooses its filter again by the text, or goes on with the two-way method: it still
+// finds what the obvious search finds, and where, in either mode, periodic needles and
+// aperiodic ones alike. Each kind of text reaches one of the three ways of searching: a run of
+// "a" with a needle of "a" and one "b" (the filter's rare byte), a mix of "q" and "z" with a
+// needle that holds one "e" (rare in this text, not in pages: the filter chosen again), and a
+// mix of "a" and "b" with a needle of the same (the two-way method).
+TEST(FindFirst, AgreesWithTheObviousSearchWhereTheFilterPassesMuch)
 {
     std::mt19937 random(5);
-    const auto run = [](std::size_t count, char letter) { return std::string(count, letter); };
-    for (int round = 0; round < 40; ++round) {
-        SCOPED_TRACE(round);
-        std::string haystack = run(150'000 + random() % 1000, 'a');
-        // Now and then the needle is there, in the other case, near the end.
-        const std::size_t before = 10 + random() % 300;
-        const std::size_t after = 10 + random() % 300;
-        std::string needle = run(before, 'a') + (round % 3 == 0 ? "ba" : "b") + run(after, 'a');
-        if (round % 2 == 0) {
-            std::string placed = needle;
-            std::transform(placed.begin(), placed.end(), placed.begin(),
-                           [](char c) { return c == 'b' ? 'B' : c; });
-            haystack.replace(haystack.size() - placed.size() - random() % 50, placed.size(), placed);
+    const auto mix = [&random](std::size_t count, const char* letters) {
+        std::string out(count, letters[0]);
+        for (char& c : out)
+            c = letters[random() % 2];
+        return out;
+    };
+    const struct {
+        const char* letters; // of the text and the needle around its middle
+        const char* middle;  // the needle's middle
+    } kinds[] = {{"aa", "b"}, {"qz", "e"}, {"ab", "ab"}};
+    for (const auto& kind : kinds) {
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(::testing::Message() << kind.letters << " round " << round);
+            std::string haystack = mix(150'000 + random() % 1000, kind.letters);
+            const std::size_t before = 10 + random() % 300;
+            const std::size_t after = 10 + random() % 300;
+            std::string needle = mix(before, kind.letters) + (round % 3 == 0 ? std::string(kind.middle) + "a" : kind.middle) +
+                                 mix(after, kind.letters);
+            // Now and then the needle is there, in the other case, near the end.
+            if (round % 2 == 0) {
+                std::string placed = needle;
+                std::transform(placed.begin(), placed.end(), placed.begin(),
+                               [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
+                haystack.replace(haystack.size() - placed.size() - random() % 50, placed.size(), placed);
+            }
+            if (round % 5 == 0)
+                haystack[random() % 1000] = kind.middle[0]; // a near miss early on
+            for (const CaseMode mode : {CaseMode::Fold, CaseMode::Match})
+                EXPECT_EQ(findFirst(haystack, needle, mode), referenceFind(haystack, needle, mode))
+                    << (mode == CaseMode::Fold ? "fold" : "match");
         }
-        if (round % 5 == 0)
-            haystack[random() % 1000] = 'b'; // a near miss early on
-        for (const CaseMode mode : {CaseMode::Fold, CaseMode::Match})
-            EXPECT_EQ(findFirst(haystack, needle, mode), referenceFind(haystack, needle, mode))
-                << (mode == CaseMode::Fold ? "fold" : "match");
     }
 }
 
