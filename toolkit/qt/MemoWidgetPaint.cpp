@@ -39,6 +39,8 @@ void MemoWidget::paintEvent(QPaintEvent* event)
             paintRow(painter, row, top);
         top += rowHeight_;
     }
+    if (rows_->hasWorkAhead())
+        layoutAhead_.start(0, this);
     const QRect caret = caretRect();
     if (hasFocus() && !caret.isNull()) {
         if (!preedit_.isEmpty()) {
