@@ -317,8 +317,10 @@ void MemoWidget::timerEvent(QTimerEvent* event)
         caretShown_ = !caretShown_;
         update(caretRect());
     } else if (event->timerId() == layoutAhead_.timerId()) {
-        // A timer of no interval runs when no input waits: one slice each time round the loop.
-        if (!rows_->layOutAhead(layoutAheadSlice))
+        // Then without a pause, one slice each time round the loop, between the input events.
+        if (rows_->layOutAhead(layoutAheadSlice))
+            layoutAhead_.start(0, this);
+        else
             layoutAhead_.stop();
     } else if (event->timerId() == dragScroll_.timerId()) {
         perform([this] {

@@ -24,6 +24,7 @@ namespace {
 constexpr UINT_PTR dragTimer = 1;
 constexpr UINT_PTR layoutAheadTimer = 2;
 constexpr std::size_t layoutAheadSlice = std::size_t(4) << 20; // bytes: a few milliseconds
+constexpr UINT layoutAheadPause = 30; // milliseconds without a paint before rows are laid out ahead
 
 std::u16string_view unitsOf(LPARAM text)
 {
@@ -136,16 +137,18 @@ LRESULT EditWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // WM_TIMER comes only when no other message waits, so the rows are laid out ahead while the
-// user does nothing, a slice at a time.
+// user does nothing, a slice at a time, once the user has paused after the last change shown.
 void EditWindow::layOutAheadWhenIdle()
 {
     if (rows_->hasWorkAhead())
-        ::SetTimer(window_, layoutAheadTimer, USER_TIMER_MINIMUM, nullptr);
+        ::SetTimer(window_, layoutAheadTimer, layoutAheadPause, nullptr);
 }
 
 void EditWindow::layOutAheadSlice()
 {
-    if (!rows_->layOutAhead(layoutAheadSlice))
+    if (rows_->layOutAhead(layoutAheadSlice))
+        ::SetTimer(window_, layoutAheadTimer, USER_TIMER_MINIMUM, nullptr);
+    else
         ::KillTimer(window_, layoutAheadTimer);
 }
 
