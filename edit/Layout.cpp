@@ -14,73 +14,12 @@ namespace {
 // needed go first. A view shows a few dozen, so this holds many screens of scrolling back.
 constexpr std::size_t cachedLinesLimit = 4096;
 
-LayoutMetrics sane(LayoutMetrics metrics)
-{
-    metrics.tabWidth = std::max(1, metrics.tabWidth);
-    for (int& advance : metrics.advance)
-        advance = std::max(0, advance);
-    return metrics;
-}
-
-int advanceOf(const LayoutMetrics& metrics, int x, unsigned char byte)
-{
-    return byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth : x + metrics.advance[byte];
-}
-
-// How far a row has come: its width so far, and where a row cut at its last space would end
-// (0 until a space was seen, since that is always beyond the row's start).
-struct RowSoFar {
-    std::size_t next;
-    int x = 0;
-    std::size_t afterSpace = 0;
-};
-
-// Where the row that starts at from ends, for the bytes byteAt(i), i in [so.next, end).
-template <typename ByteAt>
-std::size_t scanRow(const LayoutMetrics& metrics, ByteAt byteAt, std::size_t from, RowSoFar so,
-                    std::size_t end)
-{
-    for (std::size_t i = so.next; i < end; ++i) {
-        const unsigned char byte = byteAt(i);
-        const int next = advanceOf(metrics, so.x, byte);
-        if (next > metrics.wrapWidth && i > from)
-            return so.afterSpace != 0 ? so.afterSpace : i;
-        so.x = next;
-        if (byte == ' ')
-            so.afterSpace = i + 1;
-    }
-    return end;
-}
-
-// Eight bytes at a time while all eight fit and none is a tab: no advance can be negative, so
-// none of them can end the row. The row's last bytes are then taken one by one.
-RowSoFar wholeBlocks(const LayoutMetrics& metrics, const unsigned char* bytes, std::size_t from,
-                     std::size_t end)
-{
-    constexpr std::size_t block = 8;
-    RowSoFar so{from};
-    while (end - so.next >= block) {
-        const unsigned char* at = bytes + (so.next - from);
-        int x = so.x;
-        bool tab = false;
-        std::size_t afterSpace = so.afterSpace;
-        for (std::size_t k = 0; k < block; ++k) {
-            x += metrics.advance[at[k]];
-            tab |= at[k] == '\t';
-            afterSpace = at[k] == ' ' ? so.next + k + 1 : afterSpace;
-        }
-        if (tab || x > metrics.wrapWidth)
-            break;
-        so = {so.next + block, x, afterSpace};
-    }
-    return so;
-}
-
 } // namespace
 
-Layout::Layout(Document& document, const LayoutMetrics& metrics, std::size_t rewrapRowLimit)
-    : document_(document), metrics_(sane(metrics)),
-      rewrapRowLimit_(std::max<std::size_t>(1, rewrapRowLimit))
+Layout::Layout(Document& document, const LayoutMetrics& metrics, std::size_t rewrapRowLimit,
+               std::size_t rowsPerBlock)
+    : document_(document), wrap_(metrics), rewrapRowLimit_(std::max<std::size_t>(1, rewrapRowLimit)),
+      rowsPerBlock_(rowsPerBlock)
 {
     document_.addObserver(this);
 }
@@ -92,37 +31,38 @@ Layout::~Layout()
 
 void Layout::setMetrics(const LayoutMetrics& metrics)
 {
-    metrics_ = sane(metrics);
+    wrap_ = RowWrap(metrics);
     cache_.clear();
+    aheadRefused_ = false;
 }
 
 int Layout::advanceFrom(int x, unsigned char byte) const
 {
-    return advanceOf(metrics_, x, byte);
+    return wrap_.advanceFrom(x, byte);
 }
 
 std::size_t Layout::nextRowStart(ByteOffset lineStart, std::size_t from,
                                  std::size_t lineLength) const
 {
-    if (metrics_.wrapWidth <= 0)
+    if (wrap_.metrics().wrapWidth <= 0)
         return lineLength;
     const TextView text = document_.text();
-    const std::string_view piece = text.contiguous(lineStart + from, lineStart + lineLength);
-    if (piece.size() == lineLength - from) {
-        // The usual case, the row's bytes on one side of the gap: read them straight.
-        const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
-        return scanRow(
-            metrics_, [bytes, from](std::size_t i) { return bytes[i - from]; }, from,
-            wholeBlocks(metrics_, bytes, from, lineLength), lineLength);
+    const ByteOffset end = lineStart + lineLength;
+    const std::string_view piece = text.contiguous(lineStart + from, end);
+    if (const auto length = wrap_.rowLength(piece, piece.size() == lineLength - from))
+        return from + *length;
+    // The row runs across the gap: its bytes joined, as far as it may reach, and further
+    // while that is not far enough.
+    for (std::size_t reach = 2 * piece.size() + 256;; reach *= 2) {
+        const ByteOffset to = std::min(end, lineStart + from + reach);
+        if (const auto length = wrap_.rowLength(text.copy(lineStart + from, to), to == end))
+            return from + *length;
     }
-    return scanRow(
-        metrics_, [&text, lineStart](std::size_t i) { return text[lineStart + i]; }, from,
-        RowSoFar{from}, lineLength);
 }
 
 Layout::LineRows& Layout::rowsOf(LineNumber line)
 {
-    auto [at, added] = cache_.try_emplace(line);
+    auto [at, added] = cache_.try_emplace(line, rowsPerBlock_);
     if (added)
         evictFar(line);
     return at->second;
@@ -136,14 +76,18 @@ void Layout::extend(LineNumber line, LineRows& rows, std::size_t offsetInLine, s
         return;
     const ByteOffset lineStart = document_.lineStart(line);
     const std::size_t length = document_.lineEnd(line) - lineStart;
-    while (!rows.complete &&
-           (rows.starts.back() <= offsetInLine || rows.starts.size() - 1 <= row)) {
-        const std::size_t next = nextRowStart(lineStart, rows.starts.back(), length);
+    std::size_t last = rows.starts.back();
+    std::size_t count = rows.starts.size();
+    while (last <= offsetInLine || count - 1 <= row) {
+        const std::size_t next = nextRowStart(lineStart, last, length);
         ++rowsLaidOut_;
-        if (next >= length)
+        if (next >= length) {
             rows.complete = true;
-        else
-            rows.starts.push_back(next);
+            return;
+        }
+        rows.starts.push_back(next);
+        last = next;
+        ++count;
     }
 }
 
@@ -174,8 +118,7 @@ DisplayRow Layout::rowOf(ByteOffset offset)
     const LineNumber line = document_.lineOf(offset);
     const std::size_t inLine = offset - document_.lineStart(line);
     const LineRows& rows = rowsThroughOffset(line, inLine);
-    const auto after = std::upper_bound(rows.starts.begin(), rows.starts.end(), inLine);
-    return {line, std::size_t(after - rows.starts.begin()) - 1};
+    return {line, rows.starts.rowHolding(inLine)};
 }
 
 RowSpan Layout::span(DisplayRow row)
@@ -334,8 +277,8 @@ std::vector<ByteOffset> Layout::rowStartsOfLine(LineNumber line)
     const LineRows& rows = allRows(line);
     std::vector<ByteOffset> starts;
     const ByteOffset lineStart = document_.lineStart(line);
-    for (const std::size_t start : rows.starts)
-        starts.push_back(lineStart + start);
+    for (std::size_t row = 0; row < rows.starts.size(); ++row)
+        starts.push_back(lineStart + rows.starts[row]);
     return starts;
 }
 
@@ -346,8 +289,7 @@ void Layout::check()
             throw std::logic_error("the layout keeps rows of a line that is gone");
         const ByteOffset lineStart = document_.lineStart(line);
         const std::size_t length = document_.lineEnd(line) - lineStart;
-        if (rows.starts.empty() || rows.starts.front() != 0)
-            throw std::logic_error("a line's first row must start with the line");
+        rows.starts.check();
         for (std::size_t row = 0; row + 1 < rows.starts.size(); ++row) {
             if (nextRowStart(lineStart, rows.starts[row], length) != rows.starts[row + 1])
                 throw std::logic_error("a cached row ends where a fresh layout would not");
@@ -359,6 +301,7 @@ void Layout::check()
 
 void Layout::textChanged(const EditEvent& event) noexcept
 {
+    aheadRefused_ = false;
     if (top_ > event.at)
         top_ = top_ >= event.at + event.erased ? top_ - event.erased + event.inserted : event.at;
     try {
@@ -374,8 +317,8 @@ void Layout::textChanged(const EditEvent& event) noexcept
 // The rows more than two before the edit's row stay as they are: a row's end depends only on
 // its own bytes and the first byte after them, which lies no further than the start of the row
 // after next. From there rows are laid out anew until one starts where an old one did; the old
-// rows after it hold, shifted by the edit. The line's row starts are changed where they lie, so
-// that an edit costs the rows it changes and those after it, never a copy of the line's rows.
+// rows after it hold, shifted by the edit. The shift is RowStarts' pending step, so an edit costs
+// the rows it lays out again, wherever in the line it falls.
 void Layout::rewrap(LineNumber line, const EditEvent& event)
 {
     const auto cached = cache_.find(line);
@@ -387,8 +330,7 @@ void Layout::rewrap(LineNumber line, const EditEvent& event)
     const std::size_t length = document_.lineEnd(line) - lineStart;
     const std::size_t at = event.at - lineStart;
     const std::size_t insertedEnd = at + event.inserted;
-    const std::size_t editRow =
-        std::size_t(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+    const std::size_t editRow = starts.rowHolding(at);
     const std::size_t first = editRow >= 2 ? editRow - 2 : 0;
 
     std::vector<std::size_t> redone; // the rows after first, as they start now
@@ -406,31 +348,17 @@ void Layout::rewrap(LineNumber line, const EditEvent& event)
             continue;
         // Past the edit: a row that starts where an old one did, shifted, ends as it did.
         const std::size_t oldStart = next - event.inserted + event.erased;
-        const auto same = std::lower_bound(starts.begin() + std::ptrdiff_t(first) + 1, starts.end(), oldStart);
-        if (same != starts.end() && *same == oldStart) {
-            keptFrom = std::size_t(same - starts.begin()) + 1;
+        const std::size_t same = std::max(first + 1, starts.firstRowFrom(oldStart));
+        if (same < starts.size() && starts[same] == oldStart) {
+            keptFrom = same + 1;
             complete = rows.complete;
             break;
         }
         if (!rows.complete && oldStart > starts.back())
             break; // beyond what was ever laid out: the rest waits until it is needed
     }
-    replaceRows(starts, first + 1, keptFrom, redone, event.inserted, event.erased);
+    starts.replace(first + 1, keptFrom, redone, event.inserted - event.erased);
     rows.complete = complete;
-}
-
-// starts[from, to) become redone, and the rows after them move by what the edit added.
-void Layout::replaceRows(RowStarts& starts, std::size_t from, std::size_t to, const std::vector<std::size_t>& redone,
-                         std::size_t inserted, std::size_t erased)
-{
-    const std::size_t replaced = to - from;
-    if (redone.size() > replaced)
-        starts.insert(starts.begin() + std::ptrdiff_t(to), redone.size() - replaced, 0);
-    else
-        starts.erase(starts.begin() + std::ptrdiff_t(from + redone.size()), starts.begin() + std::ptrdiff_t(to));
-    std::copy(redone.begin(), redone.end(), starts.begin() + std::ptrdiff_t(from));
-    for (auto row = starts.begin() + std::ptrdiff_t(from + redone.size()); row != starts.end(); ++row)
-        *row = *row - erased + inserted;
 }
 
 // An edit that adds or removes line breaks: the lines it touched lose their rows, and the
@@ -451,6 +379,45 @@ void Layout::renumber(const EditEvent& event)
     }
     for (auto& node : moved)
         cache_.insert(std::move(node));
+}
+
+// What a jump may need next and is not laid out yet: the rest of the line at the view's top,
+// the line above it (a Page Up's), the document's last line (a Ctrl+End's) while the cache has
+// room for it, and the rest of any line the view has passed through.
+std::optional<LineNumber> Layout::lineAhead()
+{
+    const LineNumber shown = document_.lineOf(std::min(top_, document_.length()));
+    const LineNumber last = document_.lineCount() - 1;
+    const auto missing = [this](LineNumber line) {
+        const auto cached = cache_.find(line);
+        return cached == cache_.end() || !cached->second.complete;
+    };
+    if (missing(shown))
+        return shown;
+    if (shown > 0 && missing(shown - 1))
+        return shown - 1;
+    if (missing(last) && (cache_.size() < cachedLinesLimit || cache_.contains(last)))
+        return last;
+    for (const auto& [line, rows] : cache_) {
+        if (!rows.complete)
+            return line;
+    }
+    return std::nullopt;
+}
+
+bool Layout::layOutAhead(std::size_t bytes) noexcept
+{
+    if (!hasWorkAhead())
+        return false;
+    try {
+        const LineNumber line = *lineAhead();
+        LineRows& rows = rowsOf(line);
+        const std::size_t reach = rows.starts.back() + std::min(bytes, std::size_t(-1) - rows.starts.back());
+        extend(line, rows, reach, 0);
+    } catch (const std::bad_alloc&) {
+        aheadRefused_ = true; // the rows laid out so far hold; the rest waits until needed
+    }
+    return hasWorkAhead();
 }
 
 void Layout::evictFar(LineNumber near)

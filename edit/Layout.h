@@ -6,26 +6,21 @@
 // After an edit inside a line the rows are laid out again from just before the edit until a row
 // starts where an old one did (shifted by the edit), and the old rows after it are kept.
 //
-// A row ends after the last space that fits, or, where none does, before the first byte that
-// does not fit; every row holds at least one byte. A TAB reaches the next tab stop. An offset at
-// a wrap point belongs to the row it starts.
+// A line's rows end by the rule of RowWrap. An offset at a wrap point belongs to the row it
+// starts. What a jump may need (the rest of a long line that is shown or was passed through, the
+// line above the view, the document's last line) is laid out ahead in slices while the user
+// waits for nothing, so that Ctrl+End, Page Up and the rest find their rows ready.
 #include "Document.h"
 #include "Positions.h"
-#include "text/MemoryBlock.h"
+#include "RowStarts.h"
+#include "RowWrap.h"
 
-#include <array>
 #include <cstddef>
 #include <map>
 #include <optional>
 #include <vector>
 
 namespace skrivia::edit {
-
-struct LayoutMetrics {
-    std::array<int, 256> advance{}; // pixels each byte advances, from the font
-    int tabWidth = 1;               // pixels between tab stops: eight average character widths
-    int wrapWidth = 0;              // pixels a row may fill; 0 lays each line out as one row
-};
 
 // A shown row: where its bytes lie.
 struct RowSpan {
@@ -37,13 +32,15 @@ struct RowSpan {
 class Layout final : public EditObserver {
 public:
     // The view observes document until it is destroyed. rewrapRowLimit bounds the rows laid
-    // out again after an edit before the rest of the line is left to be laid out when needed.
-    Layout(Document& document, const LayoutMetrics& metrics, std::size_t rewrapRowLimit = 256);
+    // out again after an edit before the rest of the line is left to be laid out when needed;
+    // rowsPerBlock is the size of the blocks a line's row starts are kept in.
+    Layout(Document& document, const LayoutMetrics& metrics, std::size_t rewrapRowLimit = 256,
+           std::size_t rowsPerBlock = 1024);
     ~Layout();
     Layout(const Layout&) = delete;
     Layout& operator=(const Layout&) = delete;
 
-    const LayoutMetrics& metrics() const { return metrics_; }
+    const LayoutMetrics& metrics() const { return wrap_.metrics(); }
     void setMetrics(const LayoutMetrics& metrics); // lays out everything anew when next needed
 
     DisplayRow rowOf(ByteOffset offset);
@@ -97,6 +94,12 @@ public:
     // How many rows this view has laid out so far, a measure of the work done.
     std::size_t rowsLaidOut() const { return rowsLaidOut_; }
 
+    // Lays out about bytes more of what a jump may need; says whether more remains. Once
+    // nothing does, it does nothing until an edit, a scroll or new metrics give it work. Where
+    // there is no memory for more rows, it stops until the next edit or new metrics.
+    bool layOutAhead(std::size_t bytes) noexcept;
+    bool hasWorkAhead() { return !aheadRefused_ && lineAhead().has_value(); }
+
     // Raises std::logic_error when a cached row disagrees with laying its line out afresh.
     void check();
 
@@ -105,10 +108,9 @@ public:
     void textChanged(const EditEvent& event) noexcept override;
 
 private:
-    // A line of megabytes has rows by the hundred thousand.
-    using RowStarts = std::vector<std::size_t, text::LargeAllocator<std::size_t>>;
     struct LineRows {
-        RowStarts starts{0};   // from the line's start; the first is 0
+        explicit LineRows(std::size_t rowsPerBlock) : starts(rowsPerBlock) {}
+        RowStarts starts;      // from the line's start; the first is 0
         bool complete = false; // the last start's row ends at the line's end
     };
 
@@ -119,17 +121,18 @@ private:
     LineRows& allRows(LineNumber line);
     std::size_t nextRowStart(ByteOffset lineStart, std::size_t from, std::size_t lineLength) const;
     void rewrap(LineNumber line, const EditEvent& event);
-    static void replaceRows(RowStarts& starts, std::size_t from, std::size_t to,
-                            const std::vector<std::size_t>& redone, std::size_t inserted, std::size_t erased);
+    std::optional<LineNumber> lineAhead();
     void renumber(const EditEvent& event);
     void evictFar(LineNumber near);
 
     Document& document_;
-    LayoutMetrics metrics_;
+    RowWrap wrap_;
     std::size_t rewrapRowLimit_;
+    std::size_t rowsPerBlock_;
     std::map<LineNumber, LineRows> cache_;
     ByteOffset top_ = 0; // an offset in the first shown row
     std::size_t rowsLaidOut_ = 0;
+    bool aheadRefused_ = false; // the memory could not take the rows laid out ahead
 };
 
 } // namespace skrivia::edit

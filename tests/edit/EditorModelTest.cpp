@@ -431,7 +431,7 @@ TEST_P(EditorModel, AgreesAfterEveryStep)
     const LayoutMetrics metrics = metricsWrappingAt(GetParam().wrapWidth);
     std::mt19937 random(GetParam().randomStart);
     Editor editor;
-    Layout layout(editor.document(), metrics);
+    Layout layout(editor.document(), metrics, 256, 2); // blocks of two rows: lines cross them
     Model model(metrics);
     const CaretMove moves[] = {
         CaretMove::CharacterLeft, CaretMove::CharacterRight, CaretMove::WordLeft,
@@ -512,6 +512,7 @@ TEST_P(EditorModel, AgreesAfterEveryStep)
         }
         ASSERT_NO_FATAL_FAILURE(expectAgree(editor, model)) << "step " << step << ": " << command;
         layout.followCaret(editor.selection().caret, 3);
+        layout.layOutAhead(random() % 16);
         ASSERT_NO_THROW(layout.check()) << "step " << step;
     }
 }

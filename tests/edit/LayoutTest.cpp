@@ -75,6 +75,9 @@ TEST(Layout, WrapsAtSpacesAndWithinLongRuns)
         {"lone CR and LF are bytes", "ab\rcd\nef", 4, {"ab\rc", "d\nef"}},
         {"a tab to the next stop", "ab\tc", 5, {"ab\tc"}},
         {"a tab beyond the edge", "abcdef\tx", 7, {"abcdef", "\tx"}},
+        {"tabs to the stops that fit", "\t\t\t\t\t", 9, {"\t\t", "\t\t", "\t"}},
+        {"a run of tabs after a letter", "a\t\t\tb c", 9, {"a\t\t", "\tb c"}},
+        {"a tab wider than the row", "\t\tab", 3, {"\t", "\t", "ab"}},
         {"no wrap", "aaa bbb ccc ddd", 0, {"aaa bbb ccc ddd"}},
     };
     for (const WrapCase& c : cases) {
@@ -134,25 +137,30 @@ struct PropertyParameters {
     unsigned randomStart; // where the random run begins
     std::size_t rewrapRowLimit;
     bool even;
+    std::size_t rowsPerBlock;
+    bool longLines; // no line breaks: a few lines of thousands of bytes and hundreds of rows
 };
 
 void PrintTo(const PropertyParameters& p, std::ostream* out)
 {
     *out << "random start " << p.randomStart << ", rewrap limit " << p.rewrapRowLimit
-         << (p.even ? ", even" : ", uneven");
+         << (p.even ? ", even" : ", uneven") << ", blocks of " << p.rowsPerBlock
+         << (p.longLines ? ", long lines" : "");
 }
 
 class LayoutProperty : public testing::TestWithParam<PropertyParameters> {};
 
-std::string randomPiece(std::mt19937& random)
+std::string randomPiece(std::mt19937& random, bool longLines = false)
 {
     static constexpr const char* pieces[] = {
-        "word ", "i", "WW", " ", "  ", "\t", "\r\n", "longerwordhere", "\xC5", "ab", "\r", "\n"};
-    return pieces[random() % std::size(pieces)];
+        "word ",          "i",    "WW", " ",  "  ", "\t",  "\t\t\t",
+        "longerwordhere", "\xC5", "ab", "\r", "\n", "\r\n"};
+    return pieces[random() % (std::size(pieces) - (longLines ? 1 : 0))];
 }
 
 // After random edits, the rows the layout keeps up incrementally are those a fresh wrap of
-// the same text gives; every row fits the width or is one byte, and a line's rows join to it.
+// the same text gives, while lines are laid out ahead a slice at a time in between; every row
+// fits the width or is one byte, and a line's rows join to it.
 TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
 {
     const PropertyParameters parameters = GetParam();
@@ -161,18 +169,27 @@ TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
     Document document;
     std::string text;
     for (int piece = 0; piece < 400; ++piece)
-        text += randomPiece(random);
+        text += randomPiece(random, parameters.longLines);
     document.assign(text);
-    Layout layout(document, metrics, parameters.rewrapRowLimit);
+    Layout layout(document, metrics, parameters.rewrapRowLimit, parameters.rowsPerBlock);
 
     for (int step = 0; step < 600; ++step) {
-        // Some lines laid out whole, some only as far as an offset in them.
+        // Some lines laid out whole, some only as far as an offset in them, some ahead.
         for (int look = 0; look < 3; ++look) {
             const ByteOffset offset = random() % (document.length() + 1);
-            if (random() % 2)
-                layout.rowOf(offset);
-            else
+            switch (random() % 4) {
+            case 0:
                 layout.rowStartsOfLine(document.lineOf(offset));
+                break;
+            case 1:
+                layout.layOutAhead(random() % 200);
+                break;
+            case 2:
+                layout.setFirstShownRow(layout.rowOf(offset));
+                break;
+            default:
+                layout.rowOf(offset);
+            }
         }
         const ByteOffset at = random() % (document.length() + 1);
         if (random() % 3 == 0) {
@@ -181,7 +198,7 @@ TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
         } else {
             std::string bytes;
             for (int piece = int(random() % 4); piece >= 0; --piece)
-                bytes += randomPiece(random);
+                bytes += randomPiece(random, parameters.longLines);
             document.insert(at, bytes);
         }
         ASSERT_NO_THROW(layout.check()) << "step " << step;
@@ -205,14 +222,21 @@ TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, LayoutProperty,
-                         testing::Values(PropertyParameters{1, 256, true},
-                                         PropertyParameters{2, 256, false},
-                                         PropertyParameters{3, 1, true},
-                                         PropertyParameters{4, 2, false}),
+                         testing::Values(PropertyParameters{1, 256, true, 1024, false},
+                                         PropertyParameters{2, 256, false, 1024, false},
+                                         PropertyParameters{3, 1, true, 1024, false},
+                                         PropertyParameters{4, 2, false, 1024, false},
+                                         PropertyParameters{5, 256, true, 2, true},
+                                         PropertyParameters{6, 256, false, 3, true},
+                                         PropertyParameters{7, 2, true, 1, true},
+                                         PropertyParameters{8, 3, false, 4, false}),
                          [](const testing::TestParamInfo<PropertyParameters>& info) {
                              const PropertyParameters& p = info.param;
                              return "Start" + std::to_string(p.randomStart) + "Limit" +
-                                    std::to_string(p.rewrapRowLimit) + (p.even ? "Even" : "Uneven");
+                                    std::to_string(p.rewrapRowLimit) +
+                                    (p.even ? "Even" : "Uneven") + "Blocks" +
+                                    std::to_string(p.rowsPerBlock) +
+                                    (p.longLines ? "LongLines" : "");
                          });
 
 // Typing inside a long run without spaces moves every wrap point after it: the layout lays out
@@ -232,7 +256,8 @@ TEST(Layout, TypingInALongRunLaysOutTheRestWhenNeeded)
     layout.check();
 }
 
-// A keystroke in a long line of words lays out a few rows, wherever in the line it falls.
+// A keystroke in a long line of words lays out a few rows, wherever in the line it falls, and
+// the rows after it, in blocks of their own, stay laid out.
 TEST(Layout, AKeystrokeInALongLineLaysOutAFewRows)
 {
     std::string line;
@@ -240,7 +265,7 @@ TEST(Layout, AKeystrokeInALongLineLaysOutAFewRows)
         line += "word and more words ";
     Document document;
     document.assign(line);
-    Layout layout(document, evenMetrics(30));
+    Layout layout(document, evenMetrics(30), 256, 16);
     layout.rowOf(document.length());
     const std::size_t rows = layout.rowStartsOfLine(0).size();
     for (const ByteOffset at : {ByteOffset(0), document.length() / 2, document.length()}) {
@@ -250,6 +275,40 @@ TEST(Layout, AKeystrokeInALongLineLaysOutAFewRows)
         EXPECT_EQ(layout.rowStartsOfLine(0).size(), rows);
         document.erase(at, at + 1);
     }
+    layout.check();
+}
+
+// Laid out ahead in slices, a long line's rows are ready for a jump to its end and back: the
+// jumps lay out nothing more, and once everything is ready a slice does nothing at all. An edit
+// that moves every wrap point gives work again, and the rows are then those of a fresh wrap.
+TEST(Layout, LaidOutAheadAJumpFindsItsRows)
+{
+    Document document;
+    document.assign(std::string(3000, 'x') + "\t\t" + std::string(3000, 'y'));
+    const LayoutMetrics metrics = evenMetrics(10);
+    Layout layout(document, metrics, 4, 8);
+    layout.shownRows(3);
+    ASSERT_TRUE(layout.hasWorkAhead());
+    int slices = 0;
+    while (layout.layOutAhead(100))
+        ++slices;
+    EXPECT_GT(slices, 20);
+    EXPECT_FALSE(layout.hasWorkAhead());
+
+    const std::size_t laidOut = layout.rowsLaidOut();
+    layout.followCaret(document.length(), 3);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{0, 599})); // of 602: the tabs take two
+    layout.followCaret(0, 3);
+    EXPECT_EQ(layout.rowsLaidOut(), laidOut);
+    EXPECT_FALSE(layout.layOutAhead(100));
+    EXPECT_EQ(layout.rowsLaidOut(), laidOut);
+
+    document.insert(0, "z");
+    EXPECT_TRUE(layout.hasWorkAhead());
+    while (layout.layOutAhead(1000)) {
+    }
+    const std::string line = document.text().str();
+    EXPECT_EQ(rowsOf(layout, document, 0), referenceRows(line, metrics));
     layout.check();
 }
 

@@ -30,6 +30,7 @@ using namespace skrivia::edit;
 using namespace memo_measures;
 
 constexpr std::size_t primarySelectionLimit = std::size_t(16) << 20; // bytes
+constexpr std::size_t layoutAheadSlice = std::size_t(2) << 20; // bytes: a few milliseconds
 
 } // namespace
 
@@ -315,6 +316,12 @@ void MemoWidget::timerEvent(QTimerEvent* event)
     if (event->timerId() == blink_.timerId()) {
         caretShown_ = !caretShown_;
         update(caretRect());
+    } else if (event->timerId() == layoutAhead_.timerId()) {
+        // Then without a pause, one slice each time round the loop, between the input events.
+        if (rows_->layOutAhead(layoutAheadSlice))
+            layoutAhead_.start(0, this);
+        else
+            layoutAhead_.stop();
     } else if (event->timerId() == dragScroll_.timerId()) {
         perform([this] {
             rows_->scrollRows(lastDragPoint_.y() < textArea().top() ? -1 : 1);

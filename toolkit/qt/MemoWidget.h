@@ -127,6 +127,7 @@ private:
     QBasicTimer blink_;
     bool caretShown_ = true;
     QBasicTimer dragScroll_;
+    QBasicTimer layoutAhead_; // runs while the layout has rows to lay out ahead
     bool dragging_ = false;
     std::optional<skrivia::edit::Selection> wordDrag_; // the word a double-click took, while its drag lasts
     QPoint lastDragPoint_;

@@ -23,6 +23,12 @@ using namespace memo_measures;
 
 // ---- painting ------------------------------------------------------------------------------
 
+namespace {
+
+constexpr int layoutAheadPause = 30; // milliseconds without a paint before rows are laid out ahead
+
+} // namespace
+
 void MemoWidget::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
@@ -39,6 +45,9 @@ void MemoWidget::paintEvent(QPaintEvent* event)
             paintRow(painter, row, top);
         top += rowHeight_;
     }
+    // The rows ahead wait until the user has paused, so that typing never waits for them.
+    if (rows_->hasWorkAhead())
+        layoutAhead_.start(layoutAheadPause, this);
     const QRect caret = caretRect();
     if (hasFocus() && !caret.isNull()) {
         if (!preedit_.isEmpty()) {

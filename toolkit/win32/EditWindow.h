@@ -105,6 +105,8 @@ private:
     void doubleClick(POINT point);
     void dragTo(POINT point);
     void dragScroll();
+    void layOutAheadWhenIdle();
+    void layOutAheadSlice();
     void wheel(int delta);
     void contextMenu(LPARAM at);
     void commandDone(bool textChanged);

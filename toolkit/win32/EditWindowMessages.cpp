@@ -22,6 +22,9 @@ using namespace skrivia::edit;
 namespace {
 
 constexpr UINT_PTR dragTimer = 1;
+constexpr UINT_PTR layoutAheadTimer = 2;
+constexpr std::size_t layoutAheadSlice = std::size_t(4) << 20; // bytes: a few milliseconds
+constexpr UINT layoutAheadPause = 30; // milliseconds without a paint before rows are laid out ahead
 
 std::u16string_view unitsOf(LPARAM text)
 {
@@ -51,6 +54,7 @@ LRESULT EditWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_PAINT:
         paint();
+        layOutAheadWhenIdle();
         return 0;
     case WM_ERASEBKGND:
         return 1; // the painting covers every pixel
@@ -110,6 +114,8 @@ LRESULT EditWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == dragTimer)
             dragScroll();
+        else if (wParam == layoutAheadTimer)
+            layOutAheadSlice();
         return 0;
     case WM_MOUSEWHEEL:
         wheel(GET_WHEEL_DELTA_WPARAM(wParam));
@@ -128,6 +134,22 @@ LRESULT EditWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return ::DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// WM_TIMER comes only when no other message waits, so the rows are laid out ahead while the
+// user does nothing, a slice at a time, once the user has paused after the last change shown.
+void EditWindow::layOutAheadWhenIdle()
+{
+    if (rows_->hasWorkAhead())
+        ::SetTimer(window_, layoutAheadTimer, layoutAheadPause, nullptr);
+}
+
+void EditWindow::layOutAheadSlice()
+{
+    if (rows_->layOutAhead(layoutAheadSlice))
+        ::SetTimer(window_, layoutAheadTimer, USER_TIMER_MINIMUM, nullptr);
+    else
+        ::KillTimer(window_, layoutAheadTimer);
 }
 
 std::optional<LRESULT> EditWindow::textBoxMessage(UINT message, WPARAM wParam, LPARAM lParam)
