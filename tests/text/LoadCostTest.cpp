@@ -1,6 +1,7 @@
 // The shape of a text (its CR LF and lone breaks) counted piece by piece and estimated from
 // samples, and what the cost model makes of it.
 #include "text/LoadCost.h"
+#include "text/MemoryBlock.h"
 #include "text/TextShape.h"
 
 #include "TestFiles.h"
@@ -125,8 +126,9 @@ TEST(EstimatedShape, ScalesTheSamplesToTheFile)
 }
 
 // For 100 MB files, the model must rank the shapes as the measured peaks do, never fall below
-// what a load into the edit area was measured to hold above the program's own memory (VmHWM),
-// and stay within half as much again.
+// what a load into the edit area was measured to hold above the program's own memory (VmHWM,
+// on Linux), and stay within half as much again. Where a block cannot grow by moving its pages,
+// the conversion holds a copy of the file beside its own bytes as well.
 TEST(EditorLoadPeak, CountsTheIndexTheConversionAndTheUndoStep)
 {
     constexpr std::size_t MB = 1'000'000;
@@ -145,8 +147,9 @@ TEST(EditorLoadPeak, CountsTheIndexTheConversionAndTheUndoStep)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t peak = editorLoadPeak(c.shape, 0, &gapBytes, &indexBytes);
+        const bool copied = c.shape.loneBreaks > 0 && !MemoryBlock::growsWithoutCopy(c.shape.bytes);
         EXPECT_GE(peak, c.measuredMB * MB);
-        EXPECT_LE(peak, c.measuredMB * MB * 3 / 2);
+        EXPECT_LE(peak, c.measuredMB * MB * 3 / 2 + (copied ? c.shape.bytes : 0));
         EXPECT_GT(peak, previous); // the order of the table
         previous = peak;
         // The old text goes into the undo step, beside the new one.
