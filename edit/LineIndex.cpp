@@ -208,28 +208,37 @@ void LineIndex::replaced(const TextView& text, LineNumber line, std::size_t remo
     lineCount_ = lineCount_ - removed + added;
     step_.bytes += delta;
     step_.lines += added - removed;
-    blocks_.erase(first, last - first + 1);
 
-    // Nothing below allocates: the room was reserved, and the erase gave back a block's.
+    // The new blocks take the old ones' places, so that an edit that cuts as many blocks as it
+    // had moves none after them. Nothing below allocates: the room was reserved.
     std::size_t placed = first;
+    std::size_t after = last + 1; // the first block after the ones cut anew
+    const auto place = [&](const Block& block) {
+        if (placed == after)
+            blocks_.insert(after++, block);
+        else
+            blocks_[placed] = block;
+        ++placed;
+    };
     OpenBlock open{begin, kept};
     const auto take = [&](ByteOffset start) {
         if (open.takes(start)) {
             ++open.lines;
             return;
         }
-        blocks_.insert(placed++, open.begin);
+        place(open.begin);
         open = {Block{start, open.begin.firstLine + open.lines}, 1};
     };
     ByteOffset from = findStarts(text, at, wanted, take);
-    if (open.lines < blockLines / 4 && placed < blockCount()) {
+    if (open.lines < blockLines / 4 && after < blockCount()) {
         const LineNumber nextEnd =
-            placed + 1 < blockCount() ? blocks_[placed + 1].firstLine + step_.lines : lineCount_;
-        wanted = nextEnd - (blocks_[placed].firstLine + step_.lines);
-        blocks_.erase(placed, 1);
+            after + 1 < blockCount() ? blocks_[after + 1].firstLine + step_.lines : lineCount_;
+        wanted = nextEnd - (blocks_[after].firstLine + step_.lines);
+        ++after;
         from = findStarts(text, from, wanted, take);
     }
-    blocks_.insert(placed++, open.begin);
+    place(open.begin);
+    blocks_.erase(placed, after - placed);
     stepBlock_ = placed - 1;
 }
 
