@@ -1,11 +1,11 @@
 #include "Document.h"
 
 #include "LineStarts.h"
+#include "TextBreaks.h"
 #include "text/Error.h"
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 #include <new>
 #include <span>
 #include <stdexcept>
@@ -71,15 +71,7 @@ namespace {
 // The CR LFs within bytes, each given to found as the offset after its LF.
 template <typename Found> void forEachCrLf(std::string_view bytes, Found found)
 {
-    const char* const end = bytes.data() + bytes.size();
-    for (const char* cr = bytes.data(); cr < end;) {
-        cr = static_cast<const char*>(std::memchr(cr, CR, std::size_t(end - cr)));
-        if (!cr)
-            break;
-        ++cr;
-        if (cr < end && *cr == LF)
-            found(std::size_t(cr + 1 - bytes.data()));
-    }
+    forEachLineStart(TextView(bytes, {}), 0, bytes.size(), found);
 }
 
 } // namespace
@@ -91,13 +83,13 @@ std::size_t Document::lineStartsAddedBy(std::string_view bytes)
     return count;
 }
 
-void Document::reserve(std::size_t peakLength, std::size_t bytes, std::size_t lineStarts)
+void Document::reserve(std::size_t peakLength, std::size_t bytes, std::size_t lineStarts, std::size_t edits)
 {
     if (bytes > 0 && peakLength > capacity_)
         exceedsCapacity();
     try {
         bytes_.reserve(bytes);
-        lines_.reserve(lineStarts);
+        lines_.reserve(lineStarts, bytes, edits);
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
@@ -120,19 +112,9 @@ void Document::insert(ByteOffset at, std::string_view bytes)
     reserve(length() + bytes.size(), bytes.size(), added);
 
     // Nothing below raises.
-    const LineNumber line = lines_.lineOf(at);
+    const LineNumber line = lineOf(at);
     bytes_.insert(at, asSpan(bytes));
-    if (splits)
-        lines_.remove(line + 1, 1);
-    lines_.shiftAfter(line, bytes.size());
-    lines_.insertAfter(line, added, [&](std::span<ByteOffset> starts) {
-        auto next = starts.begin();
-        if (joinsBefore)
-            *next++ = at + 1;
-        forEachCrLf(bytes, [&](std::size_t after) { *next++ = at + after; });
-        if (joinsAfter)
-            *next = at + bytes.size() + 1;
-    });
+    lines_.replaced(text(), line, splits ? 1 : 0, added, at, bytes.size());
     notify({at, 0, bytes.size(), line, splits ? 1u : 0u, added, {}});
 }
 
@@ -142,22 +124,17 @@ void Document::erase(ByteOffset from, ByteOffset to)
     if (from == to)
         return;
 
-    const LineNumber line = lines_.lineOf(from);
+    const LineNumber line = lineOf(from);
     // The lines whose breaks lie in the range, and the one after a CR LF whose CR is its end.
-    const std::size_t removed = lines_.lineOf(to) - line + (splitsBreak(to) ? 1 : 0);
-    // The bytes on either side may meet as a new CR LF; its start takes the room of a removed
-    // one, or room made first.
+    const std::size_t removed = lineOf(to) - line + (splitsBreak(to) ? 1 : 0);
+    // The bytes on either side may meet as a new CR LF.
     const bool joins = from > 0 && bytes_[from - 1] == CR && to < length() && bytes_[to] == LF;
-    if (joins && removed == 0)
-        reserve(length(), 0, 1);
+    reserve(length(), 0, joins ? 1 : 0);
 
     // Nothing below raises.
     const std::string_view erased = keepErasedStart(from, to);
     bytes_.erase(from, to - from);
-    lines_.remove(line + 1, removed);
-    lines_.shiftAfter(line, ~(to - from) + 1);
-    if (joins)
-        lines_.insertAfter(line, 1, [from](std::span<ByteOffset> starts) { starts[0] = from + 1; });
+    lines_.replaced(text(), line, removed, joins ? 1 : 0, from, ~(to - from) + 1);
     notify({from, to - from, 0, line, removed, joins ? 1u : 0u, erased});
 }
 
@@ -187,36 +164,21 @@ template <typename Fill> void Document::replaceAll(std::size_t newLength, LineSt
         exceedsCapacity();
     const std::size_t oldLength = length();
     const std::size_t oldBreaks = lineCount() - 1;
-    const std::size_t newBreaks = lines.starts.size() - 1;
+    const std::size_t newBreaks = lines.index.lineCount() - 1;
     const std::string_view erased = keepErasedStart(0, oldLength);
     try {
         fill();
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
-    lines_.adopt(std::move(lines.starts));
+    lines_ = std::move(lines.index);
     notify({0, oldLength, newLength, 0, oldBreaks, newBreaks, erased});
 }
 
 std::vector<ByteOffset> lineStartsOf(TextView text)
 {
     std::vector<ByteOffset> starts{0};
-    // memchr for the LF, the rarer byte, on each piece; the CR before it may lie in the other.
-    ByteOffset base = 0;
-    for (const std::string_view piece : {text.first(), text.second()}) {
-        const char* from = piece.data();
-        const char* end = piece.data() + piece.size();
-        while (from < end) {
-            const void* hit = std::memchr(from, LF, std::size_t(end - from));
-            if (!hit)
-                break;
-            const ByteOffset lf = base + ByteOffset(static_cast<const char*>(hit) - piece.data());
-            if (lf > 0 && text[lf - 1] == static_cast<unsigned char>(CR))
-                starts.push_back(lf + 1);
-            from = static_cast<const char*>(hit) + 1;
-        }
-        base += piece.size();
-    }
+    forEachLineStart(text, 0, text.size(), [&starts](ByteOffset start) { starts.push_back(start); });
     return starts;
 }
 
@@ -246,7 +208,7 @@ void Document::check() const
 {
     if (!bytes_.valid())
         throw std::logic_error("the gap lies outside the buffer");
-    lines_.check();
+    lines_.check(text());
     const std::vector<ByteOffset> starts = lineStartsOf(text());
     if (starts.size() != lineCount())
         throw std::logic_error("the line index counts the lines wrongly");

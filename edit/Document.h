@@ -74,9 +74,9 @@ public:
     ByteOffset clamp(ByteOffset offset) const;
 
     LineNumber lineCount() const { return lines_.lineCount(); }
-    LineNumber lineOf(ByteOffset offset) const { return lines_.lineOf(offset); }
+    LineNumber lineOf(ByteOffset offset) const { return lines_.lineOf(text(), offset); }
     // Strict: line must be below lineCount().
-    ByteOffset lineStart(LineNumber line) const { return lines_.lineStart(line); }
+    ByteOffset lineStart(LineNumber line) const { return lines_.lineStart(text(), line); }
     // Where the line's bytes end: before its CR LF, or at the end of the text for the last.
     ByteOffset lineEnd(LineNumber line) const;
 
@@ -88,10 +88,11 @@ public:
     void insert(ByteOffset at, std::string_view bytes);
     void erase(ByteOffset from, ByteOffset to);
 
-    // Makes room for a run of inserts and erases that brings bytes new bytes with lineStarts new
-    // line starts, and during which the text is never longer than peakLength: after it, they
-    // raise nothing. Raises "Text exceeds memo capacity", changing nothing, when there is no room.
-    void reserve(std::size_t peakLength, std::size_t bytes, std::size_t lineStarts);
+    // Makes room for a run of edits inserts and erases that brings bytes new bytes with
+    // lineStarts new line starts, and during which the text is never longer than peakLength:
+    // after it, they raise nothing. Raises "Text exceeds memo capacity", changing nothing, when
+    // there is no room.
+    void reserve(std::size_t peakLength, std::size_t bytes, std::size_t lineStarts, std::size_t edits = 1);
     // The most line starts that inserting these bytes can add: their own CR LFs, and one each
     // with the bytes on either side.
     static std::size_t lineStartsAddedBy(std::string_view bytes);

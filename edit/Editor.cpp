@@ -1,6 +1,7 @@
 #include "Editor.h"
 
 #include "CaretMoves.h"
+#include "TextLoad.h"
 #include "text/Error.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ void Editor::reserveReplay(const UndoStep& step, Direction direction)
         std::for_each(step.actions.begin(), step.actions.end(), account);
     else
         std::for_each(step.actions.rbegin(), step.actions.rend(), account);
-    document_.reserve(peak, bytes, lineStarts);
+    document_.reserve(peak, bytes, lineStarts, step.actions.size());
 }
 
 // Once reserveReplay has made the room, this raises nothing.
@@ -160,6 +161,12 @@ bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)
 {
     const std::string_view bytes = loaded.text();
     return replaceWholeText(bytes, [&] { document_.adopt(std::move(loaded), std::move(lines)); });
+}
+
+bool Editor::load(const std::filesystem::path& path)
+{
+    LoadedText loaded = loadText(path, document_.capacity(), document_.length());
+    return setText(std::move(loaded.bytes), std::move(loaded.lines));
 }
 
 // The new text is the document's own: the step keeps it only once it is undone.

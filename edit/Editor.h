@@ -16,6 +16,7 @@
 #include "UndoHistory.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ public:
     // The same with a loaded file's bytes, which become the document's buffer where they lie;
     // lines are their scanLineStarts().
     bool setText(text::LoadedBytes loaded, LineStarts lines);
+    // The same with the file's text (loadText), its breaks made CR LF. Raises
+    // skrivia::text::Error: "Cannot open file %s", "Text exceeds memo capacity"; a failed load
+    // leaves the text as it was.
+    bool load(const std::filesystem::path& path);
     // Paste, and the memo's SelText: the selection's bytes replaced, the caret after the new.
     void replaceSelection(std::string_view bytes);
     // Typed characters, Enter as CR LF: they replace the selection, and a run is one step.

@@ -1,17 +1,17 @@
 #pragma once
-// The line starts of a whole text, found in one scan that also tells whether every line break
-// in it is CR LF: a load asks that to know whether the text needs converting, and the document
-// takes the starts as its line index, so the text is scanned once.
-#include "Positions.h"
-#include "SplitVector.h"
+// The line starts of a whole text, found in one scan that also counts its lone CRs and LFs: a
+// load asks that to know whether, and by how much, the text grows when it is converted, and the
+// document takes the starts as its line index, so the text is scanned once.
+#include "LineIndex.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace skrivia::edit {
 
 struct LineStarts {
-    SplitVector<ByteOffset> starts; // 0, then the offset after every CR LF
-    bool onlyCrLf = true;           // no CR without an LF after it and no LF without a CR before
+    LineIndex index;            // of 0 and the offset after every CR LF
+    std::size_t loneBreaks = 0; // CRs without an LF after them and LFs without a CR before
 };
 
 LineStarts scanLineStarts(std::string_view text);

@@ -1,8 +1,10 @@
 #include "LineBreaks.h"
 
-#include "BreakBits.h"
+#include "BreakScan.h"
 
+#include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,51 +37,38 @@ void walk(std::string_view bytes, const LeadByteTable& leadBytes, Emit&& emit)
     }
 }
 
-// Calls atBreakByte(i) for each CR and LF in the bytes, in order, sixty-four bytes at a time.
-template <typename AtBreakByte>
-void forEachBreakByte(std::string_view bytes, AtBreakByte atBreakByte)
+// The lone CRs and LFs of the bytes: each is a byte more once it is CR LF.
+std::size_t loneBreaksIn(std::string_view bytes)
 {
-    const auto visit = [&](const char* block, std::size_t base) {
-        const BreakBits bits = breakBitsOf(block);
-        for (std::uint64_t found = bits.cr | bits.lf; found != 0; found &= found - 1)
-            atBreakByte(base + std::size_t(std::countr_zero(found)));
-    };
-    std::size_t base = 0;
-    for (; bytes.size() - base >= 64; base += 64)
-        visit(bytes.data() + base, base);
-    char last[64] = {}; // the last bytes padded with NULs, which are neither CR nor LF
-    bytes.copy(last, bytes.size() - base, base);
-    visit(last, base);
+    std::size_t lone = 0;
+    forEachBreakBlock(bytes, '\0', '\0', [&lone](std::size_t, const BreakMasks& masks) {
+        lone += std::size_t(std::popcount(masks.lone));
+        return true;
+    });
+    return lone;
 }
 
-// A single-byte code page: the runs between breaks are copied whole, and each break written as
-// CR LF. The same output as walk, at memory speed.
+// A single-byte code page: the runs between lone breaks are copied whole, and each lone break
+// written as CR LF. The same output as walk, at memory speed.
 std::string convertSingleByte(std::string_view bytes)
 {
-    const std::size_t n = bytes.size();
-    const auto crLfAt = [&](std::size_t i) {
-        return bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n';
-    };
-    std::size_t size = n;
-    forEachBreakByte(bytes, [&](std::size_t i) {
-        if (bytes[i] == '\r' ? !crLfAt(i) : i == 0 || bytes[i - 1] != '\r')
-            ++size; // a lone CR or LF becomes two bytes
-    });
-    if (size == n)
+    const std::size_t lone = loneBreaksIn(bytes);
+    if (lone == 0)
         return std::string(bytes); // only CR LF breaks: nothing to convert
-    std::string out(size, '\0');
+    std::string out(bytes.size() + lone, '\0');
     char* to = out.data();
     std::size_t copied = 0; // the bytes before it are in out
-    forEachBreakByte(bytes, [&](std::size_t i) {
-        if (i < copied)
-            return; // the LF of a CR LF already written
-        std::memcpy(to, bytes.data() + copied, i - copied);
-        to += i - copied;
-        *to++ = '\r';
-        *to++ = '\n';
-        copied = i + (crLfAt(i) ? 2 : 1);
+    forEachBreakBlock(bytes, '\0', '\0', [&](std::size_t base, const BreakMasks& masks) {
+        forEachBit(masks.lone, base, [&](std::size_t i) {
+            std::memcpy(to, bytes.data() + copied, i - copied);
+            to += i - copied;
+            *to++ = '\r';
+            *to++ = '\n';
+            copied = i + 1;
+        });
+        return true;
     });
-    std::memcpy(to, bytes.data() + copied, n - copied);
+    std::memcpy(to, bytes.data() + copied, bytes.size() - copied);
     return out;
 }
 
@@ -100,22 +89,42 @@ std::string convertLineBreaks(std::string_view bytes, const LeadByteTable& leadB
     return out;
 }
 
-// Every LF must follow a CR and every CR lead an LF; memchr finds both at memory speed.
 bool hasLoneLineBreak(std::string_view bytes)
 {
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, LF, std::size_t(end - at))));
-         ++at) {
-        if (at == begin || static_cast<unsigned char>(at[-1]) != CR)
-            return true;
+    return !forEachBreakBlock(bytes, '\0', '\0',
+                              [](std::size_t, const BreakMasks& masks) { return masks.lone == 0; });
+}
+
+// From the last block to the first, so that every byte is read before its place is written:
+// the bytes after a lone break move on by the lone breaks before them.
+void convertLineBreaksInPlace(char* bytes, std::size_t size, std::size_t loneBreaks)
+{
+    std::size_t read = size;               // the bytes from here on are converted
+    std::size_t write = size + loneBreaks; // and written from here on
+    bool lfAfter = false;                  // the first byte of the block after is an LF
+    for (std::size_t base = size == 0 ? 0 : (size - 1) / 64 * 64; write > read; base -= 64) {
+        const std::size_t count = std::min<std::size_t>(64, size - base);
+        char block[64] = {};
+        std::memcpy(block, bytes + base, count);
+        const bool crBefore = base > 0 && bytes[base - 1] == '\r';
+        std::uint64_t lone = breakMasksOf(block, crBefore, count == 64 && lfAfter).lone;
+        if (count < 64)
+            lone &= (std::uint64_t(1) << count) - 1;
+        lfAfter = block[0] == '\n';
+        for (; lone != 0; lone &= ~(std::uint64_t(1) << (63 - std::countl_zero(lone)))) {
+            const std::size_t at = base + std::size_t(63 - std::countl_zero(lone));
+            const std::size_t run = read - (at + 1);
+            write -= run;
+            std::memmove(bytes + write, bytes + at + 1, run);
+            write -= 2;
+            bytes[write] = '\r';
+            bytes[write + 1] = '\n';
+            read = at;
+        }
+        if (base == 0)
+            break;
     }
-    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, CR, std::size_t(end - at))));
-         ++at) {
-        if (at + 1 == end || static_cast<unsigned char>(at[1]) != LF)
-            return true;
-    }
-    return false;
+    assert(write == read);
 }
 
 std::string_view withCrLfBreaks(std::string_view bytes, std::string& converted)

@@ -2,6 +2,7 @@
 // Line-break conversion applied to a file's bytes when it is loaded: CR LF, a lone CR and a lone
 // LF all become CR LF, and every other byte is copied unchanged.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ std::string convertLineBreaks(std::string_view bytes, const LeadByteTable& leadB
 // True when a CR does not lead an LF or an LF does not follow a CR: text that an edit area,
 // whose only line break is CR LF, must convert before it holds it.
 bool hasLoneLineBreak(std::string_view bytes);
+
+// Converts the first size bytes of bytes as convertLineBreaks does, where they lie: bytes has
+// room for loneBreaks more after them, the number of their lone CRs and LFs.
+void convertLineBreaksInPlace(char* bytes, std::size_t size, std::size_t loneBreaks);
 
 // The bytes with CR LF breaks only: the bytes themselves when they have no other, else their
 // conversion, kept in converted.

@@ -1,7 +1,8 @@
 #include "LoadCost.h"
 
+#include "MemoryBlock.h"
+
 #include <algorithm>
-#include <initializer_list>
 #include <limits>
 
 namespace skrivia::text {
@@ -15,33 +16,17 @@ std::size_t plus(std::size_t a, std::size_t b)
     return a > most - b ? most : a + b;
 }
 
-std::size_t plus(std::initializer_list<std::size_t> terms)
-{
-    std::size_t sum = 0;
-    for (const std::size_t term : terms)
-        sum = plus(sum, term);
-    return sum;
-}
-
 std::size_t times(std::size_t count, std::size_t each)
 {
     return each != 0 && count > most / each ? most : count * each;
 }
 
-constexpr std::size_t startBytes = 8; // one line start in the index
-
-// The line starts a scan keeps, one for each break and one for the first line.
-std::size_t keptStarts(std::size_t breaks)
+// While a scan runs, its index may be held three times over: where the room the scan foresaw
+// from the text's first bytes is too small, the old room beside the larger one it is copied
+// into; and a large text's second half's blocks beside the first half's, joined after them.
+std::size_t scanPeak(std::size_t index)
 {
-    return times(plus(breaks, 1), startBytes);
-}
-
-// While a scan runs, its index may be held twice: a large text's second half's starts beside
-// the first half's room for them all, or, where the room the scan foresaw from the text's
-// first bytes is too small, the old room beside the larger one it is copied into.
-std::size_t scanPeak(std::size_t breaks)
-{
-    return times(keptStarts(breaks), 2);
+    return times(index, 3);
 }
 
 // The rows laid out for the first view and what painting it takes; a line's rows are laid out
@@ -57,23 +42,26 @@ std::size_t convertedLength(const TextShape& shape)
     return plus(shape.bytes, shape.loneBreaks);
 }
 
-std::size_t editorLoadPeak(const TextShape& shape, std::size_t documentLength, GapFor gapFor)
+std::size_t editorLoadPeak(const TextShape& shape, std::size_t documentLength, GapFor gapFor, IndexFor indexFor)
 {
-    const std::size_t file = plus(shape.bytes, gapFor(shape.bytes));
-    if (shape.loneBreaks == 0) {
-        // The bytes stay where they were read and their scan becomes the index.
-        return plus({file, std::max(scanPeak(shape.crLfBreaks), plus(keptStarts(shape.crLfBreaks), documentLength)),
-                     viewBytes});
-    }
-    const std::size_t converted = convertedLength(shape);
+    const std::size_t gap = gapFor(shape.bytes);
+    const std::size_t file = plus(shape.bytes, gap);
+    // A text held with its index, found by a scan, and then beside the old text, which goes
+    // into the undo step.
+    const auto heldWithIndex = [&](std::size_t text, std::size_t breaks) {
+        const std::size_t index = indexFor(text, plus(breaks, 1));
+        return plus(text, std::max(scanPeak(index), plus(index, documentLength)));
+    };
+    if (shape.loneBreaks == 0)
+        return plus(heldWithIndex(file, shape.crLfBreaks), viewBytes);
+    // A scan may find the lone breaks first, where the read did not count them; then the block
+    // grows to the converted length and the bytes move on within it, and the converted text is
+    // scanned for its index.
+    const std::size_t converted = plus(convertedLength(shape), gap);
+    const std::size_t scanned = plus(file, scanPeak(indexFor(file, plus(shape.crLfBreaks, 1))));
+    const std::size_t grown = MemoryBlock::growsWithoutCopy(converted) ? converted : plus(file, converted);
     const std::size_t breaks = plus(shape.crLfBreaks, shape.loneBreaks);
-    const std::size_t conversion = plus(file, converted);
-    // The converted text is scanned, then copied behind its gap, with the old text in the undo
-    // step from before either.
-    const std::size_t copied = plus(converted, gapFor(converted));
-    const std::size_t takenIn =
-        plus({documentLength, converted, std::max(scanPeak(breaks), plus(copied, keptStarts(breaks)))});
-    return plus(std::max(conversion, takenIn), viewBytes);
+    return plus(std::max({scanned, grown, heldWithIndex(converted, breaks)}), viewBytes);
 }
 
 std::size_t loadRoom(std::size_t available)

@@ -11,14 +11,17 @@ namespace skrivia::text {
 
 // The document's gap in front of a text of this many bytes.
 using GapFor = std::size_t (*)(std::size_t bytes);
+// The bytes of the line index of a text of this many bytes and line starts, at the most.
+using IndexFor = std::size_t (*)(std::size_t bytes, std::size_t lineStarts);
 
 // The length of the text once every break is CR LF.
 std::size_t convertedLength(const TextShape& shape);
 
-// Our own edit control (edit/): the file read behind its gap, then either its line starts
-// (every break already CR LF) or its conversion, whose line starts are found and which is
-// copied behind a gap of its own; and throughout, the old text kept for undo.
-std::size_t editorLoadPeak(const TextShape& shape, std::size_t documentLength, GapFor gapFor);
+// Our own edit control (edit/): the file read behind its gap, then its line starts (every break
+// already CR LF), or its conversion in the same block, grown, and the line starts of that; and
+// beside them, the old text kept for undo.
+std::size_t editorLoadPeak(const TextShape& shape, std::size_t documentLength, GapFor gapFor,
+                           IndexFor indexFor);
 
 // What a load may take of the memory available: all of it but room for the rest of the
 // program to go on.

@@ -143,6 +143,15 @@ void MemoryBlock::release() noexcept
     releaseLarge(data_);
 }
 
+bool MemoryBlock::growsWithoutCopy([[maybe_unused]] std::size_t bytes)
+{
+#if defined(__linux__)
+    return bytes >= mappedFrom;
+#else
+    return false;
+#endif
+}
+
 void MemoryBlock::grow(std::size_t bytes)
 {
     if (bytes <= size_)

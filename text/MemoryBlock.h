@@ -31,6 +31,8 @@ public:
     // on Linux); data() may change. Raises std::bad_alloc and leaves the block as it was when
     // the memory cannot be had.
     void grow(std::size_t bytes);
+    // Whether a block grown to this many bytes keeps its pages rather than copying them.
+    static bool growsWithoutCopy(std::size_t bytes);
 
 private:
     void release() noexcept;

@@ -116,8 +116,15 @@ TextShape estimatedShape(std::size_t size, const ReadAt& readAt)
         // From the first bytes to the last, evenly spaced; each counted on its own, since the
         // samples are not neighbours.
         const std::size_t offset = (size - sampleBytes) / (sampleCount - 1) * i;
+        // An LF first or a CR last may be half of a CR LF whose other half lies outside the
+        // sample: left out rather than counted alone, as a page of CR LF lines would be.
+        std::string_view bytes(sample.data(), readAt(offset, sample.data(), sampleBytes));
+        if (offset > 0 && bytes.starts_with('\n'))
+            bytes.remove_prefix(1);
+        if (bytes.ends_with('\r'))
+            bytes.remove_suffix(1);
         BreakCounter counter;
-        counter.add({sample.data(), readAt(offset, sample.data(), sampleBytes)});
+        counter.add(bytes);
         const TextShape found = counter.shape();
         sampled.bytes += found.bytes;
         sampled.crLfBreaks += found.crLfBreaks;

@@ -2,10 +2,7 @@
 
 #include "MemoPlatform.h"
 #include "edit/Editor.h"
-#include "text/AvailableMemory.h"
-#include "text/Error.h"
 #include "text/LineBreaks.h"
-#include "text/LoadCost.h"
 #include "text/TextFile.h"
 
 #include <algorithm>
@@ -94,45 +91,9 @@ void TMemo::SetFocus()
     platform_->focus();
 }
 
-// A file is read while it is within the capacity and what its load would hold at its peak fits
-// in the memory available now; its converted text must then be within the capacity too.
 void TMemo::LoadFromFile(const std::filesystem::path& path)
 {
-    namespace text = skrivia::text;
-    skrivia::edit::Editor& editor = platform_->editor();
-    const std::size_t documentLength = editor.document().length();
-    const std::size_t room = text::loadRoom(text::availableMemory());
-    const text::LoadLimit limit(capacity(), [documentLength, room](const text::TextShape& shape) {
-        return text::editorLoadPeak(shape, documentLength, &skrivia::edit::Document::spareFor) <= room;
-    });
-    text::LoadedBytes file;
-    skrivia::edit::LineStarts lines;
-    std::string converted;
-    bool convert = false;
-    text::refusingWhatMemoryCannotHold([&] {
-        file = text::loadTextFile(path, limit, &skrivia::edit::Document::spareFor);
-        if (file.exceedsLimit || file.size > capacity())
-            text::exceedsCapacity();
-        // Where the read counted its breaks, a text with lone ones is converted without a scan
-        // first.
-        const bool lone = file.shapeCounted && file.shape.loneBreaks > 0;
-        if (!lone)
-            lines = skrivia::edit::scanLineStarts(file.text());
-        convert = lone || !lines.onlyCrLf;
-        if (convert) {
-            lines = skrivia::edit::LineStarts();
-            converted = text::convertLineBreaks(file.text());
-            file = text::LoadedBytes();
-        }
-    });
-    if (convert) {
-        if (converted.size() > capacity())
-            text::exceedsCapacity();
-        replaceAll(std::move(converted));
-        return;
-    }
-    // Every break is CR LF already: the text stays where it was read, and its scan is the index.
-    showReplaced(editor.setText(std::move(file), std::move(lines)));
+    showReplaced(platform_->editor().load(path));
 }
 
 // The bytes are written from where they lie, in one piece.

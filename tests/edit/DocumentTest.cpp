@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -27,15 +28,17 @@ std::vector<ByteOffset> modelLineStarts(const std::string& text)
     return starts;
 }
 
-// A scan's line starts are the model's, and it tells whether every break is CR LF.
-void expectScannedAsThePlainWay(const std::string& text, bool onlyCrLf)
+// A scan's line starts are the model's, and it counts the breaks that are not CR LF.
+void expectScannedAsThePlainWay(const std::string& text, std::size_t loneBreaks)
 {
     const skrivia::edit::LineStarts scan = skrivia::edit::scanLineStarts(text);
-    EXPECT_EQ(scan.onlyCrLf, onlyCrLf);
+    EXPECT_EQ(scan.loneBreaks, loneBreaks);
     const std::vector<ByteOffset> expected = modelLineStarts(text);
-    ASSERT_EQ(scan.starts.size(), expected.size());
+    const skrivia::edit::TextView view(text, {});
+    ASSERT_NO_THROW(scan.index.check(view));
+    ASSERT_EQ(scan.index.lineCount(), expected.size());
     for (std::size_t line = 0; line < expected.size(); ++line)
-        ASSERT_EQ(scan.starts[line], expected[line]) << line;
+        ASSERT_EQ(scan.index.lineStart(view, line), expected[line]) << line;
 }
 
 void expectSame(const Document& document, const std::string& model)
@@ -135,6 +138,165 @@ TEST(Document, LineIndexFollowsRandomEdits)
     }
 }
 
+// Lines of one to a few bytes, with every so often one longer than a block may span: the index
+// then has blocks ended by their count of lines and blocks ended by their bytes.
+std::string linesOfManyLengths(std::mt19937& random, std::size_t lines)
+{
+    std::string text;
+    for (std::size_t line = 0; line < lines; ++line) {
+        const std::size_t length = random() % 40 == 0 ? 1000 + random() % 2000 : random() % 6;
+        text += std::string(length, 'a') + "\r\n";
+    }
+    return text;
+}
+
+// The same checks as expectSame, with lineOf asked at some offsets only: the texts are large.
+void expectSameLines(const Document& document, const std::string& model, std::mt19937& random)
+{
+    ASSERT_NO_THROW(document.check());
+    ASSERT_TRUE(document.text().equals(model));
+    const std::vector<ByteOffset> starts = modelLineStarts(model);
+    ASSERT_EQ(document.lineCount(), starts.size());
+    for (int probe = 0; probe < 64; ++probe) {
+        const ByteOffset offset = random() % (model.size() + 1);
+        const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+        ASSERT_EQ(document.lineOf(offset), std::size_t(after - starts.begin()) - 1) << offset;
+    }
+}
+
+// Edits that add and remove hundreds of lines at once, put long lines inside blocks, split and
+// join the break before a block's first line, and empty stretches of blocks and fill them again.
+TEST(Document, LineIndexFollowsEditsAcrossItsBlocks)
+{
+    std::mt19937 random(29);
+    Document document;
+    std::string model = linesOfManyLengths(random, 3000);
+    document.assign(model);
+    for (int step = 0; step < 600; ++step) {
+        const ByteOffset at = random() % (model.size() + 1);
+        switch (random() % 4) {
+        case 0: { // a paste of many lines
+            const std::string bytes =
+                linesOfManyLengths(random, random() % 400) + randomBytes(random, 3);
+            document.insert(at, bytes);
+            model.insert(at, bytes);
+            break;
+        }
+        case 1: { // a stretch of lines erased, from anywhere to anywhere
+            const ByteOffset to =
+                at + random() % (std::min<std::size_t>(model.size() - at, 4000) + 1);
+            document.erase(at, to);
+            model.erase(at, to - at);
+            break;
+        }
+        case 2: { // a long line typed into a line, or breaks made and unmade around it
+            const std::string bytes =
+                random() % 2 == 0 ? std::string(2000, 'b') : randomBytes(random, 4);
+            document.insert(at, bytes);
+            model.insert(at, bytes);
+            break;
+        }
+        default: { // the lines after a line start erased and put back
+            const std::vector<ByteOffset> starts = modelLineStarts(model);
+            const std::size_t first = random() % starts.size();
+            const std::size_t last = std::min(starts.size() - 1, first + random() % 300);
+            const std::string lines = model.substr(starts[first], starts[last] - starts[first]);
+            document.erase(starts[first], starts[last]);
+            document.insert(starts[first], lines);
+            break;
+        }
+        }
+        if (model.size() > 60'000) {
+            document.erase(0, model.size() / 2);
+            model.erase(0, model.size() / 2);
+        }
+        ASSERT_NO_FATAL_FAILURE(expectSameLines(document, model, random)) << "step " << step;
+    }
+}
+
+// Each change at the place where the index is most likely to go wrong: the edge of a block.
+TEST(Document, LineIndexFollowsChangesAtTheEdgesOfItsBlocks)
+{
+    std::string shortLines;
+    for (int line = 0; line < 600; ++line)
+        shortLines += "ab\r\n";
+    const auto edgeOf = [](std::size_t block) { return block * 128 * 4; }; // 128 lines of 4 bytes
+    std::string longFirst = std::string(10'000, 'x') + "\r\n" + shortLines;
+    const struct {
+        const char* name;
+        std::string before;
+        void (*change)(Document&, std::string&, std::size_t edge);
+    } cases[] = {
+        {"the break before a block's first line split", shortLines,
+         [](Document& d, std::string& m, std::size_t edge) {
+             d.insert(edge - 1, "x");
+             m.insert(edge - 1, "x");
+         }},
+        {"that break joined again", shortLines,
+         [](Document& d, std::string& m, std::size_t edge) {
+             d.insert(edge - 1, "x");
+             d.erase(edge - 1, edge);
+             static_cast<void>(m);
+         }},
+        {"a block's lines erased to the line", shortLines,
+         [](Document& d, std::string& m, std::size_t edge) {
+             d.erase(edge, edge + 128 * 4);
+             m.erase(edge, 128 * 4);
+         }},
+        {"a block's lines erased and put back", shortLines,
+         [](Document& d, std::string& m, std::size_t edge) {
+             const std::string lines = m.substr(edge, 128 * 4);
+             d.erase(edge, edge + 128 * 4);
+             d.insert(edge, lines);
+             static_cast<void>(m);
+         }},
+        {"a long line typed in a block's middle", shortLines,
+         [](Document& d, std::string& m, std::size_t edge) {
+             d.insert(edge + 64 * 4, std::string(5000, 'y'));
+             m.insert(edge + 64 * 4, std::string(5000, 'y'));
+         }},
+        {"a thousand lines pasted at a block's edge", shortLines,
+         [](Document& d, std::string& m, std::size_t edge) {
+             std::string breaks;
+             for (int i = 0; i < 1000; ++i)
+                 breaks += "\r\n";
+             d.insert(edge, breaks);
+             m.insert(edge, breaks);
+         }},
+        {"a long line joined with the block after it", longFirst,
+         [](Document& d, std::string& m, std::size_t) {
+             d.erase(10'000, 10'002);
+             m.erase(10'000, 2);
+         }},
+        {"an erase across blocks that ends inside a CR LF", shortLines,
+         [](Document& d, std::string& m, std::size_t edge) {
+             d.erase(41, edge * 2 + 3);
+             m.erase(41, edge * 2 + 3 - 41);
+         }},
+        {"everything erased", shortLines,
+         [](Document& d, std::string& m, std::size_t) {
+             d.erase(0, m.size());
+             m.clear();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document;
+        document.assign(c.before);
+        std::string model = c.before;
+        c.change(document, model, edgeOf(2));
+        ASSERT_NO_FATAL_FAILURE(expectSame(document, model));
+        // And the index still follows the edits after it, on either side of the change.
+        const ByteOffset early = std::min(edgeOf(1) + 1, model.size());
+        document.insert(early, "\r\n");
+        model.insert(early, "\r\n");
+        const ByteOffset late = model.size() - 1;
+        document.insert(late, "\r\nz");
+        model.insert(late, "\r\nz");
+        ASSERT_NO_FATAL_FAILURE(expectSame(document, model));
+    }
+}
+
 struct BreakCase {
     const char* name;
     std::string before;
@@ -205,8 +367,8 @@ TEST(Document, ContiguousTextIsTheWholeText)
     document.check();
 }
 
-// One scan finds the line starts and whether every break is CR LF, however the lines are
-// spread: a first stretch without breaks must not leave too little room for the rest.
+// One scan finds the line starts and counts the breaks that are not CR LF, however the lines
+// are spread: a first stretch without breaks must not leave too little room for the rest.
 TEST(LineStarts, AScanFindsTheStartsAndAnyBreakThatIsNotCrLf)
 {
     std::string sparseThenDense = std::string(70'000, 'x');
@@ -215,40 +377,41 @@ TEST(LineStarts, AScanFindsTheStartsAndAnyBreakThatIsNotCrLf)
     const struct {
         const char* name;
         std::string text;
-        bool onlyCrLf;
+        std::size_t loneBreaks;
     } cases[] = {
-        {"empty", "", true},
-        {"one line", "abc", true},
-        {"CR LF breaks", "a\r\nb\r\n\r\n", true},
-        {"lone LF", "a\nb", false},
-        {"lone CR", "a\rb", false},
-        {"CR at the end", "a\r\nb\r", false},
-        {"LF at the start", "\na", false},
-        {"CR before a CR LF", "a\r\r\nb", false},
-        {"LF after a CR LF", "a\r\n\nb", false},
-        {"breaks only after 64 KB", sparseThenDense, true},
-        {"CR LF across 64 bytes", std::string(63, 'x') + "\r\nb", true},
-        {"lone CR ending 64 bytes", std::string(63, 'x') + "\rb", false},
-        {"lone LF starting the next 64", std::string(64, 'x') + "\nb", false},
-        {"CR LF ending the text at 128 bytes", std::string(126, 'x') + "\r\n", true},
-        {"lone CR as the 128th byte", std::string(127, 'x') + "\r", false},
+        {"empty", "", 0},
+        {"one line", "abc", 0},
+        {"CR LF breaks", "a\r\nb\r\n\r\n", 0},
+        {"lone LF", "a\nb", 1},
+        {"lone CR", "a\rb", 1},
+        {"CR at the end", "a\r\nb\r", 1},
+        {"LF at the start", "\na", 1},
+        {"CR before a CR LF", "a\r\r\nb", 1},
+        {"LF after a CR LF", "a\r\n\nb", 1},
+        {"LF CR", "\n\r", 2},
+        {"breaks only after 64 KB", sparseThenDense, 0},
+        {"CR LF across 64 bytes", std::string(63, 'x') + "\r\nb", 0},
+        {"lone CR ending 64 bytes", std::string(63, 'x') + "\rb", 1},
+        {"lone LF starting the next 64", std::string(64, 'x') + "\nb", 1},
+        {"CR LF ending the text at 128 bytes", std::string(126, 'x') + "\r\n", 0},
+        {"lone CR as the 128th byte", std::string(127, 'x') + "\r", 1},
+        {"lone CR as the 64th byte, the last", std::string(63, 'x') + "\r", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        expectScannedAsThePlainWay(c.text, c.onlyCrLf);
+        expectScannedAsThePlainWay(c.text, c.loneBreaks);
     }
 }
 
-// Every break CR LF, the plain way: no LF without a CR before it, no CR without an LF after it.
-bool modelOnlyCrLf(const std::string& text)
+// The breaks that are not CR LF, the plain way: LFs without a CR before, CRs without an LF after.
+std::size_t modelLoneBreaks(const std::string& text)
 {
+    std::size_t lone = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            return false;
-        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
-            return false;
+        lone += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+        lone += text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
     }
-    return true;
+    return lone;
 }
 
 // Texts of every length up to a few blocks, dense in CR and LF, their breaks at every place.
@@ -263,7 +426,7 @@ TEST(LineStarts, AScanAgreesWithThePlainWayOnRandomTexts)
         while (text.size() < std::size_t(round % 300))
             text += pieces[random() % kinds];
         SCOPED_TRACE(testing::PrintToString(text));
-        expectScannedAsThePlainWay(text, modelOnlyCrLf(text));
+        expectScannedAsThePlainWay(text, modelLoneBreaks(text));
     }
 }
 
@@ -285,17 +448,17 @@ TEST(LineStarts, ALargeTextGivesWhatOneScanGives)
         const struct {
             const char* name;
             std::string text;
-            bool onlyCrLf;
+            std::size_t loneBreaks;
         } cases[] = {
-            {"CR LF only", crLfOnly, true},
-            {"CR LF only, ending in a CR LF", crLfOnly + "\r\n", true},
-            {"a lone LF near the end", loneLfLate, false},
-            {"a lone CR near the start", loneCrEarly, false},
-            {"a lone CR at the end", crLfOnly + "\r", false},
+            {"CR LF only", crLfOnly, 0},
+            {"CR LF only, ending in a CR LF", crLfOnly + "\r\n", 0},
+            {"a lone LF near the end", loneLfLate, 1},
+            {"a lone CR near the start", loneCrEarly, 1},
+            {"a lone CR at the end", crLfOnly + "\r", 1},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", shifted by " + std::to_string(shift));
-            expectScannedAsThePlainWay(c.text, c.onlyCrLf);
+            expectScannedAsThePlainWay(c.text, c.loneBreaks);
         }
     }
 }

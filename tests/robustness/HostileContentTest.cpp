@@ -250,14 +250,14 @@ private:
     std::unique_ptr<skrivia::text::MemoryRoot> root_;
 };
 
-// 8 MB of nothing but LF would hold some 140 MB at its peak: refused. 8 MB of long lines
-// holds little more than its bytes: loaded.
+// 24 MB of nothing but LF would hold some 60 MB at its peak, its conversion and the index of
+// its 24 million lines: refused. 24 MB of long lines holds little more than its bytes: loaded.
 TEST_F(LittleMemory, AFileOfBreaksIsRefusedAndOneOfLongLinesOfTheSameSizeLoads)
 {
-    writeBytes(path("breaks"), std::string(8 * megabyte, '\n'));
+    writeBytes(path("breaks"), std::string(24 * megabyte, '\n'));
     expectRefusedAndKept(errorOf([&] { Form1->Memo1->LoadFromFile(nativePath(path("breaks"))); }));
 
-    const std::string lines = repeated(std::string(1022, 'x') + "\r\n", 8 * 1024);
+    const std::string lines = repeated(std::string(1022, 'x') + "\r\n", 24 * 1024);
     writeBytes(path("lines"), lines);
     ASSERT_EQ(errorOf([&] { Form1->Memo1->LoadFromFile(nativePath(path("lines"))); }), "");
     EXPECT_TRUE(Form1->Memo1->Text().str() == lines);

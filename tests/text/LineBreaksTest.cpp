@@ -18,12 +18,22 @@ struct Case {
     std::string out;
 };
 
+// The conversion made where the bytes lie, in a buffer with room for the bytes it adds: garbage
+// in that room, so that a byte it reads before writing shows.
+std::string convertedInPlace(const std::string& in, std::size_t added)
+{
+    std::string bytes = in + std::string(added, '?');
+    skrivia::text::convertLineBreaksInPlace(bytes.data(), in.size(), added);
+    return bytes;
+}
+
 class LineBreakConversion : public testing::TestWithParam<Case> {};
 
 TEST_P(LineBreakConversion, Converts)
 {
     EXPECT_EQ(convertLineBreaks(GetParam().in), GetParam().out);
     EXPECT_EQ(hasLoneLineBreak(GetParam().in), GetParam().in != GetParam().out);
+    EXPECT_EQ(convertedInPlace(GetParam().in, GetParam().out.size() - GetParam().in.size()), GetParam().out);
 }
 
 using namespace std::string_literals;
@@ -62,8 +72,9 @@ TEST(LineBreakConversionProperty, RandomBytesMatchModel)
     std::mt19937 random(2024);
     for (int round = 0; round < 1000; ++round) {
         std::string in(random() % 300, '\0');
+        // Every fourth text is nothing but breaks, lone ones in every place of a block.
         for (char& c : in) {
-            const unsigned pick = random() % 4;
+            const unsigned pick = random() % (round % 4 == 0 ? 2 : 4);
             c = pick == 0 ? '\r' : pick == 1 ? '\n' : static_cast<char>(random() % 256);
         }
         std::string model;
@@ -79,6 +90,7 @@ TEST(LineBreakConversionProperty, RandomBytesMatchModel)
         const std::string out = convertLineBreaks(in);
         ASSERT_EQ(out, model);
         ASSERT_EQ(convertLineBreaks(out), out);
+        ASSERT_EQ(convertedInPlace(in, out.size() - in.size()), out) << testing::PrintToString(in);
         // What an edit area takes as it is, it would not have converted.
         ASSERT_EQ(hasLoneLineBreak(in), out != in) << testing::PrintToString(in);
         std::string converted;

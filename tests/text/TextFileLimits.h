@@ -12,6 +12,18 @@ namespace skrivia::text::testing {
 inline constexpr std::size_t noLimit = std::size_t{1} << 30;
 inline constexpr std::size_t MB = std::size_t(1) << 20;
 
+// The edit area's gap and line index, as the cost model is given them: a 64th of the text,
+// and 16 bytes for a block of lines that fills 1 KB or 128 lines.
+inline std::size_t gapBytes(std::size_t bytes)
+{
+    return bytes / 64;
+}
+
+inline std::size_t indexBytes(std::size_t bytes, std::size_t lineStarts)
+{
+    return 16 * (std::min(lineStarts, lineStarts / 128 + bytes / 1024) + 1);
+}
+
 // A limit that takes what the cost model says fits in room bytes, as the edit area builds it,
 // and remembers the largest shape it was asked about.
 struct ShapeLimit {
@@ -23,7 +35,7 @@ struct ShapeLimit {
         return LoadLimit(noLimit, [this](const TextShape& shape) {
             largest.bytes = std::max(largest.bytes, shape.bytes);
             largest.loneBreaks = std::max(largest.loneBreaks, shape.loneBreaks);
-            return editorLoadPeak(shape, 0, [](std::size_t bytes) { return bytes / 64; }) <= room;
+            return editorLoadPeak(shape, 0, &gapBytes, &indexBytes) <= room;
         });
     }
 };

@@ -159,8 +159,9 @@ TEST_F(PosixRead, AnEndlessSourceIsRefusedOnceItsShapeNoLongerFits)
         EXPECT_LT(read->shape.bytes, 32 * MB);
         EXPECT_GT(read->shape.bytes, 0u);
     }
-    // Each byte of "y\n" costs far more than one of NULs: it stopped far sooner.
-    EXPECT_LT(fromFifo.shape.bytes * 4, fromZero.shape.bytes);
+    // Each byte of "y\n" costs more than one of NULs, half as much again for its CR and more for
+    // its line: it stopped sooner.
+    EXPECT_LT(fromFifo.shape.bytes * 3 / 2, fromZero.shape.bytes);
 }
 
 } // namespace

@@ -161,7 +161,7 @@ TEST_F(TextFileRead, ASourceThatFallsSilentEndsTheLoad)
 }
 
 // Of two files of the same size, the one of lone breaks only would need more than the room
-// for its line index and its conversion, and is refused by its samples before it is read; the
+// for its conversion, twice its size, and is refused by its samples before it is read; the
 // one of long lines is read whole from its first byte, with its breaks counted.
 TEST_F(TextFileRead, AFileIsRefusedByItsShapeAndOneOfLongLinesOfTheSameSizeIsRead)
 {
@@ -173,14 +173,14 @@ TEST_F(TextFileRead, AFileIsRefusedByItsShapeAndOneOfLongLinesOfTheSameSizeIsRea
     writeRaw(dir / "breaks", std::string(size, '\n'));
     writeRaw(dir / "long", longLines);
 
-    ShapeLimit breaks{40 * MB};
+    ShapeLimit breaks{12 * MB};
     const LoadedBytes refused = loadTextFile(dir / "breaks", breaks.limit(), noRoom);
     EXPECT_TRUE(refused.exceedsLimit);
     EXPECT_EQ(refused.size, 0u);
     EXPECT_EQ(breaks.largest.bytes, size);
     EXPECT_GT(breaks.largest.loneBreaks, size / 2); // the samples' estimate, before any read
 
-    ShapeLimit lines{40 * MB};
+    ShapeLimit lines{12 * MB};
     const LoadedBytes read = loadTextFile(dir / "long", lines.limit(), noRoom);
     EXPECT_FALSE(read.exceedsLimit);
     EXPECT_TRUE(read.text() == longLines);
@@ -198,7 +198,9 @@ TEST_F(TextFileRead, BreaksThatTheSamplesMissAreCountedDuringTheRead)
     std::fill_n(text.begin() + std::ptrdiff_t(size / 30), 2 * MB, '\n');
     writeRaw(dir / "dense", text);
 
-    ShapeLimit limit{100 * MB};
+    // Room for the file as the samples see it, without breaks, but not for its index and its
+    // 2 MB more once the breaks are CR LF.
+    ShapeLimit limit{69 * MB};
     const LoadedBytes read = loadTextFile(dir / "dense", limit.limit(), noRoom);
     EXPECT_TRUE(read.exceedsLimit);
     EXPECT_EQ(read.size, 0u);

@@ -1,0 +1,56 @@
+#include "TextLoad.h"
+
+#include "Document.h"
+#include "text/AvailableMemory.h"
+#include "text/Error.h"
+#include "text/LineBreaks.h"
+#include "text/LoadCost.h"
+#include "text/TextFile.h"
+
+#include <utility>
+
+namespace skrivia::edit {
+namespace {
+
+// Where the read counted its breaks, a text with lone ones is converted without a scan first;
+// the conversion grows the block the bytes were read into and moves them on where they lie.
+void makeCrLfOnly(LoadedText& loaded, std::size_t capacity)
+{
+    text::LoadedBytes& file = loaded.bytes;
+    std::size_t lone = file.shapeCounted ? file.shape.loneBreaks : 0;
+    if (lone == 0) {
+        loaded.lines = scanLineStarts(file.text());
+        lone = loaded.lines.loneBreaks;
+        if (lone == 0)
+            return;
+        loaded.lines = LineStarts();
+    }
+    if (lone > capacity - file.size)
+        text::exceedsCapacity();
+    file.block.grow(file.front + file.size + lone);
+    text::convertLineBreaksInPlace(file.block.data() + file.front, file.size, lone);
+    file.size += lone;
+    loaded.lines = scanLineStarts(file.text());
+}
+
+} // namespace
+
+LoadedText loadText(const std::filesystem::path& path, std::size_t capacity,
+                    std::size_t documentLength)
+{
+    const std::size_t room = text::loadRoom(text::availableMemory());
+    const text::LoadLimit limit(capacity, [documentLength, room](const text::TextShape& shape) {
+        return text::editorLoadPeak(shape, documentLength, &Document::spareFor,
+                                    &LineIndex::bytesFor) <= room;
+    });
+    LoadedText loaded;
+    text::refusingWhatMemoryCannotHold([&] {
+        loaded.bytes = text::loadTextFile(path, limit, &Document::spareFor);
+        if (loaded.bytes.exceedsLimit || loaded.bytes.size > capacity)
+            text::exceedsCapacity();
+        makeCrLfOnly(loaded, capacity);
+    });
+    return loaded;
+}
+
+} // namespace skrivia::edit

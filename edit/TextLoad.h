@@ -1,0 +1,25 @@
+#pragma once
+// A file made ready to be the document's text: read into the block that becomes its buffer,
+// every break made CR LF where the bytes lie, and its line starts found, in as few passes over
+// the bytes as its shape allows: one for a file whose breaks are all CR LF, which is held once.
+#include "LineStarts.h"
+#include "text/LoadedBytes.h"
+
+#include <cstddef>
+#include <filesystem>
+
+namespace skrivia::edit {
+
+struct LoadedText {
+    text::LoadedBytes bytes;
+    LineStarts lines;
+};
+
+// For a document of this capacity that holds documentLength bytes now: the file is read while
+// it is within the capacity and what its load would hold at its peak fits in the memory
+// available; its converted text must be within the capacity too. Raises skrivia::text::Error:
+// "Cannot open file %s", "Text exceeds memo capacity".
+LoadedText loadText(const std::filesystem::path& path, std::size_t capacity,
+                    std::size_t documentLength);
+
+} // namespace skrivia::edit
