@@ -281,6 +281,16 @@ void Editor::select(ByteOffset anchor, ByteOffset caret, bool caretEndsRow)
     caretEndsRow_ = caretEndsRow && selection_.caret == caret;
 }
 
+void Editor::dragTo(Layout::CaretPlace place, const std::optional<Selection>& firstWord)
+{
+    if (!firstWord) {
+        select(selection_.anchor, place.offset, place.endsRow);
+        return;
+    }
+    const Selection words = wordDragTo(document_, *firstWord, place.offset);
+    select(words.anchor, words.caret);
+}
+
 void Editor::selectAll()
 {
     select(0, document_.length());

@@ -67,6 +67,9 @@ public:
     // The row the caret is on, as it is drawn.
     DisplayRow caretRow(Layout& layout) const;
     void selectAll();
+    // A mouse drag to place: the selection grows from its anchor, or, for a drag that began
+    // with a double-click on firstWord, by whole words.
+    void dragTo(Layout::CaretPlace place, const std::optional<Selection>& firstWord);
 
     // A caret move; with extend (Shift held) the anchor stays and the selection grows. The row
     // moves keep the pixel column the caret had when the first of them began; pageRows is how

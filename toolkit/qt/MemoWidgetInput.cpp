@@ -200,14 +200,7 @@ void MemoWidget::handleMousePress(QMouseEvent* event)
 
 void MemoWidget::dragSelectionTo(QPoint point)
 {
-    const Layout::CaretPlace place = caretAt(point);
-    const ByteOffset at = place.offset;
-    if (!wordDrag_) {
-        editor_->select(editor_->selection().anchor, at, place.endsRow);
-    } else {
-        const Selection words = wordDragTo(editor_->document(), *wordDrag_, at);
-        editor_->select(words.anchor, words.caret);
-    }
+    editor_->dragTo(caretAt(point), wordDrag_);
     commandDone(false);
 }
 

@@ -188,14 +188,7 @@ void EditWindow::dragTo(POINT point)
 {
     lastDrag_ = point;
     perform([&] {
-        const Layout::CaretPlace place = caretAt(point);
-        const ByteOffset at = place.offset;
-        if (!wordDrag_) {
-            editor_->select(editor_->selection().anchor, at, place.endsRow);
-        } else {
-            const Selection words = wordDragTo(editor_->document(), *wordDrag_, at);
-            editor_->select(words.anchor, words.caret);
-        }
+        editor_->dragTo(caretAt(point), wordDrag_);
         commandDone(false);
     });
     const RECT area = textArea();
