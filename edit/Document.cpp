@@ -58,7 +58,7 @@ ByteOffset Document::clamp(ByteOffset offset) const
 
 ByteOffset Document::lineEnd(LineNumber line) const
 {
-    return line + 1 < lineCount() ? lineStart(line + 1) - 2 : length();
+    return line < lastLine() ? lineStart(line + 1) - 2 : length();
 }
 
 bool Document::splitsBreak(ByteOffset offset) const
@@ -172,7 +172,7 @@ template <typename Fill> void Document::replaceAll(std::size_t newLength, LineSt
         exceedsCapacity();
     }
     lines_ = std::move(lines.index);
-    notify({0, oldLength, newLength, 0, oldBreaks, newBreaks, erased});
+    notify({0, oldLength, newLength, LineNumber{0}, oldBreaks, newBreaks, erased});
 }
 
 std::vector<ByteOffset> lineStartsOf(TextView text)
@@ -212,8 +212,8 @@ void Document::check() const
     const std::vector<ByteOffset> starts = lineStartsOf(text());
     if (starts.size() != lineCount())
         throw std::logic_error("the line index counts the lines wrongly");
-    for (LineNumber line = 0; line < starts.size(); ++line) {
-        if (starts[line] != lineStart(line))
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+        if (starts[line] != lineStart(LineNumber(line)))
             throw std::logic_error("the line index places a line start wrongly");
     }
 }

@@ -31,7 +31,7 @@ struct EditEvent {
     ByteOffset at = 0;
     std::size_t erased = 0;       // bytes removed at at
     std::size_t inserted = 0;     // bytes added at at
-    LineNumber firstLine = 0;     // the line that holds at
+    LineNumber firstLine;         // the line that holds at
     std::size_t linesRemoved = 0; // line breaks that the change removed after firstLine
     std::size_t linesAdded = 0;   // line breaks that it added after firstLine
     // The first of the removed bytes, at most erasedKept of them, for an observer that tells of
@@ -73,9 +73,10 @@ public:
     // Tolerant: an offset beyond the text becomes its end, one between CR and LF that CR.
     ByteOffset clamp(ByteOffset offset) const;
 
-    LineNumber lineCount() const { return lines_.lineCount(); }
+    std::size_t lineCount() const { return lines_.lineCount(); }
+    LineNumber lastLine() const { return LineNumber(lineCount() - 1); }
     LineNumber lineOf(ByteOffset offset) const { return lines_.lineOf(text(), offset); }
-    // Strict: line must be below lineCount().
+    // Strict: line must be at most lastLine().
     ByteOffset lineStart(LineNumber line) const { return lines_.lineStart(text(), line); }
     // Where the line's bytes end: before its CR LF, or at the end of the text for the last.
     ByteOffset lineEnd(LineNumber line) const;

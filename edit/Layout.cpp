@@ -123,26 +123,26 @@ DisplayRow Layout::rowOf(ByteOffset offset)
 
 RowSpan Layout::span(DisplayRow row)
 {
-    row.line = std::min(row.line, document_.lineCount() - 1);
-    const LineRows& rows = rowsThroughRow(row.line, row.row);
-    row.row = std::min(row.row, rows.starts.size() - 1);
+    row.line = std::min(row.line, document_.lastLine());
+    const LineRows& rows = rowsThroughRow(row.line, row.indexInLine);
+    row.indexInLine = std::min(row.indexInLine, rows.starts.size() - 1);
     const ByteOffset lineStart = document_.lineStart(row.line);
-    const ByteOffset end = row.row + 1 < rows.starts.size() ? lineStart + rows.starts[row.row + 1]
+    const ByteOffset end = row.indexInLine + 1 < rows.starts.size() ? lineStart + rows.starts[row.indexInLine + 1]
                                                             : document_.lineEnd(row.line);
-    return {row, lineStart + rows.starts[row.row], end};
+    return {row, lineStart + rows.starts[row.indexInLine], end};
 }
 
 bool Layout::isLastRowOfLine(DisplayRow row)
 {
-    const LineRows& rows = rowsThroughRow(row.line, row.row);
-    return rows.complete && row.row + 1 >= rows.starts.size();
+    const LineRows& rows = rowsThroughRow(row.line, row.indexInLine);
+    return rows.complete && row.indexInLine + 1 >= rows.starts.size();
 }
 
 std::optional<DisplayRow> Layout::rowBelow(DisplayRow row)
 {
     if (!isLastRowOfLine(row))
-        return DisplayRow{row.line, row.row + 1};
-    if (row.line + 1 < document_.lineCount())
+        return DisplayRow{row.line, row.indexInLine + 1};
+    if (row.line < document_.lastLine())
         return DisplayRow{row.line + 1, 0};
     return std::nullopt;
 }
@@ -150,9 +150,9 @@ std::optional<DisplayRow> Layout::rowBelow(DisplayRow row)
 std::optional<DisplayRow> Layout::rowAbove(DisplayRow row)
 {
     row = span(row).row;
-    if (row.row > 0)
-        return DisplayRow{row.line, row.row - 1};
-    if (row.line == 0)
+    if (row.indexInLine > 0)
+        return DisplayRow{row.line, row.indexInLine - 1};
+    if (row.line == LineNumber{0})
         return std::nullopt;
     const LineRows& rows = allRows(row.line - 1);
     return DisplayRow{row.line - 1, rows.starts.size() - 1};
@@ -285,7 +285,7 @@ std::vector<ByteOffset> Layout::rowStartsOfLine(LineNumber line)
 void Layout::check()
 {
     for (const auto& [line, rows] : cache_) {
-        if (line >= document_.lineCount())
+        if (line > document_.lastLine())
             throw std::logic_error("the layout keeps rows of a line that is gone");
         const ByteOffset lineStart = document_.lineStart(line);
         const std::size_t length = document_.lineEnd(line) - lineStart;
@@ -387,14 +387,14 @@ void Layout::renumber(const EditEvent& event)
 std::optional<LineNumber> Layout::lineAhead()
 {
     const LineNumber shown = document_.lineOf(std::min(top_, document_.length()));
-    const LineNumber last = document_.lineCount() - 1;
+    const LineNumber last = document_.lastLine();
     const auto missing = [this](LineNumber line) {
         const auto cached = cache_.find(line);
         return cached == cache_.end() || !cached->second.complete;
     };
     if (missing(shown))
         return shown;
-    if (shown > 0 && missing(shown - 1))
+    if (shown > LineNumber{0} && missing(shown - 1))
         return shown - 1;
     if (missing(last) && (cache_.size() < cachedLinesLimit || cache_.contains(last)))
         return last;

@@ -70,7 +70,7 @@ void LineIndex::Builder::add(ByteOffset start)
         room_ = blocks_.roomAtEnd(blocks_.size() / 2 + 16);
         filled_ = 0;
     }
-    room_[filled_++] = Block{start, lines_ - 1};
+    room_[filled_++] = Block{start, LineNumber(lines_ - 1)};
     blockStart_ = start;
     blockLines_ = 1;
 }
@@ -111,9 +111,10 @@ LineIndex::Block LineIndex::blockAt(std::size_t index) const
     return block;
 }
 
-LineNumber LineIndex::linesIn(std::size_t index) const
+std::size_t LineIndex::linesIn(std::size_t index) const
 {
-    const LineNumber end = index + 1 < blockCount() ? blockAt(index + 1).firstLine : lineCount_;
+    const LineNumber end =
+        index + 1 < blockCount() ? blockAt(index + 1).firstLine : LineNumber(lineCount_);
     return end - blockAt(index).firstLine;
 }
 
@@ -146,7 +147,7 @@ std::size_t LineIndex::blockOfOffset(ByteOffset offset) const
 
 ByteOffset LineIndex::lineStart(const TextView& text, LineNumber line) const
 {
-    assert(line < lineCount());
+    assert(line.index() < lineCount());
     const Block block = blockAt(blockOfLine(line));
     return nthStartAfter(text, block.start, line - block.firstLine);
 }
@@ -201,8 +202,8 @@ void LineIndex::replaced(const TextView& text, LineNumber line, std::size_t remo
     const std::size_t last = blockOfLine(line + removed);
     moveStepTo(last);
     const Block begin = blocks_[first];
-    const LineNumber end =
-        last + 1 < blockCount() ? blocks_[last + 1].firstLine + step_.lines : lineCount_;
+    const LineNumber end = last + 1 < blockCount() ? blocks_[last + 1].firstLine + step_.lines
+                                                   : LineNumber(lineCount_);
     const std::size_t kept = line - begin.firstLine + 1;
     std::size_t wanted = end - begin.firstLine - removed + added - kept;
     lineCount_ = lineCount_ - removed + added;
@@ -231,8 +232,9 @@ void LineIndex::replaced(const TextView& text, LineNumber line, std::size_t remo
     };
     ByteOffset from = findStarts(text, at, wanted, take);
     if (open.lines < blockLines / 4 && after < blockCount()) {
-        const LineNumber nextEnd =
-            after + 1 < blockCount() ? blocks_[after + 1].firstLine + step_.lines : lineCount_;
+        const LineNumber nextEnd = after + 1 < blockCount()
+                                       ? blocks_[after + 1].firstLine + step_.lines
+                                       : LineNumber(lineCount_);
         wanted = nextEnd - (blocks_[after].firstLine + step_.lines);
         ++after;
         from = findStarts(text, from, wanted, take);
@@ -258,11 +260,12 @@ void LineIndex::reserve(std::size_t lineStarts, std::size_t bytes, std::size_t e
 
 void LineIndex::check(const TextView& text) const
 {
-    if (!blocks_.valid() || blockCount() == 0 || blockAt(0).start != 0 || blockAt(0).firstLine != 0)
+    if (!blocks_.valid() || blockCount() == 0 || blockAt(0).start != 0 ||
+        blockAt(0).firstLine != LineNumber{0})
         throw std::logic_error("line 0 must start at 0, in the first block");
     for (std::size_t index = 0; index < blockCount(); ++index) {
         const Block block = blockAt(index);
-        const LineNumber lines = linesIn(index);
+        const std::size_t lines = linesIn(index);
         if (lines == 0 || lines > blockLines || lines > lineCount_)
             throw std::logic_error("a block must hold from one line to blockLines");
         if (index > 0 && block.start <= blockAt(index - 1).start)

@@ -24,7 +24,7 @@ public:
     // Where a block begins: the start of its first line, and that line's number.
     struct Block {
         ByteOffset start = 0;
-        LineNumber firstLine = 0;
+        LineNumber firstLine;
     };
 
     // The index of a text from its line starts in order, 0 first: as a scan finds them.
@@ -33,7 +33,7 @@ public:
         // Room for the blocks of a text of this many bytes and line starts expected.
         Builder(std::size_t bytes, std::size_t expectedStarts);
         void add(ByteOffset start);
-        LineNumber lineCount() const { return lines_; }
+        std::size_t lineCount() const { return lines_; }
         // Its blocks, numbered from line 0; the builder is left empty.
         SplitVector<Block> takeBlocks();
 
@@ -41,7 +41,7 @@ public:
         SplitVector<Block> blocks_;
         std::span<Block> room_;
         std::size_t filled_ = 0;
-        LineNumber lines_ = 0;
+        std::size_t lines_ = 0;
         ByteOffset blockStart_ = 0;
         std::size_t blockLines_ = 0;
     };
@@ -53,13 +53,13 @@ public:
     LineIndex(Builder first);
     LineIndex(Builder first, Builder second);
 
-    LineNumber lineCount() const { return lineCount_; }
+    std::size_t lineCount() const { return lineCount_; }
 
     // The most bytes the index of a text of this many bytes and line starts takes, however its
     // lines are spread: one block for each blockLines lines or blockSpan bytes, and one more.
     static std::size_t bytesFor(std::size_t bytes, std::size_t lineStarts);
 
-    // Strict: line must be below lineCount(). text is the text the index is of.
+    // Strict: line's index must be below lineCount(). text is the text the index is of.
     ByteOffset lineStart(const TextView& text, LineNumber line) const;
     // The line holding offset: the last one that starts at or before it.
     LineNumber lineOf(const TextView& text, ByteOffset offset) const;
@@ -92,7 +92,7 @@ private:
 
     Block blockAt(std::size_t index) const;
     std::size_t blockCount() const { return blocks_.size(); }
-    LineNumber linesIn(std::size_t index) const;
+    std::size_t linesIn(std::size_t index) const;
     template <typename BeginsAtOrBefore>
     std::size_t lastBlockWhere(BeginsAtOrBefore beginsAtOrBefore) const;
     std::size_t blockOfLine(LineNumber line) const;
@@ -100,7 +100,7 @@ private:
     void moveStepTo(std::size_t index);
 
     SplitVector<Block> blocks_; // block 0 starts line 0 at 0
-    LineNumber lineCount_ = 1;
+    std::size_t lineCount_ = 1;
     // The blocks after stepBlock_ begin step_ later than blocks_ holds for them.
     std::size_t stepBlock_ = 0;
     Shift step_;

@@ -1,5 +1,5 @@
 #pragma once
-// The three kinds of coordinate the edit control speaks, kept apart by name: a byte offset in
+// The three kinds of coordinate the edit control speaks, kept apart by type: a byte offset in
 // the document (CR and LF count one each), a document line (lines end at CR LF), and a display
 // row (a piece of a line as word wrap lays it out). Converted only by Document and Layout.
 #include <compare>
@@ -7,13 +7,78 @@
 
 namespace skrivia::edit {
 
-using ByteOffset = std::size_t; // from the start of the document
-using LineNumber = std::size_t; // 0 for the first line
+// From the start of the document. A byte count is the same unit, so the two add freely.
+using ByteOffset = std::size_t;
+
+// A document line, 0 for the first. It is neither an offset nor a count and converts to
+// neither: a count of lines moves it, and two lines lie a count apart.
+class LineNumber {
+public:
+    constexpr LineNumber() = default;
+    constexpr explicit LineNumber(std::size_t index) : index_(index) {}
+
+    // Its place among the lines, for what really is a size or a subscript.
+    constexpr std::size_t index() const { return index_; }
+
+    constexpr auto operator<=>(const LineNumber&) const = default;
+
+    constexpr LineNumber& operator++()
+    {
+        ++index_;
+        return *this;
+    }
+    constexpr LineNumber& operator--()
+    {
+        --index_;
+        return *this;
+    }
+    constexpr LineNumber operator++(int)
+    {
+        const LineNumber before = *this;
+        ++index_;
+        return before;
+    }
+    constexpr LineNumber operator--(int)
+    {
+        const LineNumber before = *this;
+        --index_;
+        return before;
+    }
+    // Modulo the size type, as the index's own arithmetic: a shift of -n is added as its
+    // two's complement.
+    constexpr LineNumber& operator+=(std::size_t lines)
+    {
+        index_ += lines;
+        return *this;
+    }
+    constexpr LineNumber& operator-=(std::size_t lines)
+    {
+        index_ -= lines;
+        return *this;
+    }
+
+    friend constexpr LineNumber operator+(LineNumber line, std::size_t lines)
+    {
+        return line += lines;
+    }
+    friend constexpr LineNumber operator-(LineNumber line, std::size_t lines)
+    {
+        return line -= lines;
+    }
+    // The count of lines from earlier to later.
+    friend constexpr std::size_t operator-(LineNumber later, LineNumber earlier)
+    {
+        return later.index_ - earlier.index_;
+    }
+
+private:
+    std::size_t index_ = 0;
+};
 
 // A row on screen: the line it belongs to and its index among that line's rows.
 struct DisplayRow {
-    LineNumber line = 0;
-    std::size_t row = 0; // 0 for the row that starts the line
+    LineNumber line;
+    std::size_t indexInLine = 0; // 0 for the row that starts the line
 
     auto operator<=>(const DisplayRow&) const = default;
 };

@@ -28,7 +28,7 @@ TextUnits::TextUnits(const Document& document, Layout& rows, ReadingUnit unit)
 
 ByteOffset TextUnits::lineEndWithBreak(LineNumber line) const
 {
-    return line + 1 < document_.lineCount() ? document_.lineStart(line + 1) : document_.length();
+    return line < document_.lastLine() ? document_.lineStart(line + 1) : document_.length();
 }
 
 ByteOffset TextUnits::next(ByteOffset offset) const
@@ -75,7 +75,7 @@ ByteOffset TextUnits::previous(ByteOffset offset) const
     case ReadingUnit::Line: {
         const LineNumber line = document_.lineOf(offset);
         const ByteOffset start = document_.lineStart(line);
-        return start < offset || line == 0 ? start : document_.lineStart(line - 1);
+        return start < offset || line == LineNumber{0} ? start : document_.lineStart(line - 1);
     }
     case ReadingUnit::Whole:
         break;

@@ -2,6 +2,8 @@
 
 #include "text/Error.h"
 
+#include "PositionPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@ using skrivia::edit::ByteOffset;
 using skrivia::edit::Document;
 using skrivia::edit::EditEvent;
 using skrivia::edit::EditObserver;
+using skrivia::edit::LineNumber;
 
 namespace {
 
@@ -38,7 +41,7 @@ void expectScannedAsThePlainWay(const std::string& text, std::size_t loneBreaks)
     ASSERT_NO_THROW(scan.index.check(view));
     ASSERT_EQ(scan.index.lineCount(), expected.size());
     for (std::size_t line = 0; line < expected.size(); ++line)
-        ASSERT_EQ(scan.index.lineStart(view, line), expected[line]) << line;
+        ASSERT_EQ(scan.index.lineStart(view, LineNumber(line)), expected[line]) << line;
 }
 
 void expectSame(const Document& document, const std::string& model)
@@ -48,13 +51,14 @@ void expectSame(const Document& document, const std::string& model)
     const std::vector<ByteOffset> starts = modelLineStarts(model);
     ASSERT_EQ(document.lineCount(), starts.size());
     for (std::size_t line = 0; line < starts.size(); ++line) {
-        ASSERT_EQ(document.lineStart(line), starts[line]);
+        ASSERT_EQ(document.lineStart(LineNumber(line)), starts[line]);
         const ByteOffset end = line + 1 < starts.size() ? starts[line + 1] - 2 : model.size();
-        ASSERT_EQ(document.lineEnd(line), end);
+        ASSERT_EQ(document.lineEnd(LineNumber(line)), end);
     }
     for (ByteOffset offset = 0; offset <= model.size(); ++offset) {
         const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
-        ASSERT_EQ(document.lineOf(offset), std::size_t(after - starts.begin()) - 1) << offset;
+        ASSERT_EQ(document.lineOf(offset), LineNumber(std::size_t(after - starts.begin()) - 1))
+            << offset;
     }
 }
 
@@ -160,7 +164,8 @@ void expectSameLines(const Document& document, const std::string& model, std::mt
     for (int probe = 0; probe < 64; ++probe) {
         const ByteOffset offset = random() % (model.size() + 1);
         const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
-        ASSERT_EQ(document.lineOf(offset), std::size_t(after - starts.begin()) - 1) << offset;
+        ASSERT_EQ(document.lineOf(offset), LineNumber(std::size_t(after - starts.begin()) - 1))
+            << offset;
     }
 }
 
@@ -340,7 +345,7 @@ TEST(Document, EditsReportTheBreaksTheyMakeAndUnmake)
         ASSERT_EQ(log.events.size(), 1u) << c.name;
         EXPECT_EQ(log.events[0].linesRemoved, c.linesRemoved) << c.name;
         EXPECT_EQ(log.events[0].linesAdded, c.linesAdded) << c.name;
-        EXPECT_EQ(log.events[0].firstLine, 0u) << c.name;
+        EXPECT_EQ(log.events[0].firstLine, LineNumber{0}) << c.name;
         EXPECT_NO_FATAL_FAILURE(expectSame(document, model)) << c.name;
     }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <type_traits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -18,7 +19,16 @@ using skrivia::edit::CaretMove;
 using skrivia::edit::Editor;
 using skrivia::edit::Layout;
 using skrivia::edit::LayoutMetrics;
+using skrivia::edit::LineNumber;
 using skrivia::edit::Selection;
+
+// A line and an offset are different coordinates: the model speaks of both, and neither may pass
+// for the other, not even through a constructor.
+static_assert(!std::is_convertible_v<LineNumber, ByteOffset>);
+static_assert(!std::is_convertible_v<ByteOffset, LineNumber>);
+static_assert(!std::is_constructible_v<ByteOffset, LineNumber>);
+static_assert(!std::is_assignable_v<ByteOffset&, LineNumber>);
+static_assert(!std::is_assignable_v<LineNumber&, ByteOffset>);
 
 namespace {
 
@@ -411,7 +421,7 @@ void expectAgree(const Editor& editor, const Model& model)
     const auto starts = model.lines();
     ASSERT_EQ(editor.document().lineCount(), starts.size());
     for (std::size_t line = 0; line < starts.size(); ++line)
-        ASSERT_EQ(editor.document().lineStart(line), starts[line]);
+        ASSERT_EQ(editor.document().lineStart(LineNumber(line)), starts[line]);
 }
 
 struct ModelParameters {

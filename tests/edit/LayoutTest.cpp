@@ -2,6 +2,7 @@
 
 #include "edit/Editor.h"
 
+#include "PositionPrinters.h"
 #include "ReferenceWrap.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ using skrivia::edit::Document;
 using skrivia::edit::Editor;
 using skrivia::edit::Layout;
 using skrivia::edit::LayoutMetrics;
+using skrivia::edit::LineNumber;
 using skrivia::edit::Selection;
 using skrivia::edit::test::referenceRows;
 using skrivia::edit::test::widthOf;
@@ -45,7 +47,7 @@ LayoutMetrics unevenMetrics(int wrapWidth)
     return metrics;
 }
 
-std::vector<std::string> rowsOf(Layout& layout, const Document& document, std::size_t line)
+std::vector<std::string> rowsOf(Layout& layout, const Document& document, LineNumber line)
 {
     std::vector<ByteOffset> starts = layout.rowStartsOfLine(line);
     starts.push_back(document.lineEnd(line));
@@ -84,7 +86,7 @@ TEST(Layout, WrapsAtSpacesAndWithinLongRuns)
         Document document;
         document.assign(c.line);
         Layout layout(document, evenMetrics(c.wrapWidth, 4));
-        EXPECT_EQ(rowsOf(layout, document, 0), c.rows) << c.name;
+        EXPECT_EQ(rowsOf(layout, document, LineNumber{0}), c.rows) << c.name;
     }
 }
 
@@ -93,7 +95,8 @@ TEST(Layout, ACharacterWiderThanTheRowIsARowOfItsOwn)
     Document document;
     document.assign("\xC5\xC5i");
     Layout layout(document, unevenMetrics(10));
-    EXPECT_EQ(rowsOf(layout, document, 0), (std::vector<std::string>{"\xC5", "\xC5", "i"}));
+    EXPECT_EQ(rowsOf(layout, document, LineNumber{0}),
+              (std::vector<std::string>{"\xC5", "\xC5", "i"}));
 }
 
 // A row's end depends on the first byte that did not fit, which can be the start of the row
@@ -104,9 +107,9 @@ TEST(Layout, AnEditTwoRowsOnCanChangeARow)
     Document document;
     document.assign("i WW");
     Layout layout(document, unevenMetrics(11));
-    ASSERT_EQ(rowsOf(layout, document, 0), (std::vector<std::string>{"i ", "W", "W"}));
+    ASSERT_EQ(rowsOf(layout, document, LineNumber{0}), (std::vector<std::string>{"i ", "W", "W"}));
     document.erase(3, 4);
-    EXPECT_EQ(rowsOf(layout, document, 0), (std::vector<std::string>{"i W"}));
+    EXPECT_EQ(rowsOf(layout, document, LineNumber{0}), (std::vector<std::string>{"i W"}));
 }
 
 // Lays out only what is asked for: a view at the top of a long document lays out no more
@@ -123,10 +126,10 @@ TEST(Layout, LaysOutOnlyTheLinesThatAreShown)
     EXPECT_EQ(layout.shownRows(5).size(), 5u);
     EXPECT_LE(layout.cachedLineCount(), 3u);
 
-    layout.setFirstShownRow(DisplayRow{2000, 0});
+    layout.setFirstShownRow(DisplayRow{LineNumber{2000}, 0});
     const auto shown = layout.shownRows(3);
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[2].row, (DisplayRow{2000, 2}));
+    EXPECT_EQ(shown[2].row, (DisplayRow{LineNumber{2000}, 2}));
     EXPECT_EQ(shown[2].end - shown[2].start, 10u);
     EXPECT_FALSE(layout.isLastRowOfLine(shown[2].row));
     EXPECT_LE(layout.rowsLaidOut(), 16u); // of 10 000 in the long line alone
@@ -202,14 +205,14 @@ TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
             document.insert(at, bytes);
         }
         ASSERT_NO_THROW(layout.check()) << "step " << step;
-        const std::size_t line = document.lineOf(at);
+        const LineNumber line = document.lineOf(at);
         const std::string lineBytes =
             document.text().copy(document.lineStart(line), document.lineEnd(line));
         ASSERT_EQ(rowsOf(layout, document, line), referenceRows(lineBytes, metrics)) << step;
     }
 
     Layout fresh(document, metrics);
-    for (std::size_t line = 0; line < document.lineCount(); ++line) {
+    for (LineNumber line{0}; line <= document.lastLine(); ++line) {
         const std::vector<std::string> rows = rowsOf(layout, document, line);
         ASSERT_EQ(rows, rowsOf(fresh, document, line));
         std::string joined;
@@ -246,13 +249,13 @@ TEST(Layout, TypingInALongRunLaysOutTheRestWhenNeeded)
     Document document;
     document.assign(std::string(5000, 'x') + " end");
     Layout layout(document, evenMetrics(10), 4);
-    ASSERT_EQ(layout.rowStartsOfLine(0).size(), 501u);
+    ASSERT_EQ(layout.rowStartsOfLine(LineNumber{0}).size(), 501u);
     const std::size_t before = layout.rowsLaidOut();
     document.insert(3, "y");
     EXPECT_LE(layout.rowsLaidOut() - before, 4u);
-    EXPECT_EQ(layout.rowOf(15), (DisplayRow{0, 1}));
-    EXPECT_EQ(layout.rowStartsOfLine(0).size(), 501u);
-    EXPECT_EQ(layout.span(DisplayRow{0, 500}).start, 5000u);
+    EXPECT_EQ(layout.rowOf(15), (DisplayRow{LineNumber{0}, 1}));
+    EXPECT_EQ(layout.rowStartsOfLine(LineNumber{0}).size(), 501u);
+    EXPECT_EQ(layout.span(DisplayRow{LineNumber{0}, 500}).start, 5000u);
     layout.check();
 }
 
@@ -267,12 +270,12 @@ TEST(Layout, AKeystrokeInALongLineLaysOutAFewRows)
     document.assign(line);
     Layout layout(document, evenMetrics(30), 256, 16);
     layout.rowOf(document.length());
-    const std::size_t rows = layout.rowStartsOfLine(0).size();
+    const std::size_t rows = layout.rowStartsOfLine(LineNumber{0}).size();
     for (const ByteOffset at : {ByteOffset(0), document.length() / 2, document.length()}) {
         const std::size_t before = layout.rowsLaidOut();
         document.insert(at, "x");
         EXPECT_LE(layout.rowsLaidOut() - before, 6u) << at;
-        EXPECT_EQ(layout.rowStartsOfLine(0).size(), rows);
+        EXPECT_EQ(layout.rowStartsOfLine(LineNumber{0}).size(), rows);
         document.erase(at, at + 1);
     }
     layout.check();
@@ -297,7 +300,8 @@ TEST(Layout, LaidOutAheadAJumpFindsItsRows)
 
     const std::size_t laidOut = layout.rowsLaidOut();
     layout.followCaret(document.length(), 3);
-    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{0, 599})); // of 602: the tabs take two
+    EXPECT_EQ(layout.firstShownRow(),
+              (DisplayRow{LineNumber{0}, 599})); // of 602: the tabs take two
     layout.followCaret(0, 3);
     EXPECT_EQ(layout.rowsLaidOut(), laidOut);
     EXPECT_FALSE(layout.layOutAhead(100));
@@ -308,7 +312,7 @@ TEST(Layout, LaidOutAheadAJumpFindsItsRows)
     while (layout.layOutAhead(1000)) {
     }
     const std::string line = document.text().str();
-    EXPECT_EQ(rowsOf(layout, document, 0), referenceRows(line, metrics));
+    EXPECT_EQ(rowsOf(layout, document, LineNumber{0}), referenceRows(line, metrics));
     layout.check();
 }
 
@@ -322,10 +326,10 @@ TEST(Layout, TheCacheForgetsLinesFarAway)
     document.assign(text);
     Layout layout(document, evenMetrics(10));
     layout.scrollRows(6000);
-    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{6000, 0}));
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{6000}, 0}));
     EXPECT_LT(layout.cachedLineCount(), 6000u);
     layout.scrollRows(-6000);
-    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{0, 0}));
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{0}, 0}));
     layout.check();
 }
 
@@ -392,11 +396,11 @@ TEST_F(RowMoves, WordsAndCharactersCrossLines)
 TEST_F(RowMoves, OffsetsAtAPixelColumn)
 {
     EXPECT_EQ(layout.xOf(7), 2);
-    EXPECT_EQ(layout.offsetAt(DisplayRow{0, 1}, 0), 5u);
-    EXPECT_EQ(layout.offsetAt(DisplayRow{0, 1}, 2), 7u);
-    EXPECT_EQ(layout.offsetAt(DisplayRow{0, 1}, 99), 9u); // a wrapped row's last byte
-    EXPECT_EQ(layout.offsetAt(DisplayRow{1, 0}, 99), 17u);
-    EXPECT_EQ(layout.rowOf(5), (DisplayRow{0, 1})); // a wrap point starts the next row
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, 0), 5u);
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, 2), 7u);
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, 99), 9u); // a wrapped row's last byte
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{1}, 0}, 99), 17u);
+    EXPECT_EQ(layout.rowOf(5), (DisplayRow{LineNumber{0}, 1})); // a wrap point starts the next row
 }
 
 // The view follows the caret by as little as shows it, and keeps its place when an edit
@@ -411,24 +415,24 @@ TEST(LayoutView, FollowsTheCaret)
     Layout layout(document, evenMetrics(0));
     const std::size_t shown = 4;
 
-    layout.followCaret(document.lineStart(2), shown);
-    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{0, 0}));
-    layout.followCaret(document.lineStart(50), shown);
-    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{47, 0}));
-    layout.followCaret(document.lineStart(48), shown);
-    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{47, 0}));
-    layout.followCaret(document.lineStart(10), shown);
-    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{10, 0}));
+    layout.followCaret(document.lineStart(LineNumber{2}), shown);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{0}, 0}));
+    layout.followCaret(document.lineStart(LineNumber{50}), shown);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{47}, 0}));
+    layout.followCaret(document.lineStart(LineNumber{48}), shown);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{47}, 0}));
+    layout.followCaret(document.lineStart(LineNumber{10}), shown);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{10}, 0}));
     layout.followCaret(document.length(), shown);
-    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{97, 0}));
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{97}, 0}));
     EXPECT_EQ(layout.shownRows(shown).size(), 4u);
 
     document.insert(0, "new\r\n");
-    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{98, 0}));
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{98}, 0}));
     layout.scrollRows(-3);
-    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{95, 0}));
-    document.erase(0, document.lineStart(96) + 2);
-    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{0, 0}));
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{95}, 0}));
+    document.erase(0, document.lineStart(LineNumber{96}) + 2);
+    EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{0}, 0}));
 }
 
 } // namespace

@@ -158,7 +158,7 @@ TEST_F(MemoAccessibleTest, PiecesOfTextFollowCharactersWordsAndLines)
 TEST_F(MemoAccessibleTest, AWrappedLineIsReadRowByRow)
 {
     memo.setText(std::string(200, 'x') + " " + std::string(200, 'y'));
-    const auto rowStarts = edit().rows().rowStartsOfLine(0);
+    const auto rowStarts = edit().rows().rowStartsOfLine(skrivia::edit::LineNumber{0});
     ASSERT_GT(rowStarts.size(), 2u);
     int start = -1;
     int end = -1;

@@ -95,7 +95,7 @@ TEST_F(MemoTest, EndOnARowThatWrapsInsideAWordGoesAfterItsLastLetter)
     for (int i = 0; i < 15; ++i)
         word += "abcdefghij";
     memo.setText(word);
-    const skrivia::edit::RowSpan first = edit().rows().span({0, 0});
+    const skrivia::edit::RowSpan first = edit().rows().span({skrivia::edit::LineNumber{0}, 0});
     ASSERT_LT(first.end, word.size()) << "the fixture must wrap";
     const int firstTop = edit().characterRect(0).top();
 

@@ -1,6 +1,7 @@
 // The mouse in the edit area: a click places the caret on the character under it, a drag or a
 // Shift+click selects, a double-click takes a word, the wheel scrolls the view.
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +10,8 @@
 #include <QWheelEvent>
 
 #include <string>
+
+using skrivia::edit::LineNumber;
 
 namespace {
 
@@ -32,7 +35,7 @@ TEST_F(MemoMouse, AClickPutsTheCaretBeforeTheCharacterUnderIt)
     // The second line wraps, so that a click on a later row of a line is tried too.
     memo.setText("first line\r\nwraps " + std::string(80, 'w') + " tail\r\nlast");
     const std::size_t tail = memo.Text().str().find("tail");
-    ASSERT_GT(edit().rows().rowOf(tail).row, 0u) << "the fixture must wrap";
+    ASSERT_GT(edit().rows().rowOf(tail).indexInLine, 0u) << "the fixture must wrap";
     for (const std::size_t offset :
          {std::size_t(0), std::size_t(3), std::size_t(12), tail, memo.Text().size() - 1}) {
         SCOPED_TRACE(offset);
@@ -121,7 +124,7 @@ TEST_F(MemoMouse, TheWheelScrollsTheViewAndNotTheCaret)
     QWheelEvent down(inside, edit().mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&edit(), &down);
-    EXPECT_EQ(edit().rows().firstShownRow().line, 3u);
+    EXPECT_EQ(edit().rows().firstShownRow().line, LineNumber{3});
     EXPECT_EQ(memo.SelStart(), 0);
     QWheelEvent up(inside, edit().mapToGlobal(inside), QPoint(), QPoint(0, 240), Qt::NoButton,
                    Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -144,7 +147,7 @@ TEST_F(MemoMouse, TheWheelStopsAtTheEndOfTheText)
     ASSERT_FALSE(last.isNull()) << "the last row scrolled out of sight";
     EXPECT_LE(last.bottom(), edit().textArea().bottom());
     const auto first = edit().rows().firstShownRow();
-    EXPECT_GT(first.line, 0u);
+    EXPECT_GT(first.line, LineNumber{0});
     notchesDown(1);
     EXPECT_EQ(edit().rows().firstShownRow(), first);
 }
@@ -154,10 +157,10 @@ TEST_F(MemoMouse, TheWheelStopsAtTheEndOfTheText)
 TEST_F(MemoMouse, AClickJustAboveTheFirstRowIsOnIt)
 {
     memo.setText(manyLines(100));
-    edit().rows().setFirstShownRow(skrivia::edit::DisplayRow{5, 0});
+    edit().rows().setFirstShownRow(skrivia::edit::DisplayRow{LineNumber{5}, 0});
     click(QPoint(edit().textArea().left() + 10, edit().textArea().top() + 1));
-    EXPECT_EQ(edit().rows().firstShownRow().line, 5u);
-    EXPECT_EQ(edit().editor().document().lineOf(std::size_t(memo.SelStart())), 5u);
+    EXPECT_EQ(edit().rows().firstShownRow().line, LineNumber{5});
+    EXPECT_EQ(edit().editor().document().lineOf(std::size_t(memo.SelStart())), LineNumber{5});
 }
 
 TEST_F(MemoMouse, ADragPastTheBottomScrollsAndSelectsOn)

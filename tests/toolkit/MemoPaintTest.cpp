@@ -40,8 +40,8 @@ TEST_F(MemoPaint, ASelectionIsDrawnBehindEveryCharacterOfEveryRowItCovers)
         words += "word" + std::to_string(i) + " ";
     memo.setText(words + "\r\nnext line");
     skrivia::edit::Layout& rows = edit().rows();
-    const skrivia::edit::RowSpan second = rows.span({0, 1});
-    const skrivia::edit::RowSpan third = rows.span({0, 2});
+    const skrivia::edit::RowSpan second = rows.span({skrivia::edit::LineNumber{0}, 1});
+    const skrivia::edit::RowSpan third = rows.span({skrivia::edit::LineNumber{0}, 2});
     ASSERT_GT(third.start, second.start) << "the fixture must wrap onto three rows";
     focus();
     const std::size_t from = 2;

@@ -21,6 +21,7 @@
 namespace {
 
 using skrivia::edit::ByteOffset;
+using skrivia::edit::LineNumber;
 using skrivia::win32::ComPtr;
 using skrivia::win32::EditWindow;
 
@@ -274,7 +275,7 @@ TEST_F(EditAutomationTest, RangesMoveByCharacterAndWordAsTheCaretDoes)
 TEST_F(EditAutomationTest, LinesAreTheShownRowsOfTheWrappedText)
 {
     setText(wrappedLine + "\r\nshort");
-    std::vector<ByteOffset> starts = edit->rows().rowStartsOfLine(0);
+    std::vector<ByteOffset> starts = edit->rows().rowStartsOfLine(LineNumber{0});
     ASSERT_GE(starts.size(), 3u) << "the line wraps";
     std::vector<std::string> rows;
     for (std::size_t i = 0; i < starts.size(); ++i)
@@ -344,7 +345,7 @@ TEST_F(EditAutomationTest, BoundingRectanglesAreWhereTheCharactersAreDrawn)
     for (int line = 0; line < 40; ++line)
         bytes += "\r\nline " + std::to_string(line);
     setText(bytes);
-    const std::vector<ByteOffset> starts = edit->rows().rowStartsOfLine(0);
+    const std::vector<ByteOffset> starts = edit->rows().rowStartsOfLine(LineNumber{0});
     ASSERT_GE(starts.size(), 2u);
     const ByteOffset from = starts[1] - 3;
     const ByteOffset to = starts[1] + 4;

@@ -8,6 +8,16 @@ namespace memo_characters {
 
 using skrivia::edit::LineNumber;
 
+namespace {
+
+// Every line but the first follows a CR LF: two bytes, one character.
+std::size_t breaksBefore(LineNumber line)
+{
+    return line.index();
+}
+
+} // namespace
+
 std::size_t characterCount(const Document& document)
 {
     return document.length() - (document.lineCount() - 1);
@@ -16,7 +26,7 @@ std::size_t characterCount(const Document& document)
 std::size_t characterOf(const Document& document, ByteOffset byte)
 {
     const ByteOffset at = document.clamp(byte);
-    return at - document.lineOf(at);
+    return at - breaksBefore(document.lineOf(at));
 }
 
 ByteOffset byteOf(const Document& document, std::size_t character)
@@ -25,16 +35,16 @@ ByteOffset byteOf(const Document& document, std::size_t character)
         return document.length();
     // A line's first character is its start less the breaks before it, which grows with every
     // line: the last line that starts at or before the character holds it.
-    LineNumber low = 0;
-    LineNumber high = document.lineCount();
+    LineNumber low{0};
+    LineNumber high{document.lineCount()};
     while (high - low > 1) {
         const LineNumber middle = low + (high - low) / 2;
-        if (document.lineStart(middle) - middle <= character)
+        if (document.lineStart(middle) - breaksBefore(middle) <= character)
             low = middle;
         else
             high = middle;
     }
-    return character + low;
+    return character + breaksBefore(low);
 }
 
 QString textBetween(const Document& document, std::size_t from, std::size_t to)

@@ -231,7 +231,7 @@ std::optional<LRESULT> EditWindow::textBoxMessage(UINT message, WPARAM wParam, L
     case EM_GETLINECOUNT: {
         // Every line laid out: a count of the whole document's rows costs the whole document.
         std::size_t count = 0;
-        for (LineNumber line = 0; line < editor.document().lineCount(); ++line)
+        for (LineNumber line{0}; line <= editor.document().lastLine(); ++line)
             count += rows_->rowStartsOfLine(line).size();
         return LRESULT(std::min<std::size_t>(count, 0x7FFFFFFF));
     }

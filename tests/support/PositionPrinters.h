@@ -1,0 +1,19 @@
+#pragma once
+// GoogleTest prints the edit control's coordinates by their numbers, not as their bytes.
+#include "edit/Positions.h"
+
+#include <ostream>
+
+namespace skrivia::edit {
+
+inline void PrintTo(LineNumber line, std::ostream* out)
+{
+    *out << "line " << line.index();
+}
+
+inline void PrintTo(const DisplayRow& row, std::ostream* out)
+{
+    *out << "row " << row.indexInLine << " of line " << row.line.index();
+}
+
+} // namespace skrivia::edit
