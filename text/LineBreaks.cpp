@@ -12,31 +12,6 @@
 namespace skrivia::text {
 namespace {
 
-constexpr unsigned char CR = '\r';
-constexpr unsigned char LF = '\n';
-
-// Walks the bytes once, calling emit(byte) for each output byte. Shared by the sizing pass
-// and the copying pass so that the two can never disagree.
-template <typename Emit>
-void walk(std::string_view bytes, const LeadByteTable& leadBytes, Emit&& emit)
-{
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (leadBytes[b] && i + 1 < n) {
-            emit(b);
-            emit(static_cast<unsigned char>(bytes[++i]));
-        } else if (b == CR || b == LF) {
-            if (b == CR && i + 1 < n && static_cast<unsigned char>(bytes[i + 1]) == LF)
-                ++i;
-            emit(CR);
-            emit(LF);
-        } else {
-            emit(b);
-        }
-    }
-}
-
 // The lone CRs and LFs of the bytes: each is a byte more once it is CR LF.
 std::size_t loneBreaksIn(std::string_view bytes)
 {
@@ -48,9 +23,11 @@ std::size_t loneBreaksIn(std::string_view bytes)
     return lone;
 }
 
-// A single-byte code page: the runs between lone breaks are copied whole, and each lone break
-// written as CR LF. The same output as walk, at memory speed.
-std::string convertSingleByte(std::string_view bytes)
+} // namespace
+
+// The runs between lone breaks are copied whole, and each lone break written as CR LF: at
+// memory speed.
+std::string convertLineBreaks(std::string_view bytes)
 {
     const std::size_t lone = loneBreaksIn(bytes);
     if (lone == 0)
@@ -69,23 +46,6 @@ std::string convertSingleByte(std::string_view bytes)
         return true;
     });
     std::memcpy(to, bytes.data() + copied, bytes.size() - copied);
-    return out;
-}
-
-} // namespace
-
-std::string convertLineBreaks(std::string_view bytes, const LeadByteTable& leadBytes)
-{
-    if (leadBytes == noLeadBytes)
-        return convertSingleByte(bytes);
-    std::size_t size = 0;
-    walk(bytes, leadBytes, [&size](unsigned char) { ++size; });
-    if (size == bytes.size())
-        return std::string(bytes); // only CR LF breaks: nothing to convert
-
-    std::string out(size, '\0');
-    char* to = out.data();
-    walk(bytes, leadBytes, [&to](unsigned char b) { *to++ = static_cast<char>(b); });
     return out;
 }
 

@@ -1,21 +1,14 @@
 #pragma once
 // Line-break conversion applied to a file's bytes when it is loaded: CR LF, a lone CR and a lone
 // LF all become CR LF, and every other byte is copied unchanged.
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace skrivia::text {
 
-// For a multi-byte code page: which bytes start a two-byte character. A lead byte and the byte
-// after it are copied together, so a trail byte is never taken for CR or LF.
-using LeadByteTable = std::array<bool, 256>;
-
-// Our code page is single-byte: no byte leads.
-inline constexpr LeadByteTable noLeadBytes{};
-
-std::string convertLineBreaks(std::string_view bytes, const LeadByteTable& leadBytes = noLeadBytes);
+// The code page is single-byte, so every CR and LF byte is a break of its own.
+std::string convertLineBreaks(std::string_view bytes);
 
 // True when a CR does not lead an LF or an LF does not follow a CR: text that an edit area,
 // whose only line break is CR LF, must convert before it holds it.

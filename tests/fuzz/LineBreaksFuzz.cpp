@@ -1,5 +1,5 @@
 // The load conversion against a byte-at-a-time reference: only CR LF breaks come out, a text
-// that has only CR LF breaks comes back unchanged, and a lead byte keeps its trail byte.
+// that has only CR LF breaks comes back unchanged.
 #include "FuzzCheck.h"
 #include "text/LineBreaks.h"
 
@@ -11,21 +11,17 @@
 namespace {
 
 using skrivia::text::convertLineBreaks;
-using skrivia::text::LeadByteTable;
 
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 
 // Written without the real one's two passes: one byte at a time, straight into the output.
-std::string referenceConversion(std::string_view bytes, const LeadByteTable& leadBytes)
+std::string referenceConversion(std::string_view bytes)
 {
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
-        if (leadBytes[static_cast<unsigned char>(c)] && i + 1 < bytes.size()) {
-            out += c;
-            out += bytes[++i];
-        } else if (c == CR && i + 1 < bytes.size() && bytes[i + 1] == LF) {
+        if (c == CR && i + 1 < bytes.size() && bytes[i + 1] == LF) {
             out += "\r\n";
             ++i;
         } else if (c == CR || c == LF) {
@@ -49,17 +45,6 @@ bool onlyCrLfBreaks(std::string_view bytes)
     return true;
 }
 
-// A double-byte code page's lead bytes, as Shift JIS has them, for the multi-byte path.
-LeadByteTable shiftJisLeadBytes()
-{
-    LeadByteTable table{};
-    for (int b = 0x81; b <= 0x9F; ++b)
-        table[static_cast<std::size_t>(b)] = true;
-    for (int b = 0xE0; b <= 0xFC; ++b)
-        table[static_cast<std::size_t>(b)] = true;
-    return table;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -68,14 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string converted = convertLineBreaks(bytes);
     require(onlyCrLfBreaks(converted), "the conversion leaves only CR LF breaks");
-    require(converted == referenceConversion(bytes, skrivia::text::noLeadBytes),
-            "the conversion agrees with the reference");
+    require(converted == referenceConversion(bytes), "the conversion agrees with the reference");
     if (onlyCrLfBreaks(bytes))
         require(converted == bytes, "a text with only CR LF breaks comes back unchanged");
     require(convertLineBreaks(converted) == converted, "a converted text converts to itself");
-
-    static const LeadByteTable leadBytes = shiftJisLeadBytes();
-    require(convertLineBreaks(bytes, leadBytes) == referenceConversion(bytes, leadBytes),
-            "the multi-byte conversion agrees with the reference");
     return 0;
 }

@@ -8,7 +8,6 @@
 using skrivia::text::convertLineBreaks;
 using skrivia::text::hasLoneLineBreak;
 using skrivia::text::withCrLfBreaks;
-using skrivia::text::LeadByteTable;
 
 namespace {
 
@@ -54,16 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
                          std::string(200, 'a') + "\r\n" + std::string(150, 'b') + "\r\n" +
                              std::string(70, 'c')}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
-
-TEST(LineBreakConversionMultiByte, LeadByteKeepsItsTrailByte)
-{
-    LeadByteTable lead{};
-    lead[0x81] = true;
-    // 0x81 0x0A is one character: its trail byte is not a line break.
-    EXPECT_EQ(convertLineBreaks("\x81\x0A\x0A", lead), "\x81\x0A\r\n");
-    // A lead byte at the very end has no trail and is copied alone.
-    EXPECT_EQ(convertLineBreaks("a\n\x81", lead), "a\r\n\x81");
-}
 
 // Against a byte-at-a-time model: output has only CR LF breaks, and CR LF input is a fixpoint.
 // The texts run to several times the sixty-four bytes the conversion takes at once.
