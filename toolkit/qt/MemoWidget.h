@@ -30,8 +30,6 @@ class Editor;
 class MemoWidget : public QFrame {
     Q_OBJECT
 public:
-    using ByteOffset = skrivia::edit::ByteOffset;
-
     explicit MemoWidget(QWidget* parent);
     ~MemoWidget() override;
 
@@ -48,8 +46,8 @@ public:
     QString shownText() const;
 
     // Where a byte is drawn, in the widget's coordinates, and the byte drawn at a point.
-    QRect characterRect(ByteOffset offset);
-    ByteOffset offsetAt(QPoint point);
+    QRect characterRect(skrivia::edit::ByteOffset offset);
+    skrivia::edit::ByteOffset offsetAt(QPoint point);
     // Where a click or a drag puts the caret: past the end of a row that wraps inside a word,
     // after its last letter.
     skrivia::edit::Layout::CaretPlace caretAt(QPoint point, bool caretPlace = true);
@@ -99,19 +97,20 @@ protected:
 
 private:
 
-    QRect rectInRow(skrivia::edit::DisplayRow row, ByteOffset offset);
+    QRect rectInRow(skrivia::edit::DisplayRow row, skrivia::edit::ByteOffset offset);
     void takeFontMetrics();
     int wrapWidth() const;
     int xOnScreen(int layoutX) const;
     int layoutX(int screenX) const;
     void paintRow(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
     void drawRowText(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
-    void drawMark(QPainter& painter, const skrivia::edit::RowSpan& row, ByteOffset at, int top);
+    void drawMark(QPainter& painter, const skrivia::edit::RowSpan& row,
+                  skrivia::edit::ByteOffset at, int top);
     void handleKey(QKeyEvent* event);
     bool runKeyCommand(const QKeyEvent* event);
     void handleMousePress(QMouseEvent* event);
     void insertInput(const QString& text);
-    void selectWordAt(ByteOffset offset);
+    void selectWordAt(skrivia::edit::ByteOffset offset);
     void dragSelectionTo(QPoint point);
     void updatePrimarySelection();
     void commandDone(bool textChanged);
