@@ -72,7 +72,7 @@ public:
     void dragTo(Layout::CaretPlace place, const std::optional<Selection>& firstWord);
 
     // A caret move; with extend (Shift held) the anchor stays and the selection grows. The row
-    // moves keep the pixel column the caret had when the first of them began; pageRows is how
+    // moves keep the subpixel column the caret had when the first of them began; pageRows is how
     // many rows a page moves.
     void move(CaretMove how, bool extend, Layout& layout, std::size_t pageRows = 1);
 
@@ -101,7 +101,7 @@ private:
     Document document_;
     UndoHistory history_;
     Selection selection_;
-    std::optional<int> column_; // the pixel column that row moves keep, while they last
+    std::optional<int> column_; // the subpixel column that row moves keep, while they last
     bool caretEndsRow_ = false;
 };
 

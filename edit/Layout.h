@@ -57,17 +57,18 @@ public:
     };
     RowWalk rowsAway(DisplayRow row, long count);
 
-    // Where a byte drawn at pixel column x ends: the painter places glyphs by the same rule.
+    // Columns are in subpixels from the row's left, the unit of the metrics.
+    // Where a byte drawn at column x ends: the painter places glyphs by the same rule.
     int advanceFrom(int x, unsigned char byte) const;
 
-    // The pixel column of offset in its row, and the offset in row nearest to a pixel column.
+    // The column of offset in its row, and the offset in row nearest to a column.
     int xOf(ByteOffset offset);
-    // The pixel column of offset, from start to end of the given row: a wrapped row's end is
+    // The column of offset, from start to end of the given row: a wrapped row's end is
     // where its last character ends, though the offset itself starts the next row.
     int xInRow(const RowSpan& row, ByteOffset offset) const;
     ByteOffset offsetAt(DisplayRow row, int x);
 
-    // Where a caret put at pixel column x of row goes: as offsetAt, but past the end of a row
+    // Where a caret put at column x of row goes: as offsetAt, but past the end of a row
     // that wraps inside a word, after its last byte, where endsRow says that it is drawn at the
     // end of this row rather than at the start of the next.
     struct CaretPlace {

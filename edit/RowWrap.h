@@ -12,18 +12,20 @@
 
 namespace skrivia::edit {
 
+// In subpixels, the 64ths of a pixel that the views measure in (ViewMeasures.h).
 struct LayoutMetrics {
-    std::array<int, 256> advance{}; // pixels each byte advances, from the font
-    int tabWidth = 1;               // pixels between tab stops: eight average character widths
-    int wrapWidth = 0;              // pixels a row may fill; 0 lays each line out as one row
+    std::array<int, 256> advance{}; // how far each byte advances, from the font
+    int tabWidth = 1;               // between tab stops: eight average character widths
+    int wrapWidth = 0;              // what a row may fill; 0 lays each line out as one row
 };
 
 class RowWrap {
 public:
-    // Advances below 0 count as 0, and tab stops less than a pixel apart as one apart.
+    // Advances below 0 count as 0, and tab stops less than a subpixel apart as one apart.
     explicit RowWrap(const LayoutMetrics& metrics);
 
     const LayoutMetrics& metrics() const { return metrics_; }
+    // Where a byte drawn at subpixel column x ends.
     int advanceFrom(int x, unsigned char byte) const;
 
     // Where the row that starts with bytes ends, as a count of its bytes. bytes runs to the

@@ -1,13 +1,13 @@
 #include "MemoWidget.h"
 
 #include "MemoAccessible.h"
-#include "MemoMeasures.h"
 #include "MemoText.h"
 #include "Dispatch.h"
 #include "edit/CaretMoves.h"
 #include "edit/EditCommands.h"
 #include "edit/Editor.h"
 #include "edit/Layout.h"
+#include "edit/ViewMeasures.h"
 #include "text/Error.h"
 #include "text/InputText.h"
 
@@ -27,7 +27,6 @@ namespace {
 
 using namespace skrivia::edit;
 
-using namespace memo_measures;
 
 constexpr std::size_t primarySelectionLimit = std::size_t(16) << 20; // bytes
 constexpr std::size_t layoutAheadSlice = std::size_t(2) << 20; // bytes: a few milliseconds
@@ -77,9 +76,9 @@ void MemoWidget::takeFontMetrics()
         const auto byte = static_cast<unsigned char>(b);
         const double width = memo_text::drawnAsMark(byte) ? markWidth
                                                           : metrics.horizontalAdvance(memo_text::drawnCharacter(byte));
-        layout.advance[std::size_t(b)] = int(std::lround(width * subpixels));
+        layout.advance[std::size_t(b)] = subpixelsNearest(width);
     }
-    layout.tabWidth = std::max(1, int(std::lround(metrics.averageCharWidth() * 8 * subpixels)));
+    layout.tabWidth = std::max(1, subpixelsNearest(metrics.averageCharWidth() * 8));
     layout.wrapWidth = wrapWidth();
     rowHeight_ = std::max(1, int(std::ceil(metrics.lineSpacing())));
     ascent_ = int(std::ceil(metrics.ascent()));
@@ -88,7 +87,7 @@ void MemoWidget::takeFontMetrics()
 
 int MemoWidget::wrapWidth() const
 {
-    return std::max(1, textArea().width() - 2 * margin) * subpixels;
+    return subpixelsIn(std::max(1, textArea().width() - 2 * textMarginPixels));
 }
 
 QRect MemoWidget::textArea() const
@@ -96,24 +95,24 @@ QRect MemoWidget::textArea() const
     return contentsRect();
 }
 
-int MemoWidget::xOnScreen(int x) const
+int MemoWidget::xOnScreen(int subpixelX) const
 {
-    return textArea().left() + margin + x / subpixels;
+    return textArea().left() + textMarginPixels + wholePixelsIn(subpixelX);
 }
 
 int MemoWidget::layoutX(int screenX) const
 {
-    return (screenX - textArea().left() - margin) * subpixels;
+    return subpixelsIn(screenX - textArea().left() - textMarginPixels);
 }
 
 int MemoWidget::fullyShownRowCount() const
 {
-    return std::max(1, (textArea().height() - margin) / rowHeight_);
+    return std::max(1, (textArea().height() - textMarginPixels) / rowHeight_);
 }
 
 int MemoWidget::shownRowCount() const
 {
-    const int height = std::max(0, textArea().height() - margin);
+    const int height = std::max(0, textArea().height() - textMarginPixels);
     return std::max(1, (height + rowHeight_ - 1) / rowHeight_);
 }
 
@@ -131,7 +130,7 @@ QRect MemoWidget::rectInRow(DisplayRow row, ByteOffset offset)
                                  [row](const RowSpan& span) { return span.row == row; });
     if (at == shown.end())
         return QRect();
-    const int top = textArea().top() + margin + int(at - shown.begin()) * rowHeight_;
+    const int top = textArea().top() + textMarginPixels + int(at - shown.begin()) * rowHeight_;
     const int left = xOnScreen(rows_->xInRow(*at, offset));
     const ByteOffset next = std::min(offset + 1, at->end);
     const int right = next > offset ? xOnScreen(rows_->xInRow(*at, next)) : left;
@@ -156,7 +155,7 @@ Layout::CaretPlace MemoWidget::caretAt(QPoint point, bool caretPlace)
 {
     // The margin above the first shown row belongs to it; only above the edit area do the
     // rows above the view begin.
-    const int fromFirstRow = point.y() - textArea().top() - margin;
+    const int fromFirstRow = point.y() - textArea().top() - textMarginPixels;
     const int index = fromFirstRow >= 0               ? fromFirstRow / rowHeight_
                       : point.y() >= textArea().top() ? 0
                                                       : -1 - (textArea().top() - point.y()) / rowHeight_;

@@ -3,7 +3,6 @@
 #include "MemoWidget.h"
 
 #include "MemoContextMenu.h"
-#include "MemoMeasures.h"
 #include "MemoText.h"
 #include "edit/CaretMoves.h"
 #include "edit/Editor.h"

@@ -2,10 +2,10 @@
 // method's text in composition.
 #include "MemoWidget.h"
 
-#include "MemoMeasures.h"
 #include "MemoText.h"
 #include "edit/Editor.h"
 #include "edit/Layout.h"
+#include "edit/ViewMeasures.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -17,7 +17,6 @@
 namespace {
 
 using namespace skrivia::edit;
-using namespace memo_measures;
 
 } // namespace
 
@@ -37,7 +36,7 @@ void MemoWidget::paintEvent(QPaintEvent* event)
     const QRect area = textArea();
     painter.setClipRect(area & event->rect());
     painter.fillRect(area, palette().base());
-    int top = area.top() + margin;
+    int top = area.top() + textMarginPixels;
     for (const RowSpan& row : rows_->shownRows(std::size_t(shownRowCount()))) {
         if (top > event->rect().bottom())
             break;
@@ -102,7 +101,7 @@ void MemoWidget::drawRowText(QPainter& painter, const RowSpan& row, int top)
     ByteOffset runStart = row.start;
     const auto flush = [&](ByteOffset end) {
         if (!run.isEmpty())
-            painter.drawText(QPointF(textArea().left() + margin + double(rows_->xInRow(row, runStart)) / subpixels, baseline), run);
+            painter.drawText(QPointF(textArea().left() + textMarginPixels + pixelsIn(rows_->xInRow(row, runStart)), baseline), run);
         run.clear();
         runStart = end + 1;
     };
@@ -125,8 +124,8 @@ void MemoWidget::drawRowText(QPainter& painter, const RowSpan& row, int top)
 // A control or unassigned byte: its value in hex in a thin box, in the row's text colour.
 void MemoWidget::drawMark(QPainter& painter, const RowSpan& row, ByteOffset at, int top)
 {
-    const double left = textArea().left() + margin + double(rows_->xInRow(row, at)) / subpixels;
-    const double width = double(rows_->xInRow(row, at + 1) - rows_->xInRow(row, at)) / subpixels;
+    const double left = textArea().left() + textMarginPixels + pixelsIn(rows_->xInRow(row, at));
+    const double width = pixelsIn(rows_->xInRow(row, at + 1) - rows_->xInRow(row, at));
     const QRectF box(left + 1, top + 2, std::max(1.0, width - 2), std::max(1, rowHeight_ - 4));
     painter.save();
     painter.setFont(markFont_);

@@ -96,7 +96,7 @@ void EditWindow::perform(const std::function<void()>& command)
 void EditWindow::setFont(HFONT font, int dpi)
 {
     font_ = font;
-    margin_ = ::MulDiv(4, dpi, USER_DEFAULT_SCREEN_DPI);
+    margin_ = ::MulDiv(edit::textMarginPixels, dpi, USER_DEFAULT_SCREEN_DPI);
     takeFontMetrics();
     ::InvalidateRect(window_, nullptr, FALSE);
 }
@@ -129,12 +129,12 @@ void EditWindow::takeFontMetrics()
         SIZE size{};
         const wchar_t character = wchar_t(text::drawnCharacter(byte));
         ::GetTextExtentPoint32W(dc, &character, 1, &size);
-        layout.advance[std::size_t(b)] = (text::drawnAsMark(byte) ? markWidth : int(size.cx)) * subpixels;
+        layout.advance[std::size_t(b)] = edit::subpixelsIn(text::drawnAsMark(byte) ? markWidth : int(size.cx));
     }
     SIZE space{};
     ::GetTextExtentPoint32W(dc, L" ", 1, &space);
     spaceWidth_ = std::max<int>(1, space.cx);
-    layout.tabWidth = std::max<int>(1, font.tmAveCharWidth * 8) * subpixels;
+    layout.tabWidth = edit::subpixelsIn(std::max<int>(1, font.tmAveCharWidth * 8));
     layout.wrapWidth = wrapWidth();
     ::SelectObject(dc, before);
     ::ReleaseDC(window_, dc);
@@ -165,17 +165,17 @@ RECT EditWindow::textArea() const
 int EditWindow::wrapWidth() const
 {
     const RECT area = textArea();
-    return std::max<int>(1, area.right - area.left - 2 * margin_) * subpixels;
+    return edit::subpixelsIn(std::max<int>(1, area.right - area.left - 2 * margin_));
 }
 
-int EditWindow::xOnScreen(int x) const
+int EditWindow::xOnScreen(int subpixelX) const
 {
-    return margin_ + x / subpixels;
+    return margin_ + edit::wholePixelsIn(subpixelX);
 }
 
 int EditWindow::layoutX(int screenX) const
 {
-    return (screenX - margin_) * subpixels;
+    return edit::subpixelsIn(screenX - margin_);
 }
 
 int EditWindow::fullyShownRowCount() const

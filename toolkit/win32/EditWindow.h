@@ -9,6 +9,7 @@
 #include "edit/KeyMap.h"
 #include "edit/Layout.h"
 #include "edit/Positions.h"
+#include "edit/ViewMeasures.h"
 
 #include <windows.h>
 
@@ -67,8 +68,6 @@ public:
     EditAutomation& automation() { return *automation_; }
 
 private:
-    static constexpr int subpixels = 64; // the layout's units in a pixel
-
     friend struct EditWindowProcedure;
     LRESULT respond(UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> textBoxMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -78,8 +77,9 @@ private:
     void takeFontMetrics();
     void resized();
     RECT textArea() const;
+    // The layout's measures are in subpixels (edit/ViewMeasures.h), the window's in pixels.
     int wrapWidth() const;
-    int xOnScreen(int layoutX) const;
+    int xOnScreen(int subpixelX) const;
     int layoutX(int screenX) const;
     int fullyShownRowCount() const;
     std::size_t pageRows() const;
@@ -126,7 +126,7 @@ private:
     int rowHeight_ = 1;
     int ascent_ = 1;
     int spaceWidth_ = 1;
-    int margin_ = 4; // pixels between the border and the text: 4 at 96 dpi
+    int margin_ = edit::textMarginPixels; // pixels between the border and the text, at this dpi
     bool focused_ = false;
     bool caretMade_ = false;
     bool dragging_ = false;
