@@ -158,12 +158,6 @@ std::optional<DisplayRow> Layout::rowAbove(DisplayRow row)
     return DisplayRow{row.line - 1, rows.starts.size() - 1};
 }
 
-int Layout::xOf(ByteOffset offset)
-{
-    offset = std::min(offset, document_.length());
-    return xInRow(span(rowOf(offset)), offset);
-}
-
 int Layout::xInRow(const RowSpan& row, ByteOffset offset) const
 {
     assert(row.start <= offset && offset <= row.end);

@@ -61,11 +61,10 @@ public:
     // Where a byte drawn at column x ends: the painter places glyphs by the same rule.
     int advanceFrom(int x, unsigned char byte) const;
 
-    // The column of offset in its row, and the offset in row nearest to a column.
-    int xOf(ByteOffset offset);
     // The column of offset, from start to end of the given row: a wrapped row's end is
     // where its last character ends, though the offset itself starts the next row.
     int xInRow(const RowSpan& row, ByteOffset offset) const;
+    // The offset in row nearest to a column.
     ByteOffset offsetAt(DisplayRow row, int x);
 
     // Where a caret put at column x of row goes: as offsetAt, but past the end of a row

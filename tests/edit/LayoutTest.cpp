@@ -395,7 +395,7 @@ TEST_F(RowMoves, WordsAndCharactersCrossLines)
 
 TEST_F(RowMoves, OffsetsAtAPixelColumn)
 {
-    EXPECT_EQ(layout.xOf(7), 2);
+    EXPECT_EQ(layout.xInRow(layout.span(layout.rowOf(7)), 7), 2);
     EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, 0), 5u);
     EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, 2), 7u);
     EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, 99), 9u); // a wrapped row's last byte
