@@ -104,6 +104,22 @@ double millisecondsOf(Operation operation)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
 }
 
+// A person's pause between one action and the next (opening a file and pressing a key, a jump
+// and the first character typed there): a quarter of a second, with the event loop running
+// as it does for the user, so that the work left for a pause has its chance.
+constexpr int userPauseMilliseconds = 250;
+
+// The first of an operation after a fresh load of file and a user's pause, in milliseconds:
+// prepare puts the caret where the user would, then the pause, then the timed operation.
+template <typename Prepare, typename Operation>
+double firstAfterPause(const CorpusFile& file, Prepare prepare, Operation operation)
+{
+    ShownMemo shown(file); // gone before the caller loads its own, so the peak is one text's
+    prepare(shown);
+    QTest::qWait(userPauseMilliseconds);
+    return millisecondsOf([&] { operation(shown); });
+}
+
 // The empty program: the baseline of the peak memory column.
 void emptyMemo(benchmark::State& state)
 {
@@ -113,10 +129,21 @@ void emptyMemo(benchmark::State& state)
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
+// The first time a process takes this much memory, the machine may pay for pages it has never
+// given out before (a virtual machine's host backs them on first touch: seconds for 1 GB, in
+// one run and not the next). The load and its floor each pay that once, off the clock.
+void firstTouch(const CorpusFile& file)
+{
+    const auto noRoom = [](std::size_t) { return std::size_t(0); };
+    auto bytes = skrivia::text::loadTextFile(file.path, noLimit, noRoom);
+    benchmark::DoNotOptimize(bytes.block.data());
+}
+
 // Open: the file read, taken into the edit area, and its first view painted. A load that the
 // edit area refuses (too little memory for its shape) is this row's error.
 void load(benchmark::State& state, const CorpusFile& file)
 {
+    firstTouch(file);
     for (auto _ : state) {
         state.PauseTiming();
         auto shown = std::make_unique<ShownMemo>();
@@ -149,6 +176,7 @@ void floorRead(benchmark::State& state, const CorpusFile& file)
 {
     // Into fresh memory with nothing in front: the least any reader does to have the bytes.
     const auto noRoom = [](std::size_t) { return std::size_t(0); };
+    firstTouch(file);
     for (auto _ : state) {
         auto bytes = skrivia::text::loadTextFile(file.path, noLimit, noRoom);
         benchmark::DoNotOptimize(bytes.block.data());
@@ -213,9 +241,13 @@ void floorWrite(benchmark::State& state, const CorpusFile& file)
 }
 
 // One character typed through a real key event, and the repaint after it. The first one after
-// the load is reported apart (first_ms): it is the first edit of the loaded text.
+// the load is reported apart (first_ms): it is the first edit of the loaded text; and the first
+// after a fresh load where the user pauses before typing (paused_first_ms).
 void keystroke(benchmark::State& state, const CorpusFile& file, bool atEnd)
 {
+    state.counters["paused_first_ms"] = firstAfterPause(
+        file, [atEnd](ShownMemo& shown) { shown.caretTo(atEnd ? shown.memo.byteLength() : 0); },
+        [](ShownMemo& shown) { shown.press(Qt::Key_X); });
     ShownMemo shown(file);
     shown.caretTo(atEnd ? shown.memo.byteLength() : 0);
     state.counters["first_ms"] = millisecondsOf([&] { shown.press(Qt::Key_X); });
@@ -226,11 +258,14 @@ void keystroke(benchmark::State& state, const CorpusFile& file, bool atEnd)
 
 // Ctrl+End from the start, with the layout as a fresh load leaves it, and Ctrl+Home back from
 // the end: each timed on its own, with its repaint. The first press after the load is reported
-// apart (first_ms).
+// apart (first_ms), and the first after a fresh load and a user's pause (paused_first_ms).
 void jump(benchmark::State& state, const CorpusFile& file, bool toEnd)
 {
-    ShownMemo shown(file);
     const Qt::Key key = toEnd ? Qt::Key_End : Qt::Key_Home;
+    state.counters["paused_first_ms"] = firstAfterPause(
+        file, [toEnd](ShownMemo& shown) { shown.caretTo(toEnd ? 0 : shown.memo.byteLength()); },
+        [key](ShownMemo& shown) { shown.press(key, Qt::ControlModifier); });
+    ShownMemo shown(file);
     if (!toEnd)
         shown.caretTo(shown.memo.byteLength());
     state.counters["first_ms"] = millisecondsOf([&] { shown.press(key, Qt::ControlModifier); });
@@ -476,8 +511,13 @@ void registerSearches(const CorpusFile& file, const std::vector<Search>& searche
 void registerFileOperations(const CorpusFile& file)
 {
     const auto unit = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark(("Load/" + file.name).c_str(), load, file)->Unit(unit);
-    benchmark::RegisterBenchmark(("FloorRead/" + file.name).c_str(), floorRead, file)->Unit(unit);
+    // A large file's load takes a good part of a second: a few of them, so that one slow
+    // moment of the machine is not the whole row.
+    const double seconds = file.large ? 3.0 : 0.5;
+    benchmark::RegisterBenchmark(("Load/" + file.name).c_str(), load, file)->Unit(unit)->MinTime(seconds);
+    benchmark::RegisterBenchmark(("FloorRead/" + file.name).c_str(), floorRead, file)
+        ->Unit(unit)
+        ->MinTime(seconds);
     benchmark::RegisterBenchmark(("FloorMemchr/" + file.name).c_str(), floorMemchr, file)->Unit(unit);
     if (file.large)
         return;

@@ -50,6 +50,20 @@ std::string_view Document::contiguousText()
     return asView(bytes_.before());
 }
 
+bool Document::gapNear(ByteOffset offset) const
+{
+    const std::size_t gap = bytes_.gapStart();
+    return (offset < gap ? gap - offset : offset - gap) < nearEnough;
+}
+
+bool Document::moveGapToward(ByteOffset offset, std::size_t bytes) noexcept
+{
+    offset = std::min(offset, length());
+    if (!gapNear(offset))
+        bytes_.moveGapToward(offset, bytes);
+    return gapNear(offset);
+}
+
 ByteOffset Document::clamp(ByteOffset offset) const
 {
     offset = std::min(offset, length());

@@ -8,8 +8,9 @@
 // Why a gap buffer: the search and the save read the text in place as two contiguous pieces,
 // at memchr speed with no seams but one, and edits next to the last one cost only their own
 // bytes. Its one cost is the move of the gap when the next edit is far from the last: a copy of
-// the bytes in between, paid once per jump, not per keystroke. A loaded text starts with the
-// gap at its front, where the caret is put.
+// the bytes in between, paid once per jump, not per keystroke, and paid ahead where the user
+// pauses first (moveGapToward). A loaded text starts with the gap at its front, where the
+// caret is put.
 #include "LineIndex.h"
 #include "LineStarts.h"
 #include "Positions.h"
@@ -87,6 +88,13 @@ public:
     // grow beyond the capacity or the memory, and nothing once it is reserved.
     void insert(ByteOffset at, std::string_view bytes);
     void erase(ByteOffset from, ByteOffset to);
+
+    // Work for a pause: brings the gap at most bytes closer to offset, so that an edit there
+    // later moves nothing far; says whether it is nearer than nearEnough. Changes no byte and
+    // no offset, but moves the two pieces that text() gave before.
+    bool moveGapToward(ByteOffset offset, std::size_t bytes) noexcept;
+    bool gapNear(ByteOffset offset) const;
+    static constexpr std::size_t nearEnough = std::size_t(1) << 20; // a copy an edit pays unseen
 
     // Makes room for a run of edits inserts and erases that brings bytes new bytes with
     // lineStarts new line starts, and during which the text is never longer than peakLength:

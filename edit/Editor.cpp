@@ -362,6 +362,22 @@ Layout::CaretPlace Editor::verticalTarget(Layout& layout, long rows)
     return layout.caretAt(layout.rowsAway(from, rows).row, *column_);
 }
 
+bool Editor::hasWorkAhead(Layout& layout) const
+{
+    return !document_.gapNear(selection_.caret) || layout.hasWorkAhead();
+}
+
+bool Editor::workAhead(Layout& layout, std::size_t bytes) noexcept
+{
+    const std::size_t gapBytes =
+        bytes > std::size_t(-1) / gapBytesPerLaidOut ? std::size_t(-1) : bytes * gapBytesPerLaidOut;
+    if (!document_.gapNear(selection_.caret)) {
+        document_.moveGapToward(selection_.caret, gapBytes);
+        return true; // the rows wait for the next slice, which may find nothing left
+    }
+    return layout.layOutAhead(bytes);
+}
+
 bool Editor::undo()
 {
     history_.closeRun();

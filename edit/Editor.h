@@ -75,6 +75,15 @@ public:
     // many rows a page moves.
     void move(CaretMove how, bool extend, Layout& layout, std::size_t pageRows = 1);
 
+    // The work done while the user pauses, a slice at a time: the gap brought to the caret, so
+    // that the first key after a jump across a large text copies nothing far, then the rows a
+    // jump may need (Layout::layOutAhead). A slice lays out about bytes, or moves the gap
+    // gapBytesPerLaidOut times as far, a copy being that much cheaper a byte; workAhead says
+    // whether more remains.
+    bool hasWorkAhead(Layout& layout) const;
+    bool workAhead(Layout& layout, std::size_t bytes) noexcept;
+    static constexpr std::size_t gapBytesPerLaidOut = 8;
+
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
     bool undo();

@@ -97,6 +97,9 @@ LineIndex::LineIndex(Builder first, Builder second) : LineIndex(std::move(first)
 {
     const std::size_t from = blocks_.size();
     const SplitVector<Block> rest = second.takeBlocks();
+    // Room for the second's blocks and some for the edits to come: without it the first edit
+    // after a load copies the whole index into fresh memory.
+    blocks_.reserve(rest.size() + (from + rest.size()) / 64 + 64);
     blocks_.insert(from, rest.before());
     blocks_.insert(blocks_.size(), rest.after());
     blocks_.addToRange(from, blocks_.size(), Shift{0, lineCount_});

@@ -42,7 +42,10 @@ StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to,
     const char after = to < text.size() ? text[to] : '\0';
     text::forEachBreakBlock(text.substr(from, to - from), before, after,
                             [&](std::size_t base, const text::BreakMasks& masks) {
-                                found.loneBreaks += std::size_t(std::popcount(masks.lone));
+                                // Rare, and without a popcount instruction in the build a
+                                // count is a call.
+                                if (masks.lone != 0)
+                                    found.loneBreaks += std::size_t(std::popcount(masks.lone));
                                 text::forEachBit(masks.crLf, from + base,
                                                  [&](std::size_t lf) { found.starts.add(lf + 1); });
                                 return true;

@@ -89,9 +89,13 @@ void RowStarts::push_back(std::size_t start)
         blocks_[last].rows.push_back(start - blockStart(last));
         return;
     }
-    // The new block lies after the step's block, so it is stored less the step.
+    // The new block lies after the step's block, so it is stored less the step. A block added
+    // here is filled row by row as the line is laid out: its room is taken at once.
     const std::size_t row = size();
-    blocks_.push_back(Block{start - stepOffset_, row - stepRows_, {0}});
+    Block block{start - stepOffset_, row - stepRows_, {}};
+    block.rows.reserve(rowsPerBlock_);
+    block.rows.push_back(0);
+    blocks_.push_back(std::move(block));
 }
 
 void RowStarts::replace(std::size_t from, std::size_t to, std::span<const std::size_t> redone,

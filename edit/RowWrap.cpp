@@ -1,6 +1,7 @@
 #include "RowWrap.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace skrivia::edit {
 
@@ -28,11 +29,48 @@ std::size_t RowWrap::tabRun(const unsigned char* bytes, std::size_t count) const
     return run;
 }
 
-// The row ends after the last space before the first byte that does not fit, or at that byte.
-std::size_t RowWrap::cutAt(std::string_view bytes, std::size_t firstMisfit)
+namespace {
+
+constexpr std::uint64_t eachByte(unsigned char byte)
 {
-    const std::size_t space = firstMisfit > 0 ? bytes.rfind(' ', firstMisfit - 1) : bytes.npos;
-    return space != bytes.npos ? space + 1 : firstMisfit;
+    return 0x0101010101010101ULL * byte;
+}
+
+// The eight bytes at bytes as one word, the first in its lowest byte.
+std::uint64_t wordAt(const unsigned char* bytes)
+{
+    std::uint64_t word = 0;
+    for (int k = 7; k >= 0; --k)
+        word = word << 8 | bytes[k];
+    return word;
+}
+
+// A word with the top bit of each byte that equals byte set, and no other bit: exact for every
+// byte, with no borrow from one into the next.
+std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte)
+{
+    const std::uint64_t x = word ^ eachByte(byte);
+    const std::uint64_t low7 = eachByte(0x7F);
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+} // namespace
+
+// The row ends after the last space before the first byte that does not fit, or at that byte.
+// The space is looked for a word at a time, since the row's last word may be a long one.
+std::size_t RowWrap::cutAt(std::string_view text, std::size_t firstMisfit)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t end = firstMisfit;
+    for (; end >= 8; end -= 8) {
+        if (const std::uint64_t spaces = bytesEqual(wordAt(bytes + end - 8), ' '))
+            return end - 8 + std::size_t(63 - std::countl_zero(spaces)) / 8 + 1;
+    }
+    while (end > 0) {
+        if (bytes[--end] == ' ')
+            return end + 1;
+    }
+    return firstMisfit;
 }
 
 std::optional<std::size_t> RowWrap::rowLength(std::string_view text, bool lineEndsThere) const
@@ -57,6 +95,18 @@ std::optional<std::size_t> RowWrap::rowLength(std::string_view text, bool lineEn
         }
         if (i == count)
             break;
+        // Eight bytes without a TAB that do not fit together: the first misfit is where their
+        // running sum first passes the width, counted without a branch a byte. The row's first
+        // byte is its own even where it does not fit.
+        if (count - i >= 8 && bytesEqual(wordAt(bytes + i), '\t') == 0) {
+            std::int64_t sum = x;
+            std::size_t fit = 0;
+            for (std::size_t k = 0; k < 8; ++k) {
+                sum += metrics_.advance[bytes[i + k]];
+                fit += sum <= wrap ? 1 : 0;
+            }
+            return cutAt(text, std::max<std::size_t>(i + fit, 1));
+        }
         if (bytes[i] == '\t') {
             // k TABs from here end at the k-th stop after the one at or before x.
             const std::int64_t stop = x / tab;

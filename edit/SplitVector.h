@@ -129,6 +129,18 @@ public:
             elements[i + gapLength_] += delta;
     }
 
+    // Moves the gap at most most elements closer to index, allocating nothing; says whether it
+    // is there. A far move is done this way in pieces while nothing waits for it.
+    bool moveGapToward(std::size_t index, std::size_t most)
+    {
+        assert(index <= size());
+        if (index < gapStart_)
+            moveGapTo(gapStart_ - std::min(most, gapStart_ - index));
+        else if (index > gapStart_)
+            moveGapTo(gapStart_ + std::min(most, index - gapStart_));
+        return gapStart_ == index;
+    }
+
     // Makes the gap hold at least count more elements, so that inserting them raises nothing.
     void reserve(std::size_t count) { makeRoom(count); }
 

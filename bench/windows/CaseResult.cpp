@@ -31,6 +31,8 @@ std::string resultLine(const std::string& name, const CaseResult& result)
                        ", \"iterations\": " + std::to_string(result.operation.iterations);
     if (result.firstMs)
         line += ", \"first_ms\": " + number(*result.firstMs);
+    if (result.pausedFirstMs)
+        line += ", \"paused_first_ms\": " + number(*result.pausedFirstMs);
     if (result.floor) {
         const double floorMs = result.floor->measured.meanMs;
         line +=

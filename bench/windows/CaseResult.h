@@ -2,7 +2,8 @@
 // What one case measured, and the one line of JSON that says it, which bench/report reads:
 //   {"name": "Load/html-100mb.html", "file_MB": 100.0, "mean_ms": 61.2, "iterations": 16,
 //    "floor": "FloorRead", "floor_ms": 30.5, "ratio": 2.01}
-// with "first_ms" for the first operation after the load where a case times it apart, and
+// with "first_ms" for the first operation after the load where a case times it apart,
+// "paused_first_ms" for the first after a fresh load and a user's pause, and
 //   {"name": "...", "error": "timed out after 20 s"}
 // for a case that gave no figures.
 #include "Measure.h"
@@ -20,6 +21,7 @@ struct CaseResult {
     Measured operation;
     std::optional<double> firstMs;
     std::optional<Floor> floor;
+    std::optional<double> pausedFirstMs = std::nullopt;
 };
 
 std::string resultLine(const std::string& name, const CaseResult& result);

@@ -2,6 +2,7 @@
 
 #include "TApplication.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace {
@@ -97,4 +98,14 @@ void ShownMainWindow::repaint()
 {
     ::InvalidateRect(edit_, nullptr, TRUE);
     paintPending(edit_);
+}
+
+void ShownMainWindow::pauseAsAUser()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    while (std::chrono::steady_clock::now() < end) {
+        // Woken by a message or after a timer's shortest period, whichever comes first.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, USER_TIMER_MINIMUM, QS_ALLINPUT);
+        paintPending(edit_);
+    }
 }

@@ -34,6 +34,9 @@ public:
     void pressCtrlEnd();
     // The whole view painted again, with nothing changed before.
     void repaint();
+    // A person's pause before the next action, a quarter of a second: the message loop runs as
+    // it does for an idle user, so the timers of the work left for a pause come and go.
+    void pauseAsAUser();
 
 private:
     std::unique_ptr<TForm1> form_;

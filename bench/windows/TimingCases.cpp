@@ -96,11 +96,19 @@ CaseResult keystroke(const Budget& budget, const fs::path& file, bool atEnd)
     return result;
 }
 
-// Ctrl+End from the start, with the rows to be laid out anew as after a load.
+// Ctrl+End from the start, with the rows to be laid out anew as after a load; and the first
+// Ctrl+End after a fresh load where the user pauses before pressing it.
 CaseResult ctrlEnd(const Budget& budget, const fs::path& file)
 {
-    const auto shown = loaded(file);
     CaseResult result{megabytes(file), {}, {}, {}};
+    {
+        const auto paused = loaded(file);
+        paused->pauseAsAUser();
+        result.pausedFirstMs = millisecondsOf([&] { paused->pressCtrlEnd(); });
+        if (paused->memo().SelStart() != paused->memo().byteLength())
+            throw std::runtime_error("Ctrl+End did not reach the end of the text");
+    }
+    const auto shown = loaded(file);
     result.operation = measure(
         budget,
         [&] {

@@ -512,7 +512,7 @@ TEST_P(EditorModel, AgreesAfterEveryStep)
         }
         ASSERT_NO_FATAL_FAILURE(expectAgree(editor, model)) << "step " << step << ": " << command;
         layout.followCaret(editor.selection().caret, 3);
-        layout.layOutAhead(random() % 16);
+        editor.workAhead(layout, random() % 16);
         ASSERT_NO_THROW(layout.check()) << "step " << step;
     }
 }

@@ -30,7 +30,7 @@ using namespace skrivia::edit;
 using namespace memo_measures;
 
 constexpr std::size_t primarySelectionLimit = std::size_t(16) << 20; // bytes
-constexpr std::size_t layoutAheadSlice = std::size_t(2) << 20; // bytes: a few milliseconds
+constexpr std::size_t layoutAheadSlice = std::size_t(2) << 20; // bytes laid out: a few milliseconds
 
 } // namespace
 
@@ -318,7 +318,7 @@ void MemoWidget::timerEvent(QTimerEvent* event)
         update(caretRect());
     } else if (event->timerId() == layoutAhead_.timerId()) {
         // Then without a pause, one slice each time round the loop, between the input events.
-        if (rows_->layOutAhead(layoutAheadSlice))
+        if (editor_->workAhead(*rows_, layoutAheadSlice))
             layoutAhead_.start(0, this);
         else
             layoutAhead_.stop();

@@ -45,8 +45,9 @@ void MemoWidget::paintEvent(QPaintEvent* event)
             paintRow(painter, row, top);
         top += rowHeight_;
     }
-    // The rows ahead wait until the user has paused, so that typing never waits for them.
-    if (rows_->hasWorkAhead())
+    // The work ahead (the gap to the caret, the rows a jump needs) waits until the user has
+    // paused, so that typing never waits for it.
+    if (editor_->hasWorkAhead(*rows_))
         layoutAhead_.start(layoutAheadPause, this);
     const QRect caret = caretRect();
     if (hasFocus() && !caret.isNull()) {

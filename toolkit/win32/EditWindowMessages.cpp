@@ -23,7 +23,7 @@ namespace {
 
 constexpr UINT_PTR dragTimer = 1;
 constexpr UINT_PTR layoutAheadTimer = 2;
-constexpr std::size_t layoutAheadSlice = std::size_t(4) << 20; // bytes: a few milliseconds
+constexpr std::size_t layoutAheadSlice = std::size_t(4) << 20; // bytes laid out: a few milliseconds
 constexpr UINT layoutAheadPause = 30; // milliseconds without a paint before rows are laid out ahead
 
 std::u16string_view unitsOf(LPARAM text)
@@ -136,17 +136,18 @@ LRESULT EditWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcW(window_, message, wParam, lParam);
 }
 
-// WM_TIMER comes only when no other message waits, so the rows are laid out ahead while the
-// user does nothing, a slice at a time, once the user has paused after the last change shown.
+// WM_TIMER comes only when no other message waits, so the work ahead (the gap to the caret, the
+// rows a jump needs) is done while the user does nothing, a slice at a time, once the user has
+// paused after the last change shown.
 void EditWindow::layOutAheadWhenIdle()
 {
-    if (rows_->hasWorkAhead())
+    if (editor_->hasWorkAhead(*rows_))
         ::SetTimer(window_, layoutAheadTimer, layoutAheadPause, nullptr);
 }
 
 void EditWindow::layOutAheadSlice()
 {
-    if (rows_->layOutAhead(layoutAheadSlice))
+    if (editor_->workAhead(*rows_, layoutAheadSlice))
         ::SetTimer(window_, layoutAheadTimer, USER_TIMER_MINIMUM, nullptr);
     else
         ::KillTimer(window_, layoutAheadTimer);
