@@ -149,12 +149,9 @@ DisplayRow Editor::caretRow(Layout& layout) const
     return layout.rowOf(caret);
 }
 
-bool Editor::setText(std::string bytes)
+bool Editor::setText(std::string_view bytes)
 {
-    return replaceWholeText(bytes, [&] {
-        document_.assign(bytes);
-        bytes = std::string(); // held twice no longer than needed
-    });
+    return replaceWholeText(bytes, [&] { document_.assign(bytes); });
 }
 
 bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)

@@ -35,9 +35,8 @@ public:
     std::string selectedBytes() const;
 
     // The whole text anew (New, Open, a skeleton): one step, the caret at 0. Nothing happens
-    // when the text is the same (false). Taken by value: the bytes are held twice no longer
-    // than the document takes to copy them.
-    bool setText(std::string bytes);
+    // when the text is the same (false). The bytes are copied once, into the document.
+    bool setText(std::string_view bytes);
     // The same with a loaded file's bytes, which become the document's buffer where they lie;
     // lines are their scanLineStarts().
     bool setText(text::LoadedBytes loaded, LineStarts lines);

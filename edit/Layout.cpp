@@ -1,5 +1,7 @@
 #include "Layout.h"
 
+#include "TextBreaks.h"
+
 #include <algorithm>
 #include <cassert>
 #include <new>
@@ -274,6 +276,42 @@ std::vector<ByteOffset> Layout::rowStartsOfLine(LineNumber line)
     for (std::size_t row = 0; row < rows.starts.size(); ++row)
         starts.push_back(lineStart + rows.starts[row]);
     return starts;
+}
+
+// One walk over the text finds each line's start and end, where asking the line index for
+// every line would scan within its block each time.
+std::size_t Layout::rowCount()
+{
+    if (wrap_.metrics().wrapWidth <= 0)
+        return document_.lineCount();
+    const TextView text = document_.text();
+    std::size_t rows = 0;
+    LineNumber line{0};
+    ByteOffset lineStart = 0;
+    forEachLineStart(text, 0, text.size(), [&](ByteOffset next) {
+        rows += rowCountOfLine(line++, lineStart, next - 2 - lineStart);
+        lineStart = next;
+    });
+    return rows + rowCountOfLine(line, lineStart, text.size() - lineStart);
+}
+
+std::size_t Layout::rowCountOfLine(LineNumber line, ByteOffset lineStart, std::size_t length)
+{
+    std::size_t rows = 1;
+    std::size_t from = 0;
+    if (const auto cached = cache_.find(line); cached != cache_.end()) {
+        if (cached->second.complete)
+            return cached->second.starts.size();
+        rows = cached->second.starts.size();
+        from = cached->second.starts.back();
+    }
+    for (;;) {
+        from = nextRowStart(lineStart, from, length);
+        ++rowsLaidOut_;
+        if (from >= length)
+            return rows;
+        ++rows;
+    }
 }
 
 void Layout::check()

@@ -90,6 +90,10 @@ public:
 
     // Every row start of a line, as offsets in the document; lays the whole line out.
     std::vector<ByteOffset> rowStartsOfLine(LineNumber line);
+    // The rows of the whole document. A line whose rows are cached answers from the cache; any
+    // other is laid out from its last cached row to count the rest, which is not kept. Without
+    // a wrap width each line is one row and nothing is laid out.
+    std::size_t rowCount();
     std::size_t cachedLineCount() const { return cache_.size(); }
     // How many rows this view has laid out so far, a measure of the work done.
     std::size_t rowsLaidOut() const { return rowsLaidOut_; }
@@ -119,6 +123,7 @@ private:
     LineRows& rowsThroughOffset(LineNumber line, std::size_t offsetInLine);
     LineRows& rowsThroughRow(LineNumber line, std::size_t row);
     LineRows& allRows(LineNumber line);
+    std::size_t rowCountOfLine(LineNumber line, ByteOffset lineStart, std::size_t length);
     std::size_t nextRowStart(ByteOffset lineStart, std::size_t from, std::size_t lineLength) const;
     void rewrap(LineNumber line, const EditEvent& event);
     std::optional<LineNumber> lineAhead();

@@ -9,6 +9,8 @@
 // times: the search is linear whatever the input.
 #include "Search.h"
 
+#include "VectorUpperHalves.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -342,6 +344,7 @@ std::size_t findFirst(std::string_view haystack, std::string_view needle, CaseMo
 {
     if (needle.empty() || needle.size() > haystack.size())
         return 0;
+    clearVectorUpperHalves();
     Search search(haystack, needle, mode);
     return search.run();
 }

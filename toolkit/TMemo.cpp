@@ -40,12 +40,7 @@ void TMemo::setText(std::string_view bytes)
     const std::string_view held = skrivia::text::withCrLfBreaks(bytes, converted);
     if (platform_->editor().text().equals(held))
         return;
-    replaceAll(converted.empty() ? std::string(held) : std::move(converted));
-}
-
-void TMemo::replaceAll(std::string bytes)
-{
-    showReplaced(platform_->editor().setText(std::move(bytes)));
+    showReplaced(platform_->editor().setText(held));
 }
 
 void TMemo::showReplaced(bool changed)

@@ -62,7 +62,6 @@ public:
     Platform& platform() const { return *platform_; }
 
 private:
-    void replaceAll(std::string bytes);
     void showReplaced(bool changed);
 
     std::unique_ptr<Platform> platform_;

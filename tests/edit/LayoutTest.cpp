@@ -209,6 +209,13 @@ TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
         const std::string lineBytes =
             document.text().copy(document.lineStart(line), document.lineEnd(line));
         ASSERT_EQ(rowsOf(layout, document, line), referenceRows(lineBytes, metrics)) << step;
+        if (step % 50 == 0) {
+            Layout fresh(document, metrics);
+            std::size_t rows = 0;
+            for (LineNumber line{0}; line <= document.lastLine(); ++line)
+                rows += fresh.rowStartsOfLine(line).size();
+            ASSERT_EQ(layout.rowCount(), rows) << "step " << step;
+        }
     }
 
     Layout fresh(document, metrics);
@@ -241,6 +248,32 @@ INSTANTIATE_TEST_SUITE_P(Edits, LayoutProperty,
                                     std::to_string(p.rowsPerBlock) +
                                     (p.longLines ? "LongLines" : "");
                          });
+
+// The count of the document's rows lays out only the lines the cache lacks, keeps none of
+// them, and without a wrap width lays out nothing.
+TEST(Layout, CountsRowsLayingOutOnlyWhatTheCacheLacks)
+{
+    Document document;
+    document.assign("aaa bbb ccc\r\n" + std::string(25, 'x') + "\r\n\r\nshort");
+    Layout layout(document, evenMetrics(5));
+    layout.rowStartsOfLine(LineNumber{0});               // all 3 rows
+    layout.rowOf(document.lineStart(LineNumber{1}) + 7); // 3 of the line's 5 row starts
+    std::size_t before = layout.rowsLaidOut();
+    EXPECT_EQ(layout.rowCount(), 3u + 5u + 1u + 1u);
+    EXPECT_EQ(layout.rowsLaidOut() - before, 3u + 1u + 1u);
+    EXPECT_EQ(layout.cachedLineCount(), 2u);
+    layout.check();
+
+    for (LineNumber line{0}; line <= document.lastLine(); ++line)
+        layout.rowStartsOfLine(line);
+    before = layout.rowsLaidOut();
+    EXPECT_EQ(layout.rowCount(), 10u);
+    EXPECT_EQ(layout.rowsLaidOut(), before);
+
+    Layout unwrapped(document, evenMetrics(0));
+    EXPECT_EQ(unwrapped.rowCount(), 4u);
+    EXPECT_EQ(unwrapped.rowsLaidOut(), 0u);
+}
 
 // Typing inside a long run without spaces moves every wrap point after it: the layout lays out
 // only a bounded number of rows again and the rest when they are needed.

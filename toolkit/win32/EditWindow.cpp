@@ -249,12 +249,7 @@ ByteOffset EditWindow::offsetAt(POINT point)
 void EditWindow::run(KeyCommand command)
 {
     SystemClipboard clipboard(window_, editor_->document().length());
-    commandDone(runCommand(command, *editor_, *rows_, pageRows(), clipboard).textChanged);
-}
-
-void EditWindow::commandDone(bool textChanged)
-{
-    (void)textChanged;
+    runCommand(command, *editor_, *rows_, pageRows(), clipboard);
     showCaret();
 }
 

@@ -109,7 +109,6 @@ private:
     void layOutAheadSlice();
     void wheel(int delta);
     void contextMenu(LPARAM at);
-    void commandDone(bool textChanged);
 
     // the caret
     void focusGained();

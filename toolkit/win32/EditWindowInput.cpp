@@ -118,7 +118,7 @@ void EditWindow::insertInput(std::u16string_view text)
 {
     text::checkRoomToInsert(text.size(), editor_->document().length());
     editor_->type(text::bytesFromInput(text));
-    commandDone(true);
+    showCaret();
 }
 
 // ---- input methods -------------------------------------------------------------------------
@@ -165,7 +165,7 @@ void EditWindow::mouseDown(POINT point, WPARAM keys)
         dragging_ = true;
         wordDrag_.reset();
         lastDrag_ = point;
-        commandDone(false);
+        showCaret();
     });
 }
 
@@ -178,7 +178,7 @@ void EditWindow::doubleClick(POINT point)
         wordDrag_ = editor_->selection();
         dragging_ = true; // the button is still down: a drag from here goes by words
         lastDrag_ = point;
-        commandDone(false);
+        showCaret();
     });
 }
 
@@ -189,7 +189,7 @@ void EditWindow::dragTo(POINT point)
     lastDrag_ = point;
     perform([&] {
         editor_->dragTo(caretAt(point), wordDrag_);
-        commandDone(false);
+        showCaret();
     });
     const RECT area = textArea();
     if (point.y < area.top || point.y >= area.bottom)

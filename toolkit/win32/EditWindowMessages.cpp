@@ -229,13 +229,11 @@ std::optional<LRESULT> EditWindow::textBoxMessage(UINT message, WPARAM wParam, L
     case EM_SETLIMITTEXT:
         editor.document().setCapacity(wParam == 0 ? 0x7FFFFFFE : std::size_t(wParam));
         return 0;
-    case EM_GETLINECOUNT: {
-        // Every line laid out: a count of the whole document's rows costs the whole document.
-        std::size_t count = 0;
-        for (LineNumber line{0}; line <= editor.document().lastLine(); ++line)
-            count += rows_->rowStartsOfLine(line).size();
-        return LRESULT(std::min<std::size_t>(count, 0x7FFFFFFF));
-    }
+    case EM_GETLINECOUNT:
+        // A text box counts the rows it shows, wrapped. Those of the lines laid out are known;
+        // the rest are only known by laying their lines out, so on a large text not yet seen
+        // this message costs a pass of the wrap over it (rows counted, none kept).
+        return LRESULT(std::min<std::size_t>(rows_->rowCount(), 0x7FFFFFFF));
     case WM_SETFONT:
         setFont(reinterpret_cast<HFONT>(wParam));
         return 0;
