@@ -21,6 +21,7 @@ using skrivia::edit::CaretMove;
 using skrivia::edit::Editor;
 using skrivia::edit::Layout;
 using skrivia::edit::LayoutMetrics;
+using skrivia::edit::Subpixels;
 
 constexpr std::size_t shownRows = 40;
 constexpr std::size_t megabyte = 1'000'000;
@@ -29,13 +30,13 @@ constexpr std::size_t megabyte = 1'000'000;
 LayoutMetrics metrics()
 {
     LayoutMetrics metrics;
-    metrics.advance.fill(7);
+    metrics.advance.fill(Subpixels(7));
     for (const unsigned char narrow : {'i', 'l', 'j', '.', ',', ' '})
-        metrics.advance[narrow] = 3;
+        metrics.advance[narrow] = Subpixels(3);
     for (const unsigned char wide : {'m', 'w', 'M', 'W'})
-        metrics.advance[wide] = 11;
-    metrics.tabWidth = 8 * 7;
-    metrics.wrapWidth = 900;
+        metrics.advance[wide] = Subpixels(11);
+    metrics.tabWidth = Subpixels(8 * 7);
+    metrics.wrapWidth = Subpixels(900);
     return metrics;
 }
 

@@ -109,7 +109,7 @@ private:
     Document document_;
     UndoHistory history_;
     Selection selection_;
-    std::optional<int> column_; // the subpixel column that row moves keep, while they last
+    std::optional<Subpixels> column_; // the column that row moves keep, while they last
     bool caretEndsRow_ = false;
 };
 

@@ -38,7 +38,7 @@ void Layout::setMetrics(const LayoutMetrics& metrics)
     aheadRefused_ = false;
 }
 
-int Layout::advanceFrom(int x, unsigned char byte) const
+Subpixels Layout::advanceFrom(Subpixels x, unsigned char byte) const
 {
     return wrap_.advanceFrom(x, byte);
 }
@@ -46,7 +46,7 @@ int Layout::advanceFrom(int x, unsigned char byte) const
 std::size_t Layout::nextRowStart(ByteOffset lineStart, std::size_t from,
                                  std::size_t lineLength) const
 {
-    if (wrap_.metrics().wrapWidth <= 0)
+    if (wrap_.metrics().wrapWidth <= Subpixels(0))
         return lineLength;
     const TextView text = document_.text();
     const ByteOffset end = lineStart + lineLength;
@@ -160,21 +160,21 @@ std::optional<DisplayRow> Layout::rowAbove(DisplayRow row)
     return DisplayRow{row.line - 1, rows.starts.size() - 1};
 }
 
-int Layout::xInRow(const RowSpan& row, ByteOffset offset) const
+Subpixels Layout::xInRow(const RowSpan& row, ByteOffset offset) const
 {
     assert(row.start <= offset && offset <= row.end);
-    int x = 0;
+    Subpixels x{0};
     for (ByteOffset at = row.start; at < offset; ++at)
         x = advanceFrom(x, document_.byteAt(at));
     return x;
 }
 
-ByteOffset Layout::offsetAt(DisplayRow row, int x)
+ByteOffset Layout::offsetAt(DisplayRow row, Subpixels x)
 {
     const RowSpan shown = span(row);
-    int left = 0;
+    Subpixels left{0};
     for (ByteOffset at = shown.start; at < shown.end; ++at) {
-        const int right = advanceFrom(left, document_.byteAt(at));
+        const Subpixels right = advanceFrom(left, document_.byteAt(at));
         if (2 * x < left + right)
             return at;
         left = right;
@@ -185,14 +185,14 @@ ByteOffset Layout::offsetAt(DisplayRow row, int x)
     return shown.end;
 }
 
-Layout::CaretPlace Layout::caretAt(DisplayRow row, int x)
+Layout::CaretPlace Layout::caretAt(DisplayRow row, Subpixels x)
 {
     const RowSpan shown = span(row);
     const ByteOffset at = offsetAt(row, x);
     if (at + 1 != shown.end || !wrapsInsideWord(shown))
         return {at, false};
-    const int left = xInRow(shown, at);
-    const int right = xInRow(shown, shown.end);
+    const Subpixels left = xInRow(shown, at);
+    const Subpixels right = xInRow(shown, shown.end);
     return 2 * x >= left + right ? CaretPlace{shown.end, true} : CaretPlace{at, false};
 }
 
@@ -282,7 +282,7 @@ std::vector<ByteOffset> Layout::rowStartsOfLine(LineNumber line)
 // every line would scan within its block each time.
 std::size_t Layout::rowCount()
 {
-    if (wrap_.metrics().wrapWidth <= 0)
+    if (wrap_.metrics().wrapWidth <= Subpixels(0))
         return document_.lineCount();
     const TextView text = document_.text();
     std::size_t rows = 0;

@@ -59,13 +59,13 @@ public:
 
     // Columns are in subpixels from the row's left, the unit of the metrics.
     // Where a byte drawn at column x ends: the painter places glyphs by the same rule.
-    int advanceFrom(int x, unsigned char byte) const;
+    Subpixels advanceFrom(Subpixels x, unsigned char byte) const;
 
     // The column of offset, from start to end of the given row: a wrapped row's end is
     // where its last character ends, though the offset itself starts the next row.
-    int xInRow(const RowSpan& row, ByteOffset offset) const;
+    Subpixels xInRow(const RowSpan& row, ByteOffset offset) const;
     // The offset in row nearest to a column.
-    ByteOffset offsetAt(DisplayRow row, int x);
+    ByteOffset offsetAt(DisplayRow row, Subpixels x);
 
     // Where a caret put at column x of row goes: as offsetAt, but past the end of a row
     // that wraps inside a word, after its last byte, where endsRow says that it is drawn at the
@@ -74,7 +74,7 @@ public:
         ByteOffset offset = 0;
         bool endsRow = false;
     };
-    CaretPlace caretAt(DisplayRow row, int x);
+    CaretPlace caretAt(DisplayRow row, Subpixels x);
     // A row that is not its line's last and ends in no space: a word too long for a row.
     bool wrapsInsideWord(const RowSpan& row);
 

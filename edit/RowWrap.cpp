@@ -7,15 +7,15 @@ namespace skrivia::edit {
 
 RowWrap::RowWrap(const LayoutMetrics& metrics) : metrics_(metrics)
 {
-    metrics_.tabWidth = std::max(1, metrics_.tabWidth);
+    metrics_.tabWidth = std::max(Subpixels(1), metrics_.tabWidth);
     for (std::size_t byte = 0; byte < 256; ++byte) {
-        metrics_.advance[byte] = std::max(0, metrics_.advance[byte]);
-        blockAdvance_[byte] = metrics_.advance[byte];
+        metrics_.advance[byte] = std::max(Subpixels(0), metrics_.advance[byte]);
+        blockAdvance_[byte] = metrics_.advance[byte].count();
     }
-    blockAdvance_['\t'] = std::int64_t(std::max(0, metrics_.wrapWidth)) + 1;
+    blockAdvance_['\t'] = std::int64_t(std::max(0, metrics_.wrapWidth.count())) + 1;
 }
 
-int RowWrap::advanceFrom(int x, unsigned char byte) const
+Subpixels RowWrap::advanceFrom(Subpixels x, unsigned char byte) const
 {
     return byte == '\t' ? (x / metrics_.tabWidth + 1) * metrics_.tabWidth
                         : x + metrics_.advance[byte];
@@ -77,8 +77,8 @@ std::optional<std::size_t> RowWrap::rowLength(std::string_view text, bool lineEn
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t count = text.size();
-    const std::int64_t wrap = metrics_.wrapWidth;
-    const std::int64_t tab = metrics_.tabWidth;
+    const std::int64_t wrap = metrics_.wrapWidth.count();
+    const std::int64_t tab = metrics_.tabWidth.count();
     std::size_t i = 0;
     std::int64_t x = 0;
     while (i < count) {
@@ -102,7 +102,7 @@ std::optional<std::size_t> RowWrap::rowLength(std::string_view text, bool lineEn
             std::int64_t sum = x;
             std::size_t fit = 0;
             for (std::size_t k = 0; k < 8; ++k) {
-                sum += metrics_.advance[bytes[i + k]];
+                sum += metrics_.advance[bytes[i + k]].count();
                 fit += sum <= wrap ? 1 : 0;
             }
             return cutAt(text, std::max<std::size_t>(i + fit, 1));
@@ -120,7 +120,7 @@ std::optional<std::size_t> RowWrap::rowLength(std::string_view text, bool lineEn
                 return cutAt(text, i);
             continue;
         }
-        const std::int64_t next = x + metrics_.advance[bytes[i]];
+        const std::int64_t next = x + metrics_.advance[bytes[i]].count();
         if (next > wrap && i > 0)
             return cutAt(text, i);
         x = next;

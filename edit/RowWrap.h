@@ -4,6 +4,8 @@
 // least one byte. A TAB reaches the next tab stop. It runs eight bytes at a time where none of
 // them can end the row, a run of TABs at once, and looks for the last space only once the row
 // is full, since that is where the row's end is decided.
+#include "Subpixels.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +16,9 @@ namespace skrivia::edit {
 
 // In subpixels, the 64ths of a pixel that the views measure in (ViewMeasures.h).
 struct LayoutMetrics {
-    std::array<int, 256> advance{}; // how far each byte advances, from the font
-    int tabWidth = 1;               // between tab stops: eight average character widths
-    int wrapWidth = 0;              // what a row may fill; 0 lays each line out as one row
+    std::array<Subpixels, 256> advance{}; // how far each byte advances, from the font
+    Subpixels tabWidth{1};                // between tab stops: eight average character widths
+    Subpixels wrapWidth{0};               // what a row may fill; 0 lays each line out as one row
 };
 
 class RowWrap {
@@ -26,7 +28,7 @@ public:
 
     const LayoutMetrics& metrics() const { return metrics_; }
     // Where a byte drawn at subpixel column x ends.
-    int advanceFrom(int x, unsigned char byte) const;
+    Subpixels advanceFrom(Subpixels x, unsigned char byte) const;
 
     // Where the row that starts with bytes ends, as a count of its bytes. bytes runs to the
     // line's end when lineEndsThere; otherwise more of the line follows them, and nothing is

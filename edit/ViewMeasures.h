@@ -3,6 +3,8 @@
 // sits alike on each. The layout counts horizontal measures in subpixels, 64ths of a pixel, so
 // that a row of fractional advances adds up where the font puts its glyphs; a view measures its
 // font in subpixels and turns them into pixels only where it draws or takes a click.
+#include "Subpixels.h"
+
 #include <cmath>
 
 namespace skrivia::edit {
@@ -12,27 +14,27 @@ constexpr int subpixelsPerPixel = 64;
 // Pixels between a view's border and its text, at 96 dots per inch.
 constexpr int textMarginPixels = 4;
 
-constexpr int subpixelsIn(int pixels)
+constexpr Subpixels subpixelsIn(int pixels)
 {
-    return pixels * subpixelsPerPixel;
+    return Subpixels(pixels * subpixelsPerPixel);
 }
 
 // A font's fractional advance, to the nearest subpixel.
-inline int subpixelsNearest(double pixels)
+inline Subpixels subpixelsNearest(double pixels)
 {
-    return int(std::lround(pixels * subpixelsPerPixel));
+    return Subpixels(int(std::lround(pixels * subpixelsPerPixel)));
 }
 
 // The whole pixels in subpixels, cut toward zero: where a screen position falls.
-constexpr int wholePixelsIn(int subpixels)
+constexpr int wholePixelsIn(Subpixels subpixels)
 {
-    return subpixels / subpixelsPerPixel;
+    return subpixels.count() / subpixelsPerPixel;
 }
 
 // The pixels in subpixels with their fraction, for a painter that places glyphs by it.
-constexpr double pixelsIn(int subpixels)
+constexpr double pixelsIn(Subpixels subpixels)
 {
-    return double(subpixels) / subpixelsPerPixel;
+    return double(subpixels.count()) / subpixelsPerPixel;
 }
 
 } // namespace skrivia::edit

@@ -144,8 +144,8 @@ TEST(ReadingUnits, TheUnitReadAtAnOffsetHoldsIt)
     Document document;
     document.assign(text);
     skrivia::edit::LayoutMetrics metrics;
-    metrics.advance.fill(64);
-    metrics.wrapWidth = 64 * 10;
+    metrics.advance.fill(skrivia::edit::Subpixels(64));
+    metrics.wrapWidth = skrivia::edit::Subpixels(64 * 10);
     skrivia::edit::Layout rows(document, metrics);
     const struct {
         ReadingUnit unit;

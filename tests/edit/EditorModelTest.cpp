@@ -21,6 +21,7 @@ using skrivia::edit::Layout;
 using skrivia::edit::LayoutMetrics;
 using skrivia::edit::LineNumber;
 using skrivia::edit::Selection;
+using skrivia::edit::Subpixels;
 
 // A line and an offset are different coordinates: the model speaks of both, and neither may pass
 // for the other, not even through a constructor.
@@ -29,6 +30,12 @@ static_assert(!std::is_convertible_v<ByteOffset, LineNumber>);
 static_assert(!std::is_constructible_v<ByteOffset, LineNumber>);
 static_assert(!std::is_assignable_v<ByteOffset&, LineNumber>);
 static_assert(!std::is_assignable_v<LineNumber&, ByteOffset>);
+// Nor do the layout's subpixels and a view's whole pixels, which are plain ints.
+static_assert(!std::is_convertible_v<Subpixels, int>);
+static_assert(!std::is_convertible_v<int, Subpixels>);
+static_assert(!std::is_constructible_v<int, Subpixels>);
+static_assert(!std::is_assignable_v<Subpixels&, int>);
+static_assert(!std::is_assignable_v<int&, Subpixels>);
 
 namespace {
 
@@ -296,7 +303,7 @@ private:
         for (std::size_t line = 0; line < starts.size(); ++line) {
             const std::string bytes = text.substr(starts[line], lineEnd(line) - starts[line]);
             std::vector<std::string> pieces{bytes};
-            if (metrics_.wrapWidth > 0)
+            if (metrics_.wrapWidth > Subpixels(0))
                 pieces = skrivia::edit::test::referenceRows(bytes, metrics_);
             ByteOffset start = starts[line];
             for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
@@ -407,9 +414,9 @@ std::string randomBytes(std::mt19937& random, std::size_t maxLength)
 LayoutMetrics metricsWrappingAt(int wrapWidth)
 {
     LayoutMetrics metrics;
-    metrics.advance.fill(1);
-    metrics.tabWidth = 8;
-    metrics.wrapWidth = wrapWidth;
+    metrics.advance.fill(Subpixels(1));
+    metrics.tabWidth = Subpixels(8);
+    metrics.wrapWidth = Subpixels(wrapWidth);
     return metrics;
 }
 

@@ -21,6 +21,7 @@ using skrivia::edit::Layout;
 using skrivia::edit::LayoutMetrics;
 using skrivia::edit::LineNumber;
 using skrivia::edit::Selection;
+using skrivia::edit::Subpixels;
 using skrivia::edit::test::referenceRows;
 using skrivia::edit::test::widthOf;
 
@@ -29,9 +30,9 @@ namespace {
 LayoutMetrics evenMetrics(int wrapWidth, int tabWidth = 8)
 {
     LayoutMetrics metrics;
-    metrics.advance.fill(1);
-    metrics.tabWidth = tabWidth;
-    metrics.wrapWidth = wrapWidth;
+    metrics.advance.fill(Subpixels(1));
+    metrics.tabWidth = Subpixels(tabWidth);
+    metrics.wrapWidth = Subpixels(wrapWidth);
     return metrics;
 }
 
@@ -40,10 +41,10 @@ LayoutMetrics unevenMetrics(int wrapWidth)
 {
     LayoutMetrics metrics = evenMetrics(wrapWidth, 12);
     for (std::size_t b = 0; b < 256; ++b)
-        metrics.advance[b] = 2 + int(b % 4);
-    metrics.advance['i'] = 1;
-    metrics.advance['W'] = 7;
-    metrics.advance[0xC5] = 40; // wider than any row
+        metrics.advance[b] = Subpixels(2 + int(b % 4));
+    metrics.advance['i'] = Subpixels(1);
+    metrics.advance['W'] = Subpixels(7);
+    metrics.advance[0xC5] = Subpixels(40); // wider than any row
     return metrics;
 }
 
@@ -428,11 +429,12 @@ TEST_F(RowMoves, WordsAndCharactersCrossLines)
 
 TEST_F(RowMoves, OffsetsAtAPixelColumn)
 {
-    EXPECT_EQ(layout.xInRow(layout.span(layout.rowOf(7)), 7), 2);
-    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, 0), 5u);
-    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, 2), 7u);
-    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, 99), 9u); // a wrapped row's last byte
-    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{1}, 0}, 99), 17u);
+    EXPECT_EQ(layout.xInRow(layout.span(layout.rowOf(7)), 7), Subpixels(2));
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(0)), 5u);
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(2)), 7u);
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(99)),
+              9u); // a wrapped row's last byte
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{1}, 0}, Subpixels(99)), 17u);
     EXPECT_EQ(layout.rowOf(5), (DisplayRow{LineNumber{0}, 1})); // a wrap point starts the next row
 }
 

@@ -8,9 +8,9 @@
 
 namespace skrivia::edit::test {
 
-inline int widthOf(const std::string& row, const skrivia::edit::LayoutMetrics& metrics)
+inline Subpixels widthOf(const std::string& row, const skrivia::edit::LayoutMetrics& metrics)
 {
-    int x = 0;
+    Subpixels x{0};
     for (const char c : row) {
         const auto byte = static_cast<unsigned char>(c);
         x = byte == '\t' ? (x / metrics.tabWidth + 1) * metrics.tabWidth

@@ -14,6 +14,7 @@
 
 using skrivia::edit::LayoutMetrics;
 using skrivia::edit::RowWrap;
+using skrivia::edit::Subpixels;
 using skrivia::edit::test::referenceRows;
 
 namespace {
@@ -37,9 +38,10 @@ LayoutMetrics metricsOf(const Shape& shape)
 {
     LayoutMetrics metrics;
     for (int byte = 0; byte < 256; ++byte)
-        metrics.advance[std::size_t(byte)] = shape.advance(static_cast<unsigned char>(byte));
-    metrics.tabWidth = shape.tabWidth;
-    metrics.wrapWidth = shape.wrapWidth;
+        metrics.advance[std::size_t(byte)] =
+            Subpixels(shape.advance(static_cast<unsigned char>(byte)));
+    metrics.tabWidth = Subpixels(shape.tabWidth);
+    metrics.wrapWidth = Subpixels(shape.wrapWidth);
     return metrics;
 }
 

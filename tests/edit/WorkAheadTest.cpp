@@ -25,9 +25,9 @@ std::string largeText()
 LayoutMetrics narrowMetrics()
 {
     LayoutMetrics metrics;
-    metrics.advance.fill(1);
-    metrics.tabWidth = 8;
-    metrics.wrapWidth = 30;
+    metrics.advance.fill(skrivia::edit::Subpixels(1));
+    metrics.tabWidth = skrivia::edit::Subpixels(8);
+    metrics.wrapWidth = skrivia::edit::Subpixels(30);
     return metrics;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// GoogleTest prints the edit control's coordinates by their numbers, not as their bytes.
+// GoogleTest prints the edit control's coordinates and measures by their numbers, not as
+// their bytes.
 #include "edit/Positions.h"
+#include "edit/Subpixels.h"
 
 #include <ostream>
 
@@ -14,6 +16,11 @@ inline void PrintTo(LineNumber line, std::ostream* out)
 inline void PrintTo(const DisplayRow& row, std::ostream* out)
 {
     *out << "row " << row.indexInLine << " of line " << row.line.index();
+}
+
+inline void PrintTo(Subpixels x, std::ostream* out)
+{
+    *out << x.count() << " subpixels";
 }
 
 } // namespace skrivia::edit

@@ -78,14 +78,14 @@ void MemoWidget::takeFontMetrics()
                                                           : metrics.horizontalAdvance(memo_text::drawnCharacter(byte));
         layout.advance[std::size_t(b)] = subpixelsNearest(width);
     }
-    layout.tabWidth = std::max(1, subpixelsNearest(metrics.averageCharWidth() * 8));
+    layout.tabWidth = std::max(Subpixels(1), subpixelsNearest(metrics.averageCharWidth() * 8));
     layout.wrapWidth = wrapWidth();
     rowHeight_ = std::max(1, int(std::ceil(metrics.lineSpacing())));
     ascent_ = int(std::ceil(metrics.ascent()));
     rows_->setMetrics(layout);
 }
 
-int MemoWidget::wrapWidth() const
+Subpixels MemoWidget::wrapWidth() const
 {
     return subpixelsIn(std::max(1, textArea().width() - 2 * textMarginPixels));
 }
@@ -95,12 +95,12 @@ QRect MemoWidget::textArea() const
     return contentsRect();
 }
 
-int MemoWidget::xOnScreen(int subpixelX) const
+int MemoWidget::xOnScreen(Subpixels layoutX) const
 {
-    return textArea().left() + textMarginPixels + wholePixelsIn(subpixelX);
+    return textArea().left() + textMarginPixels + wholePixelsIn(layoutX);
 }
 
-int MemoWidget::layoutX(int screenX) const
+Subpixels MemoWidget::layoutX(int screenX) const
 {
     return subpixelsIn(screenX - textArea().left() - textMarginPixels);
 }

@@ -100,9 +100,9 @@ private:
     QRect rectInRow(skrivia::edit::DisplayRow row, skrivia::edit::ByteOffset offset);
     void takeFontMetrics();
     // The layout's measures are in subpixels (edit/ViewMeasures.h), the widget's in pixels.
-    int wrapWidth() const;
-    int xOnScreen(int subpixelX) const;
-    int layoutX(int screenX) const;
+    skrivia::edit::Subpixels wrapWidth() const;
+    int xOnScreen(skrivia::edit::Subpixels layoutX) const;
+    skrivia::edit::Subpixels layoutX(int screenX) const;
     void paintRow(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
     void drawRowText(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
     void drawMark(QPainter& painter, const skrivia::edit::RowSpan& row,

@@ -162,18 +162,18 @@ RECT EditWindow::textArea() const
     return area;
 }
 
-int EditWindow::wrapWidth() const
+edit::Subpixels EditWindow::wrapWidth() const
 {
     const RECT area = textArea();
     return edit::subpixelsIn(std::max<int>(1, area.right - area.left - 2 * margin_));
 }
 
-int EditWindow::xOnScreen(int subpixelX) const
+int EditWindow::xOnScreen(edit::Subpixels layoutX) const
 {
-    return margin_ + edit::wholePixelsIn(subpixelX);
+    return margin_ + edit::wholePixelsIn(layoutX);
 }
 
-int EditWindow::layoutX(int screenX) const
+edit::Subpixels EditWindow::layoutX(int screenX) const
 {
     return edit::subpixelsIn(screenX - margin_);
 }

@@ -78,9 +78,9 @@ private:
     void resized();
     RECT textArea() const;
     // The layout's measures are in subpixels (edit/ViewMeasures.h), the window's in pixels.
-    int wrapWidth() const;
-    int xOnScreen(int subpixelX) const;
-    int layoutX(int screenX) const;
+    edit::Subpixels wrapWidth() const;
+    int xOnScreen(edit::Subpixels layoutX) const;
+    edit::Subpixels layoutX(int screenX) const;
     int fullyShownRowCount() const;
     std::size_t pageRows() const;
     RECT rectInRow(edit::DisplayRow row, edit::ByteOffset offset);

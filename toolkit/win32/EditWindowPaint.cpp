@@ -109,17 +109,17 @@ void EditWindow::drawRowText(HDC dc, const RowSpan& row, int top)
     const TextView text = editor_->text();
     std::wstring run;
     std::vector<INT> advances;
-    int runX = 0;
+    edit::Subpixels runX;
     const auto flush = [&] {
         if (!run.empty())
             ::ExtTextOutW(dc, xOnScreen(runX), top, 0, nullptr, run.data(), UINT(run.size()), advances.data());
         run.clear();
         advances.clear();
     };
-    int x = 0;
+    edit::Subpixels x;
     for (ByteOffset i = row.start; i < row.end; ++i) {
         const unsigned char byte = text[i];
-        const int next = rows_->advanceFrom(x, byte);
+        const edit::Subpixels next = rows_->advanceFrom(x, byte);
         if (byte == '\t' || text::drawnAsMark(byte)) {
             flush();
             if (byte != '\t')
