@@ -369,10 +369,8 @@ bool Editor::hasWorkAhead(Layout& layout) const
 
 bool Editor::workAhead(Layout& layout, std::size_t bytes) noexcept
 {
-    const std::size_t gapBytes =
-        bytes > std::size_t(-1) / gapBytesPerLaidOut ? std::size_t(-1) : bytes * gapBytesPerLaidOut;
     if (!document_.gapNear(selection_.caret)) {
-        document_.moveGapToward(selection_.caret, gapBytes);
+        document_.moveGapToward(selection_.caret, bytes * gapBytesPerLaidOut);
         return true; // the rows wait for the next slice, which may find nothing left
     }
     return layout.layOutAhead(bytes);

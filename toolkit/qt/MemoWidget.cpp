@@ -27,7 +27,6 @@ namespace {
 
 using namespace skrivia::edit;
 
-
 constexpr std::size_t primarySelectionLimit = std::size_t(16) << 20; // bytes
 constexpr std::size_t layoutAheadSlice = std::size_t(2) << 20; // bytes laid out: a few milliseconds
 
