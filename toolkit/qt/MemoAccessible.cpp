@@ -243,8 +243,29 @@ QString MemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
 
 // ---- geometry ------------------------------------------------------------------------------
 
+// The characters the shown rows hold, found once a turn of the event loop: a tool that asks for
+// a range's extents asks for each of its characters in turn, and one outside the shown rows
+// answers at once, with no row laid out to find where it would be.
+MemoAccessible::Range MemoAccessible::shownCharacters() const
+{
+    if (!shownCharacters_) {
+        MemoWidget& edit = *memo();
+        const Document& document = edit.editor().document();
+        const auto shown = edit.rows().shownRows(std::size_t(edit.shownRowCount()));
+        shownCharacters_ = shown.empty() ? Range{0, 0}
+                                         : Range{asInt(characterOf(document, shown.front().start)),
+                                                 asInt(characterOf(document, shown.back().end))};
+        QMetaObject::invokeMethod(
+            &edit, [this] { shownCharacters_.reset(); }, Qt::QueuedConnection);
+    }
+    return *shownCharacters_;
+}
+
 QRect MemoAccessible::characterRect(int offset) const
 {
+    const Range shown = shownCharacters();
+    if (offset < shown.start || offset > shown.end)
+        return QRect(); // not on screen now
     MemoWidget& edit = *memo();
     const QRect local = edit.characterRect(byteOf(edit.editor().document(), asCharacter(offset)));
     if (local.isNull())
