@@ -205,7 +205,7 @@ TEST_F(EditAutomationTest, ARangeExpandsToTheCharacterWordParagraphOrDocumentAro
         {7, TextUnit_Word, "\r\n"},     // a break is a stop of its own
         {11, TextUnit_Word, "three  "}, // with the spaces after it
         {14, TextUnit_Word, "three  "},
-        {20, TextUnit_Word, ", "}, // a run of punctuation is a word
+        {20, TextUnit_Word, "four, "}, // a word ends only at white space, as the caret's do
         {2, TextUnit_Paragraph, "one two\r\n"},
         {9, TextUnit_Paragraph, "three  four, five"},
         {26, TextUnit_Paragraph, "three  four, five"},
