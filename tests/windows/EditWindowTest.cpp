@@ -328,6 +328,32 @@ TEST_F(EditWindowTest, AWordEndsOnlyAtWhiteSpaceAsInTheSystemTextBox)
     EXPECT_EQ(selection(), std::make_pair(DWORD(4), DWORD(11))) << "the double-click's word";
 }
 
+// Rows as high as the system's text box makes them in the same font, at every size: as many rows
+// shown in the same height.
+TEST_F(EditWindowTest, RowsAreAsHighAsTheSystemTextBoxsInTheSameFont)
+{
+    const HWND system = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 210, 300, 80,
+                                          host, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(system, nullptr);
+    for (const int height : {-11, -13, -16, -24, -32, 16}) {
+        const HFONT sized = ::CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                          L"MS Sans Serif");
+        edit.setFont(sized);
+        setText("a\r\nb\r\nc");
+        ::SendMessageW(system, WM_SETFONT, WPARAM(sized), FALSE);
+        ::SetWindowTextW(system, L"a\r\nb\r\nc");
+        const auto rowTop = [system](WPARAM offset) {
+            return int(short(HIWORD(::SendMessageW(system, EM_POSFROMCHAR, offset, 0))));
+        };
+        EXPECT_EQ(edit.characterRect(3).top - edit.characterRect(0).top, rowTop(3) - rowTop(0)) << height;
+        EXPECT_EQ(edit.characterRect(6).top - edit.characterRect(3).top, rowTop(6) - rowTop(3)) << height;
+        edit.setFont(font);
+        ::SendMessageW(system, WM_SETFONT, 0, FALSE);
+        ::DeleteObject(sized);
+    }
+    ::DestroyWindow(system);
+}
+
 TEST_F(EditWindowTest, APasteGoesThroughTheCodePageWithCrLfBreaks)
 {
     setText("[]");
