@@ -81,7 +81,7 @@ TEST(CaretMoves, WordRight)
         {"one \t\r\n two", 0, 5, 5}, // tabs are spaces; the break stops them
         {"one", 3, 3, 3},
         {"\xD7\xF7x", 0, 2, 3},      // × and ÷ are no letters
-        {"a\xA0" "b c", 0, 2, 4},    // a no-break space parts words only on the desktop
+        {"a\xA0"s + "b c", 0, 2, 4}, // a no-break space parts words only on the desktop
         {"a\0b c"s, 0, 1, 4},
     };
     for (const WordMoveCase& c : cases) {
@@ -103,8 +103,8 @@ TEST(CaretMoves, WordLeft)
         {"a<b>c", 4, 3, 0},
         {"foo bar.baz qux", 12, 8, 4},
         {"s\xE5 h\xE4r", 6, 3, 3},
-        {"one\r\ntwo", 5, 3, 3},     // from a line's start: the end of the line before
-        {"one\r\n  two", 7, 5, 5},   // over an indent: to the line's start, a stop both ways
+        {"one\r\ntwo", 5, 3, 3},   // from a line's start: the end of the line before
+        {"one\r\n  two", 7, 5, 5}, // over an indent: to the line's start, a stop both ways
         {"one\r\n  two", 5, 3, 3},
         {"one.\r\ntwo", 6, 4, 4},
         {"  one", 2, 0, 0},
@@ -127,17 +127,17 @@ TEST(CaretMoves, WordAround)
         Selection windows;
     };
     const Case cases[] = {
-        {"one two", 1, {0, 3}, {0, 3}},       // inside a word
-        {"one two", 0, {0, 3}, {0, 3}},       // at its start
-        {"one two", 3, {3, 4}, {3, 4}},       // at a space: the spaces
-        {"one two", 7, {4, 7}, {4, 7}},       // at the end: the word before
-        {"a<b>c", 1, {1, 2}, {0, 5}},         // punctuation on its own, or in the word
+        {"one two", 1, {0, 3}, {0, 3}}, // inside a word
+        {"one two", 0, {0, 3}, {0, 3}}, // at its start
+        {"one two", 3, {3, 4}, {3, 4}}, // at a space: the spaces
+        {"one two", 7, {4, 7}, {4, 7}}, // at the end: the word before
+        {"a<b>c", 1, {1, 2}, {0, 5}},   // punctuation on its own, or in the word
         {"<<>>x", 2, {0, 4}, {0, 5}},
         {"foo bar.baz qux", 9, {8, 11}, {4, 11}},
-        {"s\xE5g h", 1, {0, 3}, {0, 3}},      // å is a letter
-        {"ab\r\ncd", 2, {0, 2}, {0, 2}},      // at the end of a line: the word before
+        {"s\xE5g h", 1, {0, 3}, {0, 3}}, // å is a letter
+        {"ab\r\ncd", 2, {0, 2}, {0, 2}}, // at the end of a line: the word before
         {"ab\r\ncd", 4, {4, 6}, {4, 6}},
-        {"ab\r\n\r\n", 4, {4, 4}, {4, 4}},    // an empty line: nothing
+        {"ab\r\n\r\n", 4, {4, 4}, {4, 4}}, // an empty line: nothing
         {"", 0, {0, 0}, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -158,8 +158,9 @@ std::vector<ByteOffset> modelStops(const std::string& text, const WordClasses& c
     std::vector<ByteOffset> stops{0};
     for (ByteOffset at = 0; at < text.size(); ++at) {
         const WordClass kind = classes[static_cast<unsigned char>(text[at])];
-        const bool wordStart = kind != WordClass::Space && kind != WordClass::LineBreak &&
-                               (at == 0 || classes[static_cast<unsigned char>(text[at - 1])] != kind);
+        const bool wordStart =
+            kind != WordClass::Space && kind != WordClass::LineBreak &&
+            (at == 0 || classes[static_cast<unsigned char>(text[at - 1])] != kind);
         const bool lineEnd = text.compare(at, 2, "\r\n") == 0;
         const bool lineStart = at >= 2 && text.compare(at - 2, 2, "\r\n") == 0;
         if (wordStart || lineEnd || lineStart)
@@ -201,17 +202,23 @@ TEST(WordClass, CoversTheLettersOfTheCodePage)
 {
     for (const int letter : {int('a'), int('Z'), int('0'), int('_'), 0xC5, 0xE5, 0xC4, 0xE4, 0xD6,
                              0xF6, 0x8A, 0x9F, 0xFF, 0xDF})
-        EXPECT_EQ(wordClassOf(static_cast<unsigned char>(letter), punctuationApart), WordClass::Word) << letter;
+        EXPECT_EQ(wordClassOf(static_cast<unsigned char>(letter), punctuationApart),
+                  WordClass::Word)
+            << letter;
     for (const int other : {int('<'), int('-'), int('.'), 0x80, 0xA9, 0xBF, 0xD7, 0xF7, 0x00})
-        EXPECT_EQ(wordClassOf(static_cast<unsigned char>(other), punctuationApart), WordClass::Punctuation) << other;
+        EXPECT_EQ(wordClassOf(static_cast<unsigned char>(other), punctuationApart),
+                  WordClass::Punctuation)
+            << other;
     EXPECT_EQ(wordClassOf(0xA0, punctuationApart), WordClass::Space);
     // By the Windows rule every character but white space and the breaks is a word's.
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
         const bool white = b == ' ' || b == '\t';
         const bool lineBreak = b == '\r' || b == '\n';
-        EXPECT_EQ(wordClassOf(byte, spaceDelimited),
-                  white ? WordClass::Space : lineBreak ? WordClass::LineBreak : WordClass::Word) << b;
+        EXPECT_EQ(wordClassOf(byte, spaceDelimited), white       ? WordClass::Space
+                                                     : lineBreak ? WordClass::LineBreak
+                                                                 : WordClass::Word)
+            << b;
     }
     for (const WordClasses* classes : {&punctuationApart, &spaceDelimited}) {
         EXPECT_EQ(wordClassOf(' ', *classes), WordClass::Space);

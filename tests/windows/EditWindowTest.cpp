@@ -67,7 +67,8 @@ protected:
         ::SetKeyboardState(state);
         const bool alt = state[VK_MENU] != 0;
         const LPARAM scan = LPARAM(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
-        ::PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | scan | (alt ? 1 << 29 : 0));
+        ::PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key,
+                       1 | scan | (alt ? 1 << 29 : 0));
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&message);
@@ -252,8 +253,9 @@ TEST_F(EditWindowTest, KeysRunTheKeyMapsCommands)
 // undone.
 TEST_F(EditWindowTest, CtrlEnterAndCtrlMBreakTheLineAndAltBackspaceUndoesAsInTheSystemTextBox)
 {
-    const HWND system = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN,
-                                          0, 210, 300, 80, host, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    const HWND system =
+        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, 0,
+                          210, 300, 80, host, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(system, nullptr);
     struct Stroke {
         wchar_t typed; // a character typed, or with 0 the key
@@ -291,7 +293,8 @@ TEST_F(EditWindowTest, CtrlEnterAndCtrlMBreakTheLineAndAltBackspaceUndoesAsInThe
         wchar_t shown[64] = {};
         ::GetWindowTextW(system, shown, 64);
         if (c.asWines) {
-            EXPECT_EQ(skrivia::win32::windowTextFromBytes(c.text), shown) << "the system's text box";
+            EXPECT_EQ(skrivia::win32::windowTextFromBytes(c.text), shown)
+                << "the system's text box";
         }
     }
     ::DestroyWindow(system);
@@ -332,12 +335,13 @@ TEST_F(EditWindowTest, AWordEndsOnlyAtWhiteSpaceAsInTheSystemTextBox)
 // shown in the same height.
 TEST_F(EditWindowTest, RowsAreAsHighAsTheSystemTextBoxsInTheSameFont)
 {
-    const HWND system = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 210, 300, 80,
-                                          host, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    const HWND system =
+        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 210, 300, 80,
+                          host, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(system, nullptr);
     for (const int height : {-11, -13, -16, -24, -32, 16}) {
-        const HFONT sized = ::CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                                          L"MS Sans Serif");
+        const HFONT sized = ::CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
+                                          0, 0, 0, L"MS Sans Serif");
         edit.setFont(sized);
         setText("a\r\nb\r\nc");
         ::SendMessageW(system, WM_SETFONT, WPARAM(sized), FALSE);
@@ -345,8 +349,10 @@ TEST_F(EditWindowTest, RowsAreAsHighAsTheSystemTextBoxsInTheSameFont)
         const auto rowTop = [system](WPARAM offset) {
             return int(short(HIWORD(::SendMessageW(system, EM_POSFROMCHAR, offset, 0))));
         };
-        EXPECT_EQ(edit.characterRect(3).top - edit.characterRect(0).top, rowTop(3) - rowTop(0)) << height;
-        EXPECT_EQ(edit.characterRect(6).top - edit.characterRect(3).top, rowTop(6) - rowTop(3)) << height;
+        EXPECT_EQ(edit.characterRect(3).top - edit.characterRect(0).top, rowTop(3) - rowTop(0))
+            << height;
+        EXPECT_EQ(edit.characterRect(6).top - edit.characterRect(3).top, rowTop(6) - rowTop(3))
+            << height;
         edit.setFont(font);
         ::SendMessageW(system, WM_SETFONT, 0, FALSE);
         ::DeleteObject(sized);
@@ -398,7 +404,8 @@ TEST_F(EditWindowTest, ANulCopiedReachesOtherProgramsAsItsMarkAndTheTextAfterIt)
     EXPECT_EQ(bytes(), "ab\0cd"s);
     putOnClipboard(L"ab\u2400cd");
     send(WM_PASTE);
-    EXPECT_EQ(bytes(), "ab\0cdab?cd"s) << "another program's mark is a character the code page lacks";
+    EXPECT_EQ(bytes(), "ab\0cdab?cd"s)
+        << "another program's mark is a character the code page lacks";
 }
 
 TEST_F(EditWindowTest, TheRightClickMenuOffersWhatCanBeDoneNow)

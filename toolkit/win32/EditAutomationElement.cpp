@@ -36,7 +36,8 @@ HRESULT EditElement::get_ProviderOptions(enum ProviderOptions* options)
     // Not thread-safe: with COM's threading UI Automation marshals each call, ours and our
     // patterns' and ranges', to the apartment of the window's thread, which the application
     // made a single-threaded one before its first window.
-    *options = ProviderOptions(ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading);
+    *options =
+        ProviderOptions(ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading);
     return S_OK;
 }
 

@@ -109,7 +109,8 @@ HRESULT EditTextProvider::GetCaretRange(BOOL* isActive, ITextRangeProvider** ran
     });
 }
 
-HRESULT EditTextProvider::RangeFromAnnotation(IRawElementProviderSimple*, ITextRangeProvider** range)
+HRESULT EditTextProvider::RangeFromAnnotation(IRawElementProviderSimple*,
+                                              ITextRangeProvider** range)
 {
     if (!range)
         return E_POINTER;
