@@ -301,7 +301,8 @@ TEST_F(EditWindowTest, CtrlEnterAndCtrlMBreakTheLineAndAltBackspaceUndoesAsInThe
 }
 
 // The Windows text box's word: it ends only at white space and at the line's ends, for the word
-// moves, the word deletions and the double-click alike.
+// moves, the word deletions and the double-click alike; the moves stop where the system's own
+// text box stops them.
 TEST_F(EditWindowTest, AWordEndsOnlyAtWhiteSpaceAsInTheSystemTextBox)
 {
     const struct {
@@ -323,6 +324,36 @@ TEST_F(EditWindowTest, AWordEndsOnlyAtWhiteSpaceAsInTheSystemTextBox)
         type(c.typed);
         EXPECT_EQ(bytes(), c.text);
     }
+
+    // Where Ctrl+Right and Ctrl+Left stop, from the start and from the end, in ours and in the
+    // system's own text box.
+    const HWND system =
+        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 210, 300, 80,
+                          host, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(system, nullptr);
+    const auto stops = [](HWND target) {
+        std::vector<DWORD> at;
+        for (const WORD key : {VK_RIGHT, VK_LEFT}) {
+            const auto from = key == VK_RIGHT ? 0 : ::SendMessageW(target, WM_GETTEXTLENGTH, 0, 0);
+            ::SendMessageW(target, EM_SETSEL, WPARAM(from), from);
+            for (int i = 0; i < 4; ++i) {
+                strike(target, key, {VK_CONTROL});
+                DWORD end = 0;
+                ::SendMessageW(target, EM_GETSEL, 0, LPARAM(&end));
+                at.push_back(end);
+            }
+        }
+        return at;
+    };
+    const std::string texts[] = {"foo bar.baz qux", "a<b>c d",         "one\r\ntwo",
+                                 "a\xA0"s + "b c",  "x,y  z\r\n\r\n.", "a\tb.c"};
+    for (const std::string& text : texts) {
+        setText(text);
+        ::SetWindowTextW(system, skrivia::win32::windowTextFromBytes(text).c_str());
+        EXPECT_EQ(stops(edit.handle()), stops(system)) << text;
+    }
+    ::DestroyWindow(system);
+
     setText("foo bar.baz qux");
     const RECT z = edit.characterRect(10); // at its left edge, nearest its own start
     const LPARAM point = MAKELPARAM(z.left + 1, (z.top + z.bottom) / 2);
