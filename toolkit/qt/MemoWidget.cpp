@@ -79,7 +79,8 @@ void MemoWidget::takeFontMetrics()
     }
     layout.tabWidth = std::max(Subpixels(1), subpixelsNearest(metrics.averageCharWidth() * 8));
     layout.wrapWidth = wrapWidth();
-    rowHeight_ = std::max(1, int(std::ceil(metrics.lineSpacing())));
+    rowHeight_ =
+        rowHeightPixels(int(std::ceil(metrics.ascent())), int(std::ceil(metrics.descent())));
     ascent_ = int(std::ceil(metrics.ascent()));
     rows_->setMetrics(layout);
 }

@@ -1,6 +1,6 @@
 #include "SystemClipboard.h"
 
-#include "text/CodePage.h"
+#include "EditWindowText.h"
 #include "text/InputText.h"
 
 #include <cstring>
@@ -94,14 +94,15 @@ std::string SystemClipboard::pastedBytes()
 
 void SystemClipboard::copyBytes(std::string_view bytes)
 {
-    std::u16string units(bytes.size() + 1, u'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        units[i] = text::cp1252::toUnicode(static_cast<unsigned char>(bytes[i]));
+    // Other programs get the text as WM_GETTEXT gives it, a NUL as its mark, so that it does not
+    // end the text there; the exact bytes travel in our own format.
+    std::wstring units = windowTextFromBytes(bytes);
+    units += L'\0';
     std::string exact(sizeof(std::uint64_t), '\0');
     const std::uint64_t length = bytes.size();
     std::memcpy(exact.data(), &length, sizeof length);
     exact += bytes;
-    const HGLOBAL text = globalCopy(units.data(), units.size() * sizeof(char16_t));
+    const HGLOBAL text = globalCopy(units.data(), units.size() * sizeof(wchar_t));
     const HGLOBAL own = globalCopy(exact.data(), exact.size());
     const OpenClipboard clipboard(owner_);
     if (!clipboard || !::EmptyClipboard()) {
