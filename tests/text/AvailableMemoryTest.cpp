@@ -2,11 +2,16 @@
 // tree in a temporary folder, with limits in both versions of the control groups, nested.
 #include "text/AvailableMemory.h"
 
+#include "MemoryGroup.h"
 #include "TestFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +155,37 @@ TEST(AvailableMemory, IsTheSmallestRoomOfTheMachineAndEveryGroupOnTheProgramsPat
         const MemoryRoot seen(root.path());
         EXPECT_EQ(availableMemory(), machine.available);
     }
+}
+
+// A real group: a file another program read has left its pages in the group's cache, which the
+// kernel reclaims before it would kill; a load there must not take them for memory in use.
+TEST(AvailableMemory, AGroupsFileCacheLeftByAnotherReadIsRoom)
+{
+    const std::size_t limit = 256 * MB;
+    const std::size_t cached = 200 * MB;
+    TempDir dir;
+    const fs::path file = dir / "cache";
+    writeRaw(file, std::string(cached, 'c'));
+    {
+        // Written, then out of the cache, so that the read below charges its pages to the group.
+        const int descriptor = ::open(file.c_str(), O_RDONLY);
+        ASSERT_GE(descriptor, 0);
+        ::fdatasync(descriptor);
+        ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(descriptor);
+    }
+    const MemoryGroup group(limit);
+    if (!group.unavailable().empty())
+        GTEST_SKIP() << group.unavailable();
+    {
+        std::ifstream read(file, std::ios::binary);
+        std::vector<char> piece(1 << 20);
+        while (read.read(piece.data(), std::streamsize(piece.size())) || read.gcount() > 0) {
+        }
+    }
+    const std::size_t available = availableMemory();
+    EXPECT_GT(available, limit - 48 * MB) << "the group's cache counted as memory in use";
+    EXPECT_LE(available, limit);
 }
 
 } // namespace
