@@ -5,6 +5,7 @@
 #include "AddressSpaceLimit.h"
 #include "ErrorBoxAnswer.h"
 #include "FileBytes.h"
+#include "MemoryGroup.h"
 #include "MemoFixture.h"
 #include "PageOf.h"
 
@@ -184,6 +185,75 @@ TEST_F(MemoFailedChange, ACommandOverTheWholeTextNeedsNoCopyOfIt)
         press(c.after == large ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(memo.Text().str() == was) << "the text did not come back";
         edit().editor().check();
+    }
+}
+
+// In a memory group no allocation fails: beyond the limit the kernel ends the program. So here,
+// in a group too small for a second copy of the text, a command over the whole text must make
+// no copy of it, and a copy that must be made (the clipboard's) is weighed and refused with the
+// box; either would otherwise end the test.
+TEST(MemoInAMemoryGroup, TheWholeTextIsReplacedAndUndoneWithoutACopyAndACopyIsWeighed)
+{
+    const std::string page = pageOf(40 * megabyte, 'g');
+    TForm form{"TForm", EmbeddedForm{}};
+    TMemo memo{form};
+    form.platform().window().show();
+    MemoWidget& edit = memo.platform().edit();
+    const auto press = [&edit](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&edit, key, modifiers);
+    };
+    memo.setText(page); // its memory is the old group's: the new one takes what comes after
+    // Too small for a copy of the text, which would end the test.
+    const MemoryGroup group(32 * megabyte);
+    if (!group.unavailable().empty())
+        GTEST_SKIP() << group.unavailable();
+
+    const struct {
+        const char* name;
+        std::function<void()> command;
+        std::size_t length; // after it
+    } commands[] = {
+        {"Ny", [&] { memo.setText(""); }, 0},
+        {"Ctrl+Z of it", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, page.size()},
+        {"Ctrl+Y of it", [&] { press(Qt::Key_Y, Qt::ControlModifier); }, 0},
+        {"Ctrl+Z again", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, page.size()},
+        {"Ctrl+H", [&] { memo.setText("<html></html>"); }, 13},
+        {"Ctrl+Z of it", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, page.size()},
+        {"Ctrl+A and a letter",
+         [&] {
+             press(Qt::Key_A, Qt::ControlModifier);
+             press(Qt::Key_Q);
+         },
+         1},
+        {"Ctrl+Z of it", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, page.size()},
+        {"Ctrl+A, Delete",
+         [&] {
+             press(Qt::Key_A, Qt::ControlModifier);
+             press(Qt::Key_Delete);
+         },
+         0},
+        {"Ctrl+Z of it", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, page.size()},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        const auto shown = answerNextErrorBox(200);
+        c.command();
+        QTest::qWait(250);
+        EXPECT_TRUE(shown->isEmpty()) << shown->toStdString();
+        EXPECT_EQ(memo.byteLength(), std::int64_t(c.length));
+    }
+    EXPECT_TRUE(memo.Text() == page);
+
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    for (const Qt::Key key : {Qt::Key_C, Qt::Key_X}) {
+        SCOPED_TRACE(key == Qt::Key_C ? "Ctrl+C of all" : "Ctrl+X of all");
+        press(Qt::Key_A, Qt::ControlModifier);
+        const auto shown = answerNextErrorBox(3000);
+        press(key, Qt::ControlModifier);
+        QTest::qWait(20);
+        EXPECT_EQ(*shown, QStringLiteral("Text exceeds memo capacity."));
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+        EXPECT_TRUE(memo.Text() == page);
     }
 }
 
