@@ -185,7 +185,9 @@ bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)
 
 bool Editor::load(const std::filesystem::path& path)
 {
-    LoadedText loaded = loadText(path, document_.capacity(), document_.length());
+    // The old text moves into the undo step as it lies: the load holds nothing beside it.
+    constexpr std::size_t copiedForUndo = 0;
+    LoadedText loaded = loadText(path, document_.capacity(), copiedForUndo);
     return setText(std::move(loaded.bytes), std::move(loaded.lines));
 }
 

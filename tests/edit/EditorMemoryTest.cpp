@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 
 using skrivia::edit::Editor;
@@ -105,6 +108,25 @@ TEST(EditorMemory, ACommandOverTheWholeTextCopiesNothingOfIt)
         EXPECT_EQ(editor.text().str(), "first");
         editor.check();
     }
+}
+
+// An open moves the old text into its undo step: what the load must find room for is the new
+// text alone, not a copy of the old beside it.
+TEST(EditorMemory, AnOpenOverALargeTextWeighsTheNewTextAlone)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("skrivia-open-" + std::to_string(std::random_device{}()));
+    std::ofstream(file, std::ios::binary) << pageOf(16 * MB, 'o');
+    Editor editor;
+    editor.setText(pageOf(32 * MB, 'a'));
+    {
+        const skrivia::text::MemoryFigure figure(64 * MB + 40 * MB);
+        EXPECT_TRUE(editor.load(file));
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(editor.document().length(), pageOf(16 * MB, 'o').size());
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(editor.text().str(), pageOf(32 * MB, 'a'));
 }
 
 // Typing goes on after a key over the whole text as one run, and the step keeps only the old
