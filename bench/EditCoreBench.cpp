@@ -1,12 +1,17 @@
-// The edit control's core alone, without a widget: a keystroke and the re-layout of the shown
-// rows at the end of a 10 MB line and at the start of 100 MB; the jumps to the end and back;
+// The edit control's core alone, without a widget: the memory a 100 MB line of TABs holds once
+// the work ahead has laid it out; a keystroke and the re-layout of the shown rows at the end of
+// a 10 MB line and at the start of 100 MB; the jumps to the end and back;
 // a 1 MB paste without spaces, its undo, and typing inside a 300 KB run; the search over
 // 100 MB in place beside a memchr scan of the same bytes.
 #include "edit/Editor.h"
 #include "edit/Layout.h"
 #include "edit/ViewSearch.h"
 
+#include "edit/LineStarts.h"
+#include "text/LoadedBytes.h"
+
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <memory>
@@ -213,8 +218,44 @@ void memchrOnLargePage(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
+// The process's peak resident memory so far, in megabytes.
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// A 100 MB line of TABs, seven to a row as in the program's window, loaded as a file is (its
+// bytes read into the block that becomes the buffer) and laid out ahead, as in a user's pause,
+// until nothing is left: peak_MB beside text_MB is what its row starts cost.
+void layOutAheadOfTabLine(benchmark::State& state)
+{
+    LayoutMetrics narrow = metrics();
+    narrow.wrapWidth = Subpixels(7 * 56 + 20);
+    const std::size_t size = 100 * megabyte;
+    for (auto _ : state) {
+        Editor editor;
+        Layout layout(editor.document(), narrow);
+        const std::size_t front = skrivia::edit::Document::spareFor(size);
+        skrivia::text::LoadedBytes loaded{skrivia::text::MemoryBlock(front + size), front, size};
+        std::memset(loaded.block.data() + front, '\t', size);
+        skrivia::edit::LineStarts lines = skrivia::edit::scanLineStarts(loaded.text());
+        editor.setText(std::move(loaded), std::move(lines));
+        layout.shownRows(shownRows);
+        std::size_t slices = 0;
+        while (editor.workAhead(layout, std::size_t(2) << 20))
+            ++slices;
+        state.counters["rows"] = double(layout.rowCount());
+        state.counters["slices"] = double(slices);
+    }
+    state.counters["text_MB"] = double(size) / double(1 << 20);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
 } // namespace
 
+BENCHMARK(layOutAheadOfTabLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(keystrokeAtEndOfLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeAtStartOfLargePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeAfterJumpAcrossLargePage)->Unit(benchmark::kMillisecond)->Iterations(10);

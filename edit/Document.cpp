@@ -3,12 +3,14 @@
 #include "LineStarts.h"
 #include "TextBreaks.h"
 #include "text/Error.h"
+#include "text/MemoryRoom.h"
 
 #include <algorithm>
 #include <cassert>
 #include <new>
 #include <span>
 #include <stdexcept>
+#include <utility>
 
 namespace skrivia::edit {
 namespace {
@@ -101,6 +103,8 @@ void Document::reserve(std::size_t peakLength, std::size_t bytes, std::size_t li
 {
     if (bytes > 0 && peakLength > capacity_)
         exceedsCapacity();
+    // A buffer that must grow is copied whole into a larger one, the old beside it.
+    text::checkRoomFor(bytes_.grownBodyFor(bytes));
     try {
         bytes_.reserve(bytes);
         lines_.reserve(lineStarts, bytes, edits);
@@ -152,41 +156,53 @@ void Document::erase(ByteOffset from, ByteOffset to)
     notify({from, to - from, 0, line, removed, joins ? 1u : 0u, erased});
 }
 
-void Document::assign(std::string_view bytes)
+HeldText Document::assign(std::string_view bytes)
 {
     if (bytes.size() > capacity_)
         exceedsCapacity();
+    text::checkRoomFor(bytes.size() + spareFor(bytes.size()));
     LineStarts lines;
     try {
         lines = scanLineStarts(bytes);
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
-    replaceAll(bytes.size(), std::move(lines),
-               [&] { bytes_.assignWithGapAtFront(asSpan(bytes), spareFor(bytes.size())); });
+    return replaceAll(bytes.size(), std::move(lines), [&](SplitVector<char>& body) {
+        body.assignWithGapAtFront(asSpan(bytes), spareFor(bytes.size()));
+    });
 }
 
-void Document::adopt(text::LoadedBytes loaded, LineStarts lines)
+HeldText Document::adopt(text::LoadedBytes loaded, LineStarts lines)
 {
-    replaceAll(loaded.size, std::move(lines),
-               [&] { bytes_.adopt(std::move(loaded.block), loaded.front, loaded.size); });
+    return replaceAll(loaded.size, std::move(lines), [&](SplitVector<char>& body) {
+        body.adopt(std::move(loaded.block), loaded.front, loaded.size);
+    });
 }
 
-template <typename Fill> void Document::replaceAll(std::size_t newLength, LineStarts lines, Fill fill)
+// The new text is made beside the old, which then trades places with it.
+template <typename Fill> HeldText Document::replaceAll(std::size_t newLength, LineStarts lines, Fill fill)
 {
     if (newLength > capacity_)
         exceedsCapacity();
-    const std::size_t oldLength = length();
-    const std::size_t oldBreaks = lineCount() - 1;
-    const std::size_t newBreaks = lines.index.lineCount() - 1;
-    const std::string_view erased = keepErasedStart(0, oldLength);
+    HeldText text;
     try {
-        fill();
+        fill(text.bytes);
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
-    lines_ = std::move(lines.index);
-    notify({0, oldLength, newLength, LineNumber{0}, oldBreaks, newBreaks, erased});
+    text.lines = std::move(lines.index);
+    exchange(text);
+    return text;
+}
+
+void Document::exchange(HeldText& held) noexcept
+{
+    const std::size_t oldLength = length();
+    const std::size_t oldBreaks = lineCount() - 1;
+    const std::string_view erased = keepErasedStart(0, oldLength);
+    std::swap(bytes_, held.bytes);
+    std::swap(lines_, held.lines);
+    notify({0, oldLength, length(), LineNumber{0}, oldBreaks, lineCount() - 1, erased});
 }
 
 std::vector<ByteOffset> lineStartsOf(TextView text)

@@ -11,6 +11,7 @@
 // the bytes in between, paid once per jump, not per keystroke, and paid ahead where the user
 // pauses first (moveGapToward). A loaded text starts with the gap at its front, where the
 // caret is put.
+#include "HeldText.h"
 #include "LineIndex.h"
 #include "LineStarts.h"
 #include "Positions.h"
@@ -106,11 +107,15 @@ public:
     // with the bytes on either side.
     static std::size_t lineStartsAddedBy(std::string_view bytes);
 
-    // Replaces the whole text at once, without an edit per line; whole or not at all.
-    void assign(std::string_view bytes);
+    // Replaces the whole text at once, without an edit per line; whole or not at all. The old
+    // text comes back as it lay, for an undo step to keep without a copy. A large text is
+    // weighed against the memory available first.
+    HeldText assign(std::string_view bytes);
     // The same with a loaded file's bytes, whose block becomes the buffer and whose free room
     // in front the gap: nothing is copied. lines are the text's scanLineStarts().
-    void adopt(text::LoadedBytes loaded, LineStarts lines);
+    HeldText adopt(text::LoadedBytes loaded, LineStarts lines);
+    // The held text in the document's place, and the document's in held: nothing is copied.
+    void exchange(HeldText& held) noexcept;
     // The gap a text of this many bytes is given in front when it is assigned or loaded:
     // typing there moves nothing for a while.
     static std::size_t spareFor(std::size_t bytes);
@@ -129,7 +134,7 @@ public:
 
 private:
     bool splitsBreak(ByteOffset offset) const; // offset lies between a CR and its LF
-    template <typename Fill> void replaceAll(std::size_t newLength, LineStarts lines, Fill fill);
+    template <typename Fill> HeldText replaceAll(std::size_t newLength, LineStarts lines, Fill fill);
     void notify(const EditEvent& event) noexcept;
 
     // The start of the bytes an erase removes, kept for its observers without an allocation.

@@ -9,7 +9,7 @@ CommandResult cut(Editor& editor, Clipboard& clipboard)
 {
     if (editor.selection().empty())
         return {};
-    clipboard.copyBytes(editor.selectedBytes());
+    clipboard.copyBytes(editor.selectedText(), editor.undoCopyOfSelection());
     editor.cut();
     return {true, false};
 }
@@ -54,7 +54,7 @@ CommandResult runCommand(KeyCommand command, Editor& editor, Layout& layout, std
         return {editor.redo(), false};
     case EditCommand::Copy:
         if (!editor.selection().empty())
-            clipboard.copyBytes(editor.selectedBytes());
+            clipboard.copyBytes(editor.selectedText(), 0);
         return {};
     case EditCommand::Cut:
         return cut(editor, clipboard);

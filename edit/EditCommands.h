@@ -3,6 +3,7 @@
 // key (through the key map) or a menu item into a command and runs it here; only the
 // clipboard is its own.
 #include "KeyMap.h"
+#include "TextView.h"
 
 #include <cstddef>
 #include <string>
@@ -19,7 +20,11 @@ public:
     // What a paste puts in the text, already through the input rule; empty when the clipboard
     // has no text. May raise "Text exceeds memo capacity" for a text the memory cannot take.
     virtual std::string pastedBytes() = 0;
-    virtual void copyBytes(std::string_view bytes) = 0;
+    // The bytes on the clipboard, read where they lie. The copies the platform makes of them
+    // are weighed first, with alongside bytes more that the command takes after it (a cut's
+    // undo record): where they would not fit, it raises "Text exceeds memo capacity" and the
+    // clipboard is as it was.
+    virtual void copyBytes(TextView bytes, std::size_t alongside) = 0;
 
 protected:
     ~Clipboard() = default;

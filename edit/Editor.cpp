@@ -3,6 +3,7 @@
 #include "CaretMoves.h"
 #include "TextLoad.h"
 #include "text/Error.h"
+#include "text/MemoryRoom.h"
 
 #include <algorithm>
 #include <new>
@@ -40,11 +41,23 @@ std::string Editor::selectedBytes() const
     return text().copy(selection_.start(), selection_.end());
 }
 
+TextView Editor::selectedText() const
+{
+    return text().slice(selection_.start(), selection_.end());
+}
+
+// The bytes an erase removes, for its undo record: a copy, weighed first.
+std::string Editor::copyForUndo(ByteOffset from, ByteOffset to) const
+{
+    text::checkRoomFor(to - from);
+    return text().copy(from, to);
+}
+
 UndoStep Editor::erasing(ByteOffset from, ByteOffset to) const
 {
     UndoStep step;
     step.before = selection_;
-    step.actions.push_back({EditAction::Kind::Erase, from, text().copy(from, to)});
+    step.actions.push_back({EditAction::Kind::Erase, from, copyForUndo(from, to)});
     return step;
 }
 
@@ -58,7 +71,7 @@ UndoStep Editor::replacingSelection(std::string_view bytes, ByteOffset& caretAft
     step.before = selection_;
     step.actions.reserve(2);
     if (end > start)
-        step.actions.push_back({EditAction::Kind::Erase, start, text().copy(start, end)});
+        step.actions.push_back({EditAction::Kind::Erase, start, copyForUndo(start, end)});
     const bool formsBreak = end > start && start > 0 && end < document_.length() &&
                             document_.byteAt(start - 1) == '\r' && document_.byteAt(end) == '\n';
     const ByteOffset at = formsBreak ? start - 1 : start;
@@ -151,48 +164,64 @@ DisplayRow Editor::caretRow(Layout& layout) const
 
 bool Editor::setText(std::string_view bytes)
 {
-    return replaceWholeText(bytes, [&] { document_.assign(bytes); });
-}
-
-bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)
-{
-    const std::string_view bytes = loaded.text();
-    return replaceWholeText(bytes, [&] { document_.adopt(std::move(loaded), std::move(lines)); });
-}
-
-bool Editor::load(const std::filesystem::path& path)
-{
-    LoadedText loaded = loadText(path, document_.capacity(), document_.length());
-    return setText(std::move(loaded.bytes), std::move(loaded.lines));
-}
-
-// The new text is the document's own: the step keeps it only once it is undone.
-template <typename Assign> bool Editor::replaceWholeText(std::string_view bytes, Assign assign)
-{
     history_.closeRun();
     column_.reset();
     if (text().equals(bytes))
         return false;
+    replaceWholeText([&] { return document_.assign(bytes); }, 0, RunKind::None);
+    return true;
+}
+
+bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)
+{
+    history_.closeRun();
+    column_.reset();
+    if (text().equals(loaded.text()))
+        return false;
+    replaceWholeText([&] { return document_.adopt(std::move(loaded), std::move(lines)); }, 0,
+                     RunKind::None);
+    return true;
+}
+
+bool Editor::load(const std::filesystem::path& path)
+{
+    // The old text moves into the undo step as it lies: the load holds nothing beside it.
+    constexpr std::size_t copiedForUndo = 0;
+    LoadedText loaded = loadText(path, document_.capacity(), copiedForUndo);
+    return setText(std::move(loaded.bytes), std::move(loaded.lines));
+}
+
+bool Editor::selectsWholeText() const
+{
+    return selection_.start() == 0 && selection_.end() == document_.length() && !selection_.empty();
+}
+
+std::size_t Editor::undoCopyOfSelection() const
+{
+    return selectsWholeText() ? 0 : selection_.length();
+}
+
+// The old text goes into the step as it lies, a move, not a copy: the step keeps it, and the
+// new text is the document's own.
+template <typename Assign> void Editor::replaceWholeText(Assign assign, ByteOffset caretAfter, RunKind run)
+{
     UndoStep step;
     step.before = selection_;
     step.replacesAll = true;
-    beforeTheChange([&] {
-        step.actions.reserve(2);
-        step.actions.push_back({EditAction::Kind::Erase, 0, text().copy(0, document_.length())});
-        step.actions.push_back({EditAction::Kind::Insert, 0, std::string()});
-        history_.reserveFor(RunKind::None, step);
-    });
-    assign(); // whole or not at all
-    collapseTo(0);
+    beforeTheChange([&] { history_.reserveFor(run, step); });
+    step.held = assign(); // whole or not at all
+    collapseTo(caretAfter);
     step.after = selection_;
+    step.run = run;
     history_.record(std::move(step), document_.length());
-    return true;
 }
 
 void Editor::replaceSelection(std::string_view bytes)
 {
     history_.closeRun();
     column_.reset();
+    if (selectsWholeText())
+        return replaceWholeText([&] { return document_.assign(bytes); }, bytes.size(), RunKind::None);
     ByteOffset caret = 0;
     UndoStep step = beforeTheChange([&] { return replacingSelection(bytes, caret); });
     if (!step.actions.empty())
@@ -208,6 +237,8 @@ void Editor::type(std::string_view bytes)
         history_.closeRunUnless(RunKind::Typing);
     else
         history_.closeRun();
+    if (selectsWholeText())
+        return replaceWholeText([&] { return document_.assign(bytes); }, bytes.size(), RunKind::Typing);
     ByteOffset caret = 0;
     UndoStep step = beforeTheChange([&] { return replacingSelection(bytes, caret); });
     perform(std::move(step), RunKind::Typing, caret);
@@ -216,6 +247,10 @@ void Editor::type(std::string_view bytes)
 void Editor::deleteCharacter(RunKind run, bool backward)
 {
     column_.reset();
+    if (selectsWholeText()) {
+        history_.closeRun();
+        return replaceWholeText([&] { return document_.assign({}); }, 0, RunKind::None);
+    }
     if (!selection_.empty()) {
         history_.closeRun();
         const ByteOffset from = selection_.start();
@@ -256,18 +291,14 @@ void Editor::deleteWordForward()
     deleteCharacter(RunKind::Delete, false);
 }
 
-std::string Editor::cut()
+void Editor::cut()
 {
-    history_.closeRun();
-    column_.reset();
-    if (selection_.empty())
-        return {};
-    const ByteOffset from = selection_.start();
-    const ByteOffset to = selection_.end();
-    UndoStep step = beforeTheChange([&] { return erasing(from, to); });
-    std::string bytes = beforeTheChange([&] { return step.actions.front().bytes; });
-    perform(std::move(step), RunKind::None, from);
-    return bytes;
+    if (selection_.empty()) {
+        history_.closeRun();
+        column_.reset();
+        return;
+    }
+    deleteCharacter(RunKind::None, false);
 }
 
 void Editor::select(ByteOffset anchor, ByteOffset caret, bool caretEndsRow)
@@ -384,10 +415,8 @@ bool Editor::undo()
     if (!step)
         return false;
     if (step->replacesAll) {
-        std::string replaced = beforeTheChange([&] { return text().copy(0, document_.length()); });
-        document_.assign(step->actions.front().bytes); // whole or not at all
+        history_.tradeHeld(true, [this](HeldText& held) { document_.exchange(held); });
         history_.undo();
-        history_.keepNewText(std::move(replaced));
     } else {
         beforeTheChange([&] { reserveReplay(*step, Direction::Backward); });
         history_.undo();
@@ -406,9 +435,8 @@ bool Editor::redo()
     if (!step)
         return false;
     if (step->replacesAll) {
-        document_.assign(step->actions.back().bytes); // whole or not at all
+        history_.tradeHeld(false, [this](HeldText& held) { document_.exchange(held); });
         history_.redo();
-        history_.takeNewText();
     } else {
         beforeTheChange([&] { reserveReplay(*step, Direction::Forward); });
         history_.redo();

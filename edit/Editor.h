@@ -8,7 +8,9 @@
 // Every command happens whole or not at all: what can fail (the copies its undo step keeps, the
 // room in the document and in the history) is done first, and the change after it raises
 // nothing. A refused command raises "Text exceeds memo capacity" and leaves the text, the
-// selection and the history as they were.
+// selection and the history as they were. A large copy is weighed against the memory
+// available before it is made (text/MemoryRoom.h); one of the whole text is never made: a
+// command over all of it moves the old text into its step as it lies.
 #include "CaretMove.h"
 #include "Document.h"
 #include "Layout.h"
@@ -33,9 +35,11 @@ public:
     const Selection& selection() const { return selection_; }
     TextView text() const { return document_.text(); }
     std::string selectedBytes() const;
+    TextView selectedText() const; // the same where the bytes lie, valid until the next change
 
     // The whole text anew (New, Open, a skeleton): one step, the caret at 0. Nothing happens
-    // when the text is the same (false). The bytes are copied once, into the document.
+    // when the text is the same (false). The bytes are copied once, into the document; the old
+    // text moves into the step as it lies, without a copy.
     bool setText(std::string_view bytes);
     // The same with a loaded file's bytes, which become the document's buffer where they lie;
     // lines are their scanLineStarts().
@@ -54,7 +58,10 @@ public:
     // Ctrl+Left or Ctrl+Right would reach, as one step.
     void deleteWordBackward();
     void deleteWordForward();
-    std::string cut(); // the selected bytes, removed
+    void cut(); // the selection removed, as one step; the clipboard took it first
+    // What erasing the selection copies into its undo record: nothing when it is the whole
+    // text, which moves there as it lies, as it does for typing, a paste or a delete over it.
+    std::size_t undoCopyOfSelection() const;
 
     // Tolerant: offsets are clamped to the text and out of any CR LF. caretEndsRow puts a
     // caret at a wrap point at the end of the row it ends, as End and a click past a row's end
@@ -95,7 +102,9 @@ public:
 private:
     enum class Direction : bool { Backward, Forward };
 
-    template <typename Assign> bool replaceWholeText(std::string_view bytes, Assign assign);
+    template <typename Assign> void replaceWholeText(Assign assign, ByteOffset caretAfter, RunKind run);
+    bool selectsWholeText() const;
+    std::string copyForUndo(ByteOffset from, ByteOffset to) const;
     UndoStep replacingSelection(std::string_view bytes, ByteOffset& caretAfter) const;
     UndoStep erasing(ByteOffset from, ByteOffset to) const;
     void perform(UndoStep step, RunKind run, ByteOffset caretAfter);

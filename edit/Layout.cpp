@@ -1,9 +1,11 @@
 #include "Layout.h"
 
 #include "TextBreaks.h"
+#include "text/MemoryRoom.h"
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -15,6 +17,8 @@ namespace {
 // The most lines whose rows the cache keeps; beyond it the lines farthest from the one just
 // needed go first. A view shows a few dozen, so this holds many screens of scrolling back.
 constexpr std::size_t cachedLinesLimit = 4096;
+// The row starts the work ahead lays out between two looks at the memory available.
+constexpr std::size_t aheadShare = std::size_t(32) << 20;
 
 } // namespace
 
@@ -437,6 +441,21 @@ std::optional<LineNumber> Layout::lineAhead()
     return std::nullopt;
 }
 
+// The row starts the work ahead may add are weighed against the memory available a share at a
+// time, as a load's text is: a slice adds at most a row a byte, and the share weighed is room
+// for that and a good deal more, so that the system's figures are read once in many slices.
+void Layout::weighRowsAhead(std::size_t bytes)
+{
+    const std::size_t most = RowStarts::bytesPerRowAtMost;
+    const std::size_t slice = (std::min(bytes, std::size_t(-1) / most / 4) + 1) * most;
+    const std::size_t held = rowsLaidOut_ * most;
+    if (held + slice <= weighedUpTo_)
+        return;
+    const std::size_t share = slice + aheadShare;
+    text::checkRoomFor(share);
+    weighedUpTo_ = held + share;
+}
+
 bool Layout::layOutAhead(std::size_t bytes) noexcept
 {
     if (!hasWorkAhead())
@@ -444,10 +463,13 @@ bool Layout::layOutAhead(std::size_t bytes) noexcept
     try {
         const LineNumber line = *lineAhead();
         LineRows& rows = rowsOf(line);
+        weighRowsAhead(bytes);
         const std::size_t reach = rows.starts.back() + std::min(bytes, std::size_t(-1) - rows.starts.back());
         extend(line, rows, reach, 0);
-    } catch (const std::bad_alloc&) {
-        aheadRefused_ = true; // the rows laid out so far hold; the rest waits until needed
+    } catch (const std::exception&) {
+        // No memory for more rows (std::bad_alloc, or text::Error from the weighing): the rows
+        // laid out so far hold; the rest is laid out where it is shown, when it is.
+        aheadRefused_ = true;
     }
     return hasWorkAhead();
 }

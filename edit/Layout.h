@@ -100,7 +100,8 @@ public:
 
     // Lays out about bytes more of what a jump may need; says whether more remains. Once
     // nothing does, it does nothing until an edit, a scroll or new metrics give it work. Where
-    // there is no memory for more rows, it stops until the next edit or new metrics.
+    // there is no memory for more rows (what they may take is weighed against the memory
+    // available, as a load's text is), it stops until the next edit or new metrics.
     bool layOutAhead(std::size_t bytes) noexcept;
     bool hasWorkAhead() { return !aheadRefused_ && lineAhead().has_value(); }
 
@@ -129,6 +130,7 @@ private:
     std::optional<LineNumber> lineAhead();
     void renumber(const EditEvent& event);
     void evictFar(LineNumber near);
+    void weighRowsAhead(std::size_t bytes);
 
     Document& document_;
     RowWrap wrap_;
@@ -138,6 +140,7 @@ private:
     ByteOffset top_ = 0; // an offset in the first shown row
     std::size_t rowsLaidOut_ = 0;
     bool aheadRefused_ = false; // the memory could not take the rows laid out ahead
+    std::size_t weighedUpTo_ = 0; // rowsLaidOut_ * bytesPerRowAtMost the memory was found to take
 };
 
 } // namespace skrivia::edit

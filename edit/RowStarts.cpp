@@ -85,17 +85,28 @@ void RowStarts::push_back(std::size_t start)
 {
     assert(start > back());
     const std::size_t last = blocks_.size() - 1;
-    if (blocks_[last].rows.size() < rowsPerBlock_) {
-        blocks_[last].rows.push_back(start - blockStart(last));
+    const std::size_t relative = start - blockStart(last);
+    if (blocks_[last].rows.size() < rowsPerBlock_ && relative <= reach) {
+        blocks_[last].rows.push_back(Offset(relative));
         return;
     }
     // The new block lies after the step's block, so it is stored less the step. A block added
-    // here is filled row by row as the line is laid out: its room is taken at once.
+    // here is filled row by row as the line is laid out: its room is taken at once, and what
+    // the one before it did not fill is given back.
     const std::size_t row = size();
     Block block{start - stepOffset_, row - stepRows_, {}};
     block.rows.reserve(rowsPerBlock_);
     block.rows.push_back(0);
     blocks_.push_back(std::move(block));
+    blocks_[last].rows.shrink_to_fit();
+}
+
+std::size_t RowStarts::memory() const
+{
+    std::size_t bytes = blocks_.capacity() * sizeof(Block);
+    for (const Block& block : blocks_)
+        bytes += block.rows.capacity() * sizeof(Offset);
+    return bytes;
 }
 
 void RowStarts::replace(std::size_t from, std::size_t to, std::span<const std::size_t> redone,
@@ -143,15 +154,24 @@ void RowStarts::shiftFrom(std::size_t row, std::size_t delta)
 {
     if (row >= size() || delta == 0)
         return;
-    const std::size_t block = blockOfRow(row);
+    std::size_t block = blockOfRow(row);
     moveStepTo(block);
+    std::size_t local = row - blocks_[block].firstRow;
+    // Rows that would move beyond their block's reach, or back before its first row (whose
+    // start an erase after this may take), begin a block of their own. A move back is a delta
+    // of the two's complement, so either way the moved row lands above reach.
+    const auto& rows = blocks_[block].rows;
+    if (local > 0 && (std::size_t(rows[local]) + delta > reach || std::size_t(rows.back()) + delta > reach)) {
+        splitAt(block, local);
+        moveStepTo(++block);
+        local = 0;
+    }
     Block& holder = blocks_[block];
-    const std::size_t local = row - holder.firstRow;
     if (local == 0) {
         holder.start += delta;
     } else {
         for (std::size_t i = local; i < holder.rows.size(); ++i)
-            holder.rows[i] += delta;
+            holder.rows[i] = Offset(holder.rows[i] + delta);
     }
     stepOffset_ += delta;
 }
@@ -193,38 +213,61 @@ void RowStarts::insertRows(std::size_t at, std::span<const std::size_t> starts)
         return;
     const std::size_t block = blockOfRow(at);
     moveStepTo(block);
-    Block& holder = blocks_[block];
+    const Block& holder = blocks_[block];
     const std::size_t local = at - holder.firstRow;
-    const auto where = holder.rows.insert(holder.rows.begin() + std::ptrdiff_t(local),
-                                          starts.begin(), starts.end());
-    std::for_each(where, where + std::ptrdiff_t(starts.size()),
-                  [&](std::size_t& row) { row -= holder.start; });
-    if (local == 0)
-        rebase(holder);
+    // The block's rows with the new among them, as offsets in the line.
+    std::vector<std::size_t> merged;
+    merged.reserve(holder.rows.size() + starts.size());
+    for (std::size_t i = 0; i < local; ++i)
+        merged.push_back(holder.start + holder.rows[i]);
+    merged.insert(merged.end(), starts.begin(), starts.end());
+    for (std::size_t i = local; i < holder.rows.size(); ++i)
+        merged.push_back(holder.start + holder.rows[i]);
     stepRows_ += starts.size();
-    splitIfFull(block);
+    refill(block, merged);
 }
 
-// A block that has grown past twice its size is cut into blocks of the usual size.
-void RowStarts::splitIfFull(std::size_t block)
+// The rows of the step's block from local on become a block of their own after it.
+void RowStarts::splitAt(std::size_t block, std::size_t local)
 {
-    assert(block == stepBlock_);
+    assert(block == stepBlock_ && 0 < local && local < blocks_[block].rows.size());
     Block& full = blocks_[block];
-    if (full.rows.size() <= 2 * rowsPerBlock_)
-        return;
+    const std::size_t first = full.rows[local];
+    // After the step's block: stored less the step.
+    Block piece{full.start + first - stepOffset_, full.firstRow + local - stepRows_, {}};
+    piece.rows.reserve(full.rows.size() - local);
+    for (std::size_t i = local; i < full.rows.size(); ++i)
+        piece.rows.push_back(Offset(full.rows[i] - first));
+    full.rows.resize(local);
+    blocks_.insert(blocks_.begin() + std::ptrdiff_t(block + 1), std::move(piece));
+}
+
+// The step's block holds starts (offsets in the line, increasing): as it is, where they are
+// within twice a block's rows and its reach; else cut into blocks of the usual size, each
+// ended early where a row lies beyond its reach.
+void RowStarts::refill(std::size_t block, const std::vector<std::size_t>& starts)
+{
+    assert(block == stepBlock_ && !starts.empty());
+    const bool fitsOne = starts.size() <= 2 * rowsPerBlock_ && starts.back() - starts.front() <= reach;
     std::vector<Block> pieces;
-    for (std::size_t from = rowsPerBlock_; from < full.rows.size(); from += rowsPerBlock_) {
-        const std::size_t to = std::min(from + rowsPerBlock_, full.rows.size());
-        // After the step's block: stored less the step.
-        Block piece{full.start - stepOffset_, full.firstRow + from - stepRows_,
-                    std::vector<std::size_t>(full.rows.begin() + std::ptrdiff_t(from),
-                                             full.rows.begin() + std::ptrdiff_t(to))};
-        rebase(piece);
+    for (std::size_t from = 0; from < starts.size();) {
+        std::size_t to = from + 1;
+        while (to < starts.size() && (fitsOne || to - from < rowsPerBlock_) &&
+               starts[to] - starts[from] <= reach)
+            ++to;
+        const std::size_t firstRow = blocks_[block].firstRow + from;
+        // The first piece is the step's block, stored as it is; those after it less the step.
+        Block piece = pieces.empty() ? Block{starts[from], firstRow, {}}
+                                     : Block{starts[from] - stepOffset_, firstRow - stepRows_, {}};
+        piece.rows.reserve(to - from);
+        for (std::size_t i = from; i < to; ++i)
+            piece.rows.push_back(Offset(starts[i] - starts[from]));
         pieces.push_back(std::move(piece));
+        from = to;
     }
-    full.rows.resize(rowsPerBlock_);
-    blocks_.insert(blocks_.begin() + std::ptrdiff_t(block + 1),
-                   std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+    blocks_[block] = std::move(pieces.front());
+    blocks_.insert(blocks_.begin() + std::ptrdiff_t(block + 1), std::make_move_iterator(pieces.begin() + 1),
+                   std::make_move_iterator(pieces.end()));
 }
 
 // Makes the block's first row its origin again, after its first row changed.
@@ -234,8 +277,8 @@ void RowStarts::rebase(Block& block)
     if (first == 0)
         return;
     block.start += first;
-    for (std::size_t& row : block.rows)
-        row -= first;
+    for (Offset& row : block.rows)
+        row = Offset(row - first);
 }
 
 void RowStarts::check() const
@@ -251,7 +294,7 @@ void RowStarts::check() const
             throw std::logic_error("a block of rows must hold from one row to twice its size");
         if (blockFirstRow(block) != row)
             throw std::logic_error("a block of rows is numbered wrongly");
-        for (const std::size_t relative : held.rows) {
+        for (const Offset relative : held.rows) {
             const std::size_t start = blockStart(block) + relative;
             if (row > 0 && start <= previous)
                 throw std::logic_error("row starts must increase");

@@ -5,7 +5,13 @@
 // is applied lazily, only to the blocks between one edit and the next, as the line index does
 // for line starts. An edit thus touches the rows it replaces and one block's rows at most,
 // wherever in the line it falls, however many rows follow it.
+//
+// A row within a block is two bytes, its distance from the block's first row: a block ends
+// where the next row would lie farther than that reaches. A line of short rows (a line of TABs
+// has seven to a row) is then held in less than a third of its own size.
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -38,11 +44,19 @@ public:
     // starts do not increase.
     void check() const;
 
+    // The bytes it holds, for the budget of the work done ahead.
+    std::size_t memory() const;
+    // At most what one more row costs, its share of its block included.
+    static constexpr std::size_t bytesPerRowAtMost = 8;
+
 private:
+    using Offset = std::uint16_t;
+    static constexpr std::size_t reach = std::numeric_limits<Offset>::max(); // a block's span
+
     struct Block {
         std::size_t start;    // where its first row starts; stored less the step after stepBlock_
         std::size_t firstRow; // the index of its first row; likewise
-        std::vector<std::size_t> rows; // from start; never empty, and the first is 0
+        std::vector<Offset> rows; // from start; never empty, and the first is 0
     };
 
     std::size_t blockStart(std::size_t block) const;
@@ -54,7 +68,8 @@ private:
     void shiftFrom(std::size_t row, std::size_t delta);
     void eraseRows(std::size_t from, std::size_t to);
     void insertRows(std::size_t at, std::span<const std::size_t> starts);
-    void splitIfFull(std::size_t block);
+    void splitAt(std::size_t block, std::size_t local);
+    void refill(std::size_t block, const std::vector<std::size_t>& starts);
     static void rebase(Block& block);
 
     std::size_t rowsPerBlock_;

@@ -143,6 +143,12 @@ public:
 
     // Makes the gap hold at least count more elements, so that inserting them raises nothing.
     void reserve(std::size_t count) { makeRoom(count); }
+    // The elements of the new body that reserve(count) would make beside the old one; 0 when
+    // the gap holds them already.
+    std::size_t grownBodyFor(std::size_t count) const
+    {
+        return count <= gapLength_ ? 0 : size() + grownGap(count);
+    }
 
     std::size_t capacity() const { return bodyLength_; }
     // The invariant: the gap lies within the body.
@@ -173,12 +179,14 @@ private:
     // Grows the gap, when it is too small, by a share of the size so that a run of inserts
     // reallocates only a logarithmic number of times. The gap stays where it is: a move
     // before the copy would copy the whole body once more.
+    std::size_t grownGap(std::size_t needed) const { return std::max({needed, size() / 4, std::size_t(64)}); }
+
     void makeRoom(std::size_t needed)
     {
         if (needed <= gapLength_)
             return;
         const std::size_t count = size();
-        const std::size_t grownGap = std::max({needed, count / 4, std::size_t(64)});
+        const std::size_t grownGap = this->grownGap(needed);
         text::MemoryBlock block(bytesFor(count + grownGap));
         T* const to = reinterpret_cast<T*>(block.data());
         const std::size_t afterGap = count - gapStart_;

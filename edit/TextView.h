@@ -40,6 +40,14 @@ public:
         return second_.substr(offset - first_.size(), end - offset);
     }
 
+    // The bytes in [from, to), where they lie.
+    TextView slice(ByteOffset from, ByteOffset to) const
+    {
+        assert(from <= to && to <= size());
+        const std::string_view head = contiguous(from, to);
+        return from + head.size() < to ? TextView(head, second_.substr(0, to - first_.size())) : TextView(head, {});
+    }
+
     // The bytes in [from, to) copied to out, which has room for them; gives how many.
     std::size_t copyTo(ByteOffset from, ByteOffset to, char* out) const
     {

@@ -9,7 +9,7 @@ namespace skrivia::edit {
 // The bytes a step holds, with a share for its bookkeeping so that many tiny steps count too.
 std::size_t UndoHistory::weightOf(const UndoStep& step)
 {
-    std::size_t weight = sizeof(UndoStep);
+    std::size_t weight = sizeof(UndoStep) + (step.replacesAll ? step.held.length() : 0);
     for (const EditAction& action : step.actions)
         weight += sizeof(EditAction) + action.bytes.size();
     return weight;
@@ -31,6 +31,11 @@ UndoHistory::Join UndoHistory::joinOf(RunKind run, const EditAction& action) con
     if (!runOpen_ || run == RunKind::None || done_ != steps_.size() || steps_.empty() ||
         steps_.back().run != run)
         return Join::None;
+    if (steps_.back().replacesAll)
+        return run == RunKind::Typing && action.kind == EditAction::Kind::Insert &&
+                       action.at == steps_.back().after.caret
+                   ? Join::WholeText
+                   : Join::None;
     const EditAction& last = steps_.back().actions.back();
     if ((run == RunKind::Typing && last.kind == EditAction::Kind::Insert &&
          action.at == last.at + last.bytes.size()) ||
@@ -60,6 +65,7 @@ void UndoHistory::reserveFor(RunKind run, const UndoStep& step)
         reserveOneMore(steps_.back().actions);
         break;
     case Join::None:
+    case Join::WholeText:
         break;
     }
 }
@@ -84,6 +90,9 @@ bool UndoHistory::extendRun(RunKind run, EditAction&& action, Selection after,
     if (join == Join::None)
         return false;
     UndoStep& step = steps_.back();
+    step.after = after;
+    if (join == Join::WholeText)
+        return true; // what it typed is the document's, which the step does not keep
     EditAction& last = step.actions.back();
     std::size_t added = action.bytes.size();
     switch (join) {
@@ -100,7 +109,6 @@ bool UndoHistory::extendRun(RunKind run, EditAction&& action, Selection after,
         break;
     }
     bytesHeld_ += added;
-    step.after = after;
     keepWithinBudget(documentLength);
     return true;
 }
@@ -125,20 +133,6 @@ const UndoStep* UndoHistory::redo()
     if (!canRedo())
         return nullptr;
     return &steps_[done_++];
-}
-
-void UndoHistory::keepNewText(std::string text)
-{
-    std::string& held = steps_[done_].actions.back().bytes;
-    bytesHeld_ = bytesHeld_ - held.size() + text.size();
-    held = std::move(text);
-}
-
-std::string UndoHistory::takeNewText()
-{
-    std::string& held = steps_[done_ - 1].actions.back().bytes;
-    bytesHeld_ -= held.size();
-    return std::exchange(held, std::string());
 }
 
 void UndoHistory::clear()

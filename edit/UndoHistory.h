@@ -4,6 +4,7 @@
 // Delete) grows its last step instead of adding one. The bytes held are kept within a budget,
 // the larger of a floor (64 MB) and the document's own size; the oldest steps go beyond it,
 // though the newest step always stays.
+#include "HeldText.h"
 #include "Positions.h"
 
 #include <cstddef>
@@ -28,9 +29,12 @@ struct UndoStep {
     Selection before;
     Selection after;
     RunKind run = RunKind::None;
-    // The whole text replaced: the actions are the erase of all and the insert of all, and are
-    // replayed as one assignment rather than an edit each.
+    // The whole text replaced: no actions, but the text the document does not hold, as it lay
+    // there, the old while the step is done and the new while it is undone. Undo and redo
+    // trade it for the document's. A run of typing joins such a step without a byte kept, as
+    // the document holds what it typed.
     bool replacesAll = false;
+    HeldText held;
 };
 
 class UndoHistory {
@@ -67,13 +71,16 @@ public:
     const UndoStep* undo();
     const UndoStep* redo();
 
-    // A whole-text step holds only the text that the document does not. While it is done, its
-    // new text is the document's own once the later steps are undone, so it is not kept; a
-    // load of 100 MB then costs its bytes once, not twice. keepNewText gives the step just
-    // undone the text it had put in place, taken from the document; takeNewText takes it back
-    // from the step just redone, whose text the document now holds again.
-    void keepNewText(std::string text);
-    std::string takeNewText();
+    // Undo and redo of a whole-text step: trade gives the step's held text and the document's
+    // their places (Document::exchange), raising nothing; the step is the one that undo would
+    // revert (undoing) or redo would replay, and the history counts it anew.
+    template <typename Trade> void tradeHeld(bool undoing, Trade trade) noexcept
+    {
+        UndoStep& step = steps_[undoing ? done_ - 1 : done_];
+        bytesHeld_ -= weightOf(step);
+        trade(step.held);
+        bytesHeld_ += weightOf(step);
+    }
 
     void clear();
 
@@ -84,7 +91,7 @@ public:
     void check() const;
 
 private:
-    enum class Join : unsigned char { None, Append, Prepend, AddAction };
+    enum class Join : unsigned char { None, Append, Prepend, AddAction, WholeText };
     Join joinOf(RunKind run, const EditAction& action) const;
     void keepWithinBudget(std::size_t documentLength);
     static std::size_t weightOf(const UndoStep& step);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,13 @@ fs::path& rootInUse()
 {
     static fs::path root = "/";
     return root;
+}
+
+// What a MemoryFigure says, when one lives.
+std::optional<std::size_t>& figureInUse()
+{
+    static std::optional<std::size_t> figure;
+    return figure;
 }
 
 #ifndef _WIN32
@@ -71,6 +79,19 @@ std::optional<std::size_t> numberIn(const fs::path& path)
     unsigned long long value = 0;
     if (file >> value)
         return value > unknown ? unknown : std::size_t(value);
+    return std::nullopt;
+}
+
+// A count by its key in a group's memory.stat ("key value" lines).
+std::optional<std::size_t> statIn(const fs::path& path, std::string_view wanted)
+{
+    std::ifstream stat(path);
+    std::string key;
+    unsigned long long value = 0;
+    while (stat >> key >> value) {
+        if (key == wanted)
+            return value > unknown ? unknown : std::size_t(value);
+    }
     return std::nullopt;
 }
 
@@ -158,17 +179,22 @@ std::optional<GroupPath> locate(const fs::path& root, const Mount& mount, const 
     return GroupPath{point, relative == "." ? point : (point / relative).lexically_normal()};
 }
 
-// The room under each limit from the group up to the mount, the smallest of them.
+// The room under each limit from the group up to the mount, the smallest of them. A group's
+// usage counts the file cache its members read or wrote; the inactive part of it the kernel
+// drops before it kills anyone, so it is room (memory.stat's inactive_file in version 2, and
+// total_inactive_file, the group with those below it, in version 1).
 std::optional<std::size_t> roomOnPath(const GroupPath& path, bool v2)
 {
     const char* const limitName = v2 ? "memory.max" : "memory.limit_in_bytes";
     const char* const usageName = v2 ? "memory.current" : "memory.usage_in_bytes";
+    const std::string_view cacheName = v2 ? "inactive_file" : "total_inactive_file";
     std::optional<std::size_t> room;
     fs::path folder = path.group;
     for (;;) {
         const auto limit = numberIn(folder / limitName);
-        const auto used = numberIn(folder / usageName);
+        auto used = numberIn(folder / usageName);
         if (limit && used) {
+            *used -= std::min(*used, statIn(folder / "memory.stat", cacheName).value_or(0));
             const std::size_t here = *limit > *used ? *limit - *used : 0;
             room = std::min(room.value_or(unknown), here);
         }
@@ -221,7 +247,7 @@ std::size_t availableMemory(const std::filesystem::path& root)
 
 std::size_t availableMemory()
 {
-    return availableMemory(rootInUse());
+    return figureInUse() ? *figureInUse() : availableMemory(rootInUse());
 }
 
 MemoryRoot::MemoryRoot(std::filesystem::path root) : previous_(std::exchange(rootInUse(), std::move(root))) {}
@@ -229,6 +255,13 @@ MemoryRoot::MemoryRoot(std::filesystem::path root) : previous_(std::exchange(roo
 MemoryRoot::~MemoryRoot()
 {
     rootInUse() = std::move(previous_);
+}
+
+MemoryFigure::MemoryFigure(std::size_t bytes) : previous_(std::exchange(figureInUse(), bytes)) {}
+
+MemoryFigure::~MemoryFigure()
+{
+    figureInUse() = previous_;
 }
 
 } // namespace skrivia::text

@@ -1,9 +1,7 @@
 #include "InputText.h"
 
-#include "AvailableMemory.h"
 #include "CodePage.h"
-#include "Error.h"
-#include "LoadCost.h"
+#include "MemoryRoom.h"
 #include "Utf16.h"
 
 #include <algorithm>
@@ -41,13 +39,10 @@ std::string bytesFromInput(std::u16string_view text)
 
 void checkRoomToInsert(std::size_t characters, std::size_t documentLength)
 {
-    constexpr std::size_t checkedFrom = std::size_t(1) << 20; // below this, any machine has room
-    if (characters < checkedFrom)
+    if (characters < weighedFrom)
         return;
     // CR LF for each break at most doubles the bytes.
-    const std::size_t needed = 3 * characters + documentLength + std::max(2 * characters, documentLength / 4);
-    if (needed > loadRoom(availableMemory()))
-        throw Error("Text exceeds memo capacity");
+    checkRoomFor(3 * characters + documentLength + std::max(2 * characters, documentLength / 4));
 }
 
 } // namespace skrivia::text

@@ -485,7 +485,8 @@ TEST_P(EditorModel, AgreesAfterEveryStep)
         }
         case 5:
             command = "cut";
-            ASSERT_EQ(editor.cut(), model.cut());
+            ASSERT_EQ(editor.selectedText(), model.cut());
+            editor.cut();
             break;
         case 6: {
             const ByteOffset anchor = random() % (model.text.size() + 2);

@@ -83,7 +83,8 @@ TEST(EditorUndo, EachPasteCutAndSelectionDeleteIsAStepThatRestoresTheSelection)
     editor.type("x"); // typing, then a paste: the paste is a step of its own
     editor.replaceSelection("PASTE");
     editor.select(11, 6);
-    EXPECT_EQ(editor.cut(), "hello");
+    EXPECT_EQ(editor.selectedText(), "hello");
+    editor.cut();
     editor.select(0, 3);
     editor.deleteBackward();
     EXPECT_EQ(textOf(editor), "STE world");
@@ -197,7 +198,7 @@ TEST(EditorUndo, AnUndoOrRedoBeyondTheCapacityChangesNothing)
         bool redo;
     } cases[] = {
         {"undo of a deletion", [](Editor& e) { e.select(2, 4); e.deleteForward(); }, false},
-        {"undo of a cut line break", [](Editor& e) { e.select(2, 6); (void)e.cut(); }, false},
+        {"undo of a cut line break", [](Editor& e) { e.select(2, 6); e.cut(); }, false},
         {"redo of a paste",
          [](Editor& e) { e.select(1, 1); e.replaceSelection("xyz"); (void)e.undo(); }, true},
         {"redo of typing", [](Editor& e) { e.select(0, 0); e.type("q"); e.type("r"); (void)e.undo(); },

@@ -1,6 +1,7 @@
 // The work done while the user pauses: the gap of a large text brought to the caret in slices,
 // then the rows laid out ahead. None of it may change a byte, a line start or a row.
 #include "edit/Editor.h"
+#include "text/AvailableMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,42 @@ TEST(WorkAhead, AfterAJumpTheGapFollowsTheCaretThenTheRowsAreLaidOut)
     editor.type("x");
     EXPECT_EQ(editor.text().str(),
               text.substr(0, text.size() - 3) + "x" + text.substr(text.size() - 3));
+}
+
+// The rows a long line keeps are weighed before the work ahead lays them out: where the memory
+// available would not take them, it stops, and the line is laid out where it is shown.
+TEST(WorkAhead, RowsTheMemoryWouldNotTakeAreNotLaidOutAhead)
+{
+    const std::string tabs(4 << 20, '\t'); // eight TABs to a row: half a million rows
+    LayoutMetrics metrics = narrowMetrics();
+    metrics.wrapWidth = skrivia::edit::Subpixels(64);
+    const struct {
+        const char* name;
+        std::size_t available;
+        bool laidOutAhead;
+    } machines[] = {
+        {"nothing beyond what the program keeps for itself", std::size_t(64) << 20, false},
+        {"room to spare", std::size_t(1) << 34, true},
+    };
+    for (const auto& machine : machines) {
+        SCOPED_TRACE(machine.name);
+        Editor editor;
+        editor.setText(tabs);
+        Layout layout(editor.document(), metrics);
+        layout.shownRows(5);
+        const skrivia::text::MemoryFigure figure(machine.available);
+        int slices = 0;
+        while (editor.workAhead(layout, 256 * 1024))
+            ASSERT_LT(++slices, 1000) << "the work ahead does not end";
+        EXPECT_FALSE(layout.hasWorkAhead());
+        const std::size_t ahead = layout.rowsLaidOut();
+        EXPECT_EQ(ahead > 500'000, machine.laidOutAhead) << ahead << " rows laid out";
+        // Ctrl+End: the line's last row is laid out where it is shown, as before.
+        editor.move(skrivia::edit::CaretMove::DocumentEnd, false, layout, 5);
+        layout.followCaret(editor.selection().caret, 5);
+        EXPECT_EQ(layout.rowOf(tabs.size()).indexInLine, tabs.size() / 8 - 1);
+        layout.check();
+    }
 }
 
 } // namespace

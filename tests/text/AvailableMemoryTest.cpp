@@ -2,11 +2,16 @@
 // tree in a temporary folder, with limits in both versions of the control groups, nested.
 #include "text/AvailableMemory.h"
 
+#include "MemoryGroup.h"
 #include "TestFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +93,36 @@ TEST(AvailableMemory, IsTheSmallestRoomOfTheMachineAndEveryGroupOnTheProgramsPat
          desktop({{v1 + "user.slice/app/memory.limit_in_bytes", bytes(100 * MB)},
                   {v1 + "user.slice/app/memory.usage_in_bytes", bytes(150 * MB)}}),
          0},
+        // A group's usage counts the file cache its members have read: the inactive part of
+        // it the kernel reclaims before it kills, so it is room. Version 1 says it for the
+        // group with those below it as total_inactive_file, beside the group's own share.
+        {"a version 1 group full of file cache that others left",
+         desktop({{v1 + "user.slice/app/memory.limit_in_bytes", bytes(512 * MB)},
+                  {v1 + "user.slice/app/memory.usage_in_bytes", bytes(480 * MB)},
+                  {v1 + "user.slice/app/memory.stat",
+                   "cache 440401920\nrss 52428800\ninactive_file 10485760\n"
+                   "active_file 20971520\ntotal_cache 440401920\ntotal_inactive_file " +
+                       std::to_string(430 * MB) + "\ntotal_active_file 20971520\n"}}),
+         462 * MB},
+        {"version 2 says it as inactive_file",
+         desktop({{v2 + "user.slice/user-1000.slice/app.scope/memory.max", bytes(512 * MB)},
+                  {v2 + "user.slice/user-1000.slice/app.scope/memory.current", bytes(500 * MB)},
+                  {v2 + "user.slice/user-1000.slice/app.scope/memory.stat",
+                   "anon 20971520\nfile 461373440\nactive_file 10485760\ninactive_file " +
+                       std::to_string(400 * MB) + "\n"}}),
+         412 * MB},
+        {"the cache counted at each level of the path",
+         desktop({{v2 + "user.slice/user-1000.slice/app.scope/memory.max", bytes(3000 * MB)},
+                  {v2 + "user.slice/user-1000.slice/app.scope/memory.current", bytes(100 * MB)},
+                  {v2 + "user.slice/memory.max", bytes(1000 * MB)},
+                  {v2 + "user.slice/memory.current", bytes(900 * MB)},
+                  {v2 + "user.slice/memory.stat", "inactive_file " + std::to_string(300 * MB) + "\n"}}),
+         400 * MB},
+        {"more cache than usage says, as a racing reading may give",
+         desktop({{v1 + "user.slice/app/memory.limit_in_bytes", bytes(100 * MB)},
+                  {v1 + "user.slice/app/memory.usage_in_bytes", bytes(50 * MB)},
+                  {v1 + "user.slice/app/memory.stat", "total_inactive_file " + std::to_string(60 * MB) + "\n"}}),
+         100 * MB},
         {"a limit in another part of the tree is not ours",
          desktop({{v2 + "system.slice/memory.max", bytes(10 * MB)},
                   {v2 + "system.slice/memory.current", bytes(5 * MB)}}),
@@ -120,6 +155,37 @@ TEST(AvailableMemory, IsTheSmallestRoomOfTheMachineAndEveryGroupOnTheProgramsPat
         const MemoryRoot seen(root.path());
         EXPECT_EQ(availableMemory(), machine.available);
     }
+}
+
+// A real group: a file another program read has left its pages in the group's cache, which the
+// kernel reclaims before it would kill; a load there must not take them for memory in use.
+TEST(AvailableMemory, AGroupsFileCacheLeftByAnotherReadIsRoom)
+{
+    const std::size_t limit = 256 * MB;
+    const std::size_t cached = 200 * MB;
+    TempDir dir;
+    const fs::path file = dir / "cache";
+    writeRaw(file, std::string(cached, 'c'));
+    {
+        // Written, then out of the cache, so that the read below charges its pages to the group.
+        const int descriptor = ::open(file.c_str(), O_RDONLY);
+        ASSERT_GE(descriptor, 0);
+        ::fdatasync(descriptor);
+        ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(descriptor);
+    }
+    const MemoryGroup group(limit);
+    if (!group.unavailable().empty())
+        GTEST_SKIP() << group.unavailable();
+    {
+        std::ifstream read(file, std::ios::binary);
+        std::vector<char> piece(1 << 20);
+        while (read.read(piece.data(), std::streamsize(piece.size())) || read.gcount() > 0) {
+        }
+    }
+    const std::size_t available = availableMemory();
+    EXPECT_GT(available, limit - 48 * MB) << "the group's cache counted as memory in use";
+    EXPECT_LE(available, limit);
 }
 
 } // namespace

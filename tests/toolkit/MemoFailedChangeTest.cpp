@@ -5,7 +5,9 @@
 #include "AddressSpaceLimit.h"
 #include "ErrorBoxAnswer.h"
 #include "FileBytes.h"
+#include "MemoryGroup.h"
 #include "MemoFixture.h"
+#include "PageOf.h"
 
 #include "Dispatch.h"
 
@@ -24,18 +26,6 @@ constexpr std::size_t megabyte = std::size_t(1) << 20;
 // What the process may map beyond what it holds once a command starts: enough for the command's
 // small allocations and the error box, too little for another copy of the tex
 constexpr std::size_t headroom = 24 * megabyte;
-
-// Long lines, so that the text's size is its bytes rather than its line index.
-std::string pageOf(std::size_t bytes, char letter)
-{
-    std::string line(998, letter);
-    line += "\r\n";
-    std::string page;
-    page.reserve(bytes + line.size());
-    while (page.size() < bytes)
-        page += line;
-    return page;
-}
 
 // Everything a user or a screen reader can tell of the edit area's state.
 struct Seen {
@@ -70,9 +60,9 @@ protected:
 
     // Runs the command with only the headroom left, as the program runs a command: through the
     // edit area's own entry or a handler's dispatch; gives the error box's tex
-    QString failureOf(const std::function<void()>& command)
+    QString failureOf(const std::function<void()>& command, int boxWithinMs = 5000)
     {
-        const auto shown = answerNextErrorBox();
+        const auto shown = answerNextErrorBox(boxWithinMs);
         {
             const AddressSpaceLimit limit(headroom);
             EXPECT_TRUE(limit.inForce());
@@ -95,7 +85,12 @@ TEST_F(MemoFailedChange, ACommandWithoutMemoryChangesNothingAndTheEditAreaGoesOn
         std::function<void()> before; // the state the command meets
         std::function<void()> command;
     } cases[] = {
-        {"a key typed over a large selection", [this] { press(Qt::Key_A, Qt::ControlModifier); },
+        // All but the last byte: the bytes replaced are copied into the undo record.
+        {"a key typed over a large selection",
+         [this] {
+             press(Qt::Key_A, Qt::ControlModifier);
+             press(Qt::Key_Left, Qt::ShiftModifier);
+         },
          [this] { press(Qt::Key_X); }},
         {"a paste of a large text",
          [&large] {
@@ -103,25 +98,20 @@ TEST_F(MemoFailedChange, ACommandWithoutMemoryChangesNothingAndTheEditAreaGoesOn
                  QString::fromLatin1(large.substr(0, 20 * megabyte)));
          },
          [this] { press(Qt::Key_V, Qt::ControlModifier); }},
-        {"undo of a large replacement", [this, &large] { memo.setText(pageOf(large.size(), 'b')); },
-         [this] { press(Qt::Key_Z, Qt::ControlModifier); }},
-        {"redo of a large replacement",
-         [this, &large] {
-             memo.setText(pageOf(large.size(), 'b'));
-             press(Qt::Key_Z, Qt::ControlModifier);
-         },
-         [this] { press(Qt::Key_Y, Qt::ControlModifier); }},
-        {"a load over a large text", [] {},
-         [this] { dispatchGuarded([&] { memo.LoadFromFile(nativePath(pathOf("small.txt"))); }); }},
+        {"Ctrl+C of the whole text", [this] { press(Qt::Key_A, Qt::ControlModifier); },
+         [this] { press(Qt::Key_C, Qt::ControlModifier); }},
+        {"Ctrl+X of the whole text", [this] { press(Qt::Key_A, Qt::ControlModifier); },
+         [this] { press(Qt::Key_X, Qt::ControlModifier); }},
     };
-    writeBytes(pathOf("small.txt"), "small\r\nfile");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         memo.setText("");
         memo.setText(large);
         memo.setSelStart(1000);
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
         c.before();
         const Seen was = seen();
+        const QString offered = QApplication::clipboard()->text();
 
         EXPECT_EQ(failureOf([&] { c.command(); }), QStringLiteral("Text exceeds memo capacity."));
         const Seen now = seen();
@@ -132,6 +122,7 @@ TEST_F(MemoFailedChange, ACommandWithoutMemoryChangesNothingAndTheEditAreaGoesOn
         EXPECT_EQ(now.canRedo, was.canRedo);
         EXPECT_EQ(now.characters, was.characters);
         EXPECT_EQ(now.firstCharacters, was.firstCharacters);
+        EXPECT_EQ(QApplication::clipboard()->text().size(), offered.size()) << "the clipboard changed";
         edit().editor().check();
 
         // With the memory back, the edit area takes keys and its history is whole.
@@ -141,6 +132,128 @@ TEST_F(MemoFailedChange, ACommandWithoutMemoryChangesNothingAndTheEditAreaGoesOn
         press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(memo.Text().str() == was.text) << "the undo history lost its steps";
         edit().editor().check();
+    }
+}
+
+// A command that replaces the whole text moves the old text into its undo step as it lies, and
+// undo and redo trade the two texts: none of them needs the memory for a copy of the text.
+TEST_F(MemoFailedChange, ACommandOverTheWholeTextNeedsNoCopyOfIt)
+{
+    const std::string large = pageOf(48 * megabyte, 'a');
+    const std::string other = pageOf(large.size(), 'b');
+    writeBytes(pathOf("small.txt"), "small\r\nfile");
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> command;
+        std::string after;
+    } cases[] = {
+        {"Ny", [] {}, [this] { memo.setText(""); }, ""},
+        {"Ctrl+H", [] {}, [this] { memo.setText("<html>"); }, "<html>"},
+        {"a key typed over the whole text", [this] { press(Qt::Key_A, Qt::ControlModifier); },
+         [this] {
+             press(Qt::Key_X);
+             press(Qt::Key_Y);
+         },
+         "xy"},
+        {"Delete of the whole text", [this] { press(Qt::Key_A, Qt::ControlModifier); },
+         [this] { press(Qt::Key_Delete); }, ""},
+        {"an open over a large text", [] {},
+         [this] { dispatchGuarded([&] { memo.LoadFromFile(nativePath(pathOf("small.txt"))); }); },
+         "small\r\nfile"},
+        {"undo of a large replacement", [this, &other] { memo.setText(other); },
+         [this] { press(Qt::Key_Z, Qt::ControlModifier); }, large},
+        {"redo of a large replacement",
+         [this, &other] {
+             memo.setText(other);
+             press(Qt::Key_Z, Qt::ControlModifier);
+         },
+         [this] { press(Qt::Key_Y, Qt::ControlModifier); }, other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo.setText("");
+        memo.setText(large);
+        c.before();
+        const std::string was = memo.Text().str();
+
+        EXPECT_EQ(failureOf([&] { c.command(); }, 200), QString());
+        QTest::qWait(200); // none came: the answer ends before the next case
+        EXPECT_TRUE(memo.Text() == c.after) << "the command did not happen";
+        edit().editor().check();
+        // And it is taken back as one step, the text as it was: redo takes back an undo.
+        press(c.after == large ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(memo.Text().str() == was) << "the text did not come back";
+        edit().editor().check();
+    }
+}
+
+// In a memory group no allocation fails: beyond the limit the kernel ends the program. So here,
+// in a group too small for a second copy of the text, a command over the whole text must make
+// no copy of it, and a copy that must be made (the clipboard's) is weighed and refused with the
+// box; either would otherwise end the test.
+TEST(MemoInAMemoryGroup, TheWholeTextIsReplacedAndUndoneWithoutACopyAndACopyIsWeighed)
+{
+    const std::string page = pageOf(40 * megabyte, 'g');
+    TForm form{"TForm", EmbeddedForm{}};
+    TMemo memo{form};
+    form.platform().window().show();
+    MemoWidget& edit = memo.platform().edit();
+    const auto press = [&edit](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&edit, key, modifiers);
+    };
+    memo.setText(page); // its memory is the old group's: the new one takes what comes after
+    // Too small for a copy of the text, which would end the test.
+    const MemoryGroup group(32 * megabyte);
+    if (!group.unavailable().empty())
+        GTEST_SKIP() << group.unavailable();
+
+    const struct {
+        const char* name;
+        std::function<void()> command;
+        std::size_t length; // after it
+    } commands[] = {
+        {"Ny", [&] { memo.setText(""); }, 0},
+        {"Ctrl+Z of it", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, page.size()},
+        {"Ctrl+Y of it", [&] { press(Qt::Key_Y, Qt::ControlModifier); }, 0},
+        {"Ctrl+Z again", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, page.size()},
+        {"Ctrl+H", [&] { memo.setText("<html></html>"); }, 13},
+        {"Ctrl+Z of it", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, page.size()},
+        {"Ctrl+A and a letter",
+         [&] {
+             press(Qt::Key_A, Qt::ControlModifier);
+             press(Qt::Key_Q);
+         },
+         1},
+        {"Ctrl+Z of it", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, page.size()},
+        {"Ctrl+A, Delete",
+         [&] {
+             press(Qt::Key_A, Qt::ControlModifier);
+             press(Qt::Key_Delete);
+         },
+         0},
+        {"Ctrl+Z of it", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, page.size()},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        const auto shown = answerNextErrorBox(200);
+        c.command();
+        QTest::qWait(250);
+        EXPECT_TRUE(shown->isEmpty()) << shown->toStdString();
+        EXPECT_EQ(memo.byteLength(), std::int64_t(c.length));
+    }
+    EXPECT_TRUE(memo.Text() == page);
+
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    for (const Qt::Key key : {Qt::Key_C, Qt::Key_X}) {
+        SCOPED_TRACE(key == Qt::Key_C ? "Ctrl+C of all" : "Ctrl+X of all");
+        press(Qt::Key_A, Qt::ControlModifier);
+        const auto shown = answerNextErrorBox(3000);
+        press(key, Qt::ControlModifier);
+        QTest::qWait(20);
+        EXPECT_EQ(*shown, QStringLiteral("Text exceeds memo capacity."));
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+        EXPECT_TRUE(memo.Text() == page);
     }
 }
 

@@ -131,9 +131,10 @@ TEST_F(MemoOnASmallMachine, APasteTheMemoryCannotTakeIsRefusedBeforeItIsConverte
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QApplication::clipboard()->setText(QString(c.characters, u'p'));
-        const auto shown = answerNextErrorBox(3000);
+        // An answer that waits in vain ends before the next box is due.
+        const auto shown = answerNextErrorBox(c.fits ? 200 : 3000);
         press(Qt::Key_V, Qt::ControlModifier);
-        QTest::qWait(20);
+        QTest::qWait(c.fits ? 250 : 20);
         if (c.fits) {
             EXPECT_TRUE(shown->isEmpty());
             EXPECT_EQ(memo.byteLength(), qint64(4 + c.characters));
@@ -142,6 +143,42 @@ TEST_F(MemoOnASmallMachine, APasteTheMemoryCannotTakeIsRefusedBeforeItIsConverte
             EXPECT_EQ(*shown, QStringLiteral("Text exceeds memo capacity."));
         }
         EXPECT_EQ(memo.Text(), "kept");
+    }
+}
+
+// Ctrl+C and Ctrl+X weigh what the clipboard takes (the text in Qt's two bytes a character, and
+// the UTF-8 Qt makes of it for a program that asks) before a byte of it is made.
+TEST_F(MemoOnASmallMachine, ACopyTheMemoryCannotTakeIsRefusedAndTheClipboardKept)
+{
+    const struct {
+        const char* name;
+        std::size_t bytes;
+        bool fits;
+    } cases[] = {
+        {"four megabytes would take twelve", std::size_t(4) << 20, false},
+        {"a megabyte and a half takes four and a half", std::size_t(3) << 19, true},
+    };
+    for (const auto& c : cases) {
+        for (const Qt::Key key : {Qt::Key_C, Qt::Key_X}) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_C ? ", Ctrl+C" : ", Ctrl+X"));
+            const std::string text(c.bytes, 'c');
+            memo.setText(text);
+            memo.setSelStart(0);
+            memo.setSelLength(std::int64_t(c.bytes));
+            QApplication::clipboard()->setText(QStringLiteral("kept"));
+            const auto shown = answerNextErrorBox(c.fits ? 200 : 3000); // as above
+            press(key, Qt::ControlModifier);
+            QTest::qWait(c.fits ? 250 : 20);
+            if (c.fits) {
+                EXPECT_TRUE(shown->isEmpty());
+                EXPECT_EQ(QApplication::clipboard()->text().size(), qsizetype(c.bytes));
+                EXPECT_EQ(memo.byteLength(), key == Qt::Key_C ? qint64(c.bytes) : 0);
+            } else {
+                EXPECT_EQ(*shown, QStringLiteral("Text exceeds memo capacity."));
+                EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+                EXPECT_TRUE(memo.Text() == text);
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The application's Qt part: Qt's application object, set up as the windows expect it, and
 // the watch on the main window whose closing ends the main loop.
+#include "GuardedApplication.h"
 #include "TApplication.h"
 
 #include <QApplication>
@@ -17,6 +18,6 @@ protected:
 
 private:
     static void keepNoSettings();
-    QApplication qt_;
+    GuardedApplication qt_;
     QWidget* mainWindow_ = nullptr;
 };

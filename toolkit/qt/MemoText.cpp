@@ -7,21 +7,35 @@
 namespace memo_text {
 namespace {
 
+using skrivia::edit::TextView;
+
+// Each CR LF of the bytes as one "\n" given to line, every other byte to other.
+template <typename Line, typename Other> void forEachCharacter(TextView bytes, Line line, Other other)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = bytes[i];
+        if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            line();
+            ++i;
+        } else {
+            other(b);
+        }
+    }
+}
+
 // The bytes as characters, each CR LF as one "\n" and every other byte as character gives it.
-template <typename Character> QString charactersOf(std::string_view bytes, Character character)
+template <typename Character> QString charactersOf(TextView bytes, Character character)
 {
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            out += QLatin1Char('\n');
-            ++i;
-        } else {
-            out += character(b);
-        }
-    }
+    forEachCharacter(
+        bytes, [&out] { out += QLatin1Char('\n'); }, [&](unsigned char b) { out += character(b); });
     return out;
+}
+
+std::size_t utf8Length(char16_t unit)
+{
+    return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
 }
 
 } // namespace
@@ -33,13 +47,35 @@ std::string bytesFromInput(QStringView text)
 
 QString textForClipboard(std::string_view bytes)
 {
+    return textForClipboard(TextView(bytes, {}));
+}
+
+QString textForClipboard(TextView bytes)
+{
     return charactersOf(bytes,
                         [](unsigned char b) { return QChar(skrivia::text::cp1252::toUnicode(b)); });
 }
 
+std::size_t clipboardMemory(TextView bytes)
+{
+    std::size_t characters = 0;
+    std::size_t utf8 = 0;
+    forEachCharacter(
+        bytes,
+        [&] {
+            ++characters;
+            ++utf8;
+        },
+        [&](unsigned char b) {
+            ++characters;
+            utf8 += utf8Length(skrivia::text::cp1252::toUnicode(b));
+        });
+    return characters * sizeof(QChar) + utf8;
+}
+
 QString textForReader(std::string_view bytes)
 {
-    return charactersOf(bytes,
+    return charactersOf(TextView(bytes, {}),
                         [](unsigned char b) { return b == '\t' ? QChar(u'\t') : shownCharacter(b); });
 }
 

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringView>
 
+#include "edit/TextView.h"
+
+#include <cstddef>
+
 #include <string>
 #include <string_view>
 
@@ -19,6 +23,10 @@ std::string bytesFromInput(QStringView text);
 // The bytes as text for the clipboard and a drag: CR LF as the desktop's "\n", every other
 // byte as the code page's character, NUL as U+0000.
 QString textForClipboard(std::string_view bytes);
+QString textForClipboard(skrivia::edit::TextView bytes);
+// The memory the clipboard takes for the bytes: that text, two bytes a character, and the
+// UTF-8 the toolkit makes of it for a program that asks for it.
+std::size_t clipboardMemory(skrivia::edit::TextView bytes);
 
 // The bytes as an assistive tool reads them: CR LF as "\n", TAB as "\t", and every other byte
 // as the character drawn for it, so that a NUL is a mark the tool can speak, not the end of

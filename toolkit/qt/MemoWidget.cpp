@@ -10,6 +10,7 @@
 #include "edit/ViewMeasures.h"
 #include "text/Error.h"
 #include "text/InputText.h"
+#include "text/MemoryRoom.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -228,8 +229,10 @@ public:
         return memo_.bytesToInsert(QApplication::clipboard()->text());
     }
 
-    void copyBytes(std::string_view bytes) override
+    void copyBytes(TextView bytes, std::size_t alongside) override
     {
+        if (bytes.size() >= skrivia::text::weighedFrom)
+            skrivia::text::checkRoomFor(memo_text::clipboardMemory(bytes) + alongside);
         QApplication::clipboard()->setText(memo_text::textForClipboard(bytes));
     }
 

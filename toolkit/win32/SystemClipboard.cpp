@@ -2,8 +2,12 @@
 
 #include "EditWindowText.h"
 #include "text/InputText.h"
+#include "text/MemoryRoom.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace skrivia::win32 {
 namespace {
@@ -32,15 +36,32 @@ private:
 };
 
 // Memory the clipboard takes over once it is given; freed here when it is not.
-HGLOBAL globalCopy(const void* data, std::size_t size)
-{
-    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!memory)
-        throw std::bad_alloc();
-    std::memcpy(::GlobalLock(memory), data, size);
-    ::GlobalUnlock(memory);
-    return memory;
-}
+class GlobalMemory {
+public:
+    explicit GlobalMemory(std::size_t size) : memory_(::GlobalAlloc(GMEM_MOVEABLE, size))
+    {
+        if (!memory_)
+            throw std::bad_alloc();
+    }
+    ~GlobalMemory()
+    {
+        if (memory_)
+            ::GlobalFree(memory_);
+    }
+    GlobalMemory(const GlobalMemory&) = delete;
+    GlobalMemory& operator=(const GlobalMemory&) = delete;
+
+    // Filled by fill(pointer to the memory), in place.
+    template <typename Fill> void fill(Fill fill)
+    {
+        fill(::GlobalLock(memory_));
+        ::GlobalUnlock(memory_);
+    }
+    HGLOBAL release() { return std::exchange(memory_, nullptr); }
+
+private:
+    HGLOBAL memory_;
+};
 
 void give(UINT format, HGLOBAL memory)
 {
@@ -92,26 +113,34 @@ std::string SystemClipboard::pastedBytes()
     return text::bytesFromInput(text);
 }
 
-void SystemClipboard::copyBytes(std::string_view bytes)
+// The two forms are written straight into the memory the clipboard takes, so that a copy costs
+// them and nothing more: the text, two bytes a character and a terminator, and the bytes with
+// their length in front. Other programs get the text as WM_GETTEXT gives it, a NUL as its mark,
+// so that it does not end the text there; the exact bytes travel in our own format.
+void SystemClipboard::copyBytes(edit::TextView bytes, std::size_t alongside)
 {
-    // Other programs get the text as WM_GETTEXT gives it, a NUL as its mark, so that it does not
-    // end the text there; the exact bytes travel in our own format.
-    std::wstring units = windowTextFromBytes(bytes);
-    units += L'\0';
-    std::string exact(sizeof(std::uint64_t), '\0');
+    const std::size_t textSize = (bytes.size() + 1) * sizeof(char16_t);
     const std::uint64_t length = bytes.size();
-    std::memcpy(exact.data(), &length, sizeof length);
-    exact += bytes;
-    const HGLOBAL text = globalCopy(units.data(), units.size() * sizeof(wchar_t));
-    const HGLOBAL own = globalCopy(exact.data(), exact.size());
+    const std::size_t exactSize = sizeof length + bytes.size();
+    text::checkRoomFor(textSize + exactSize + alongside);
+    GlobalMemory unicode(textSize);
+    unicode.fill([&](void* memory) {
+        auto* units = static_cast<char16_t*>(memory);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            units[i] = char16_t(windowCharacterOf(bytes[i]));
+        units[bytes.size()] = u'\0';
+    });
+    GlobalMemory exact(exactSize);
+    exact.fill([&](void* memory) {
+        auto* out = static_cast<char*>(memory);
+        std::memcpy(out, &length, sizeof length);
+        bytes.copyTo(0, bytes.size(), out + sizeof length);
+    });
     const OpenClipboard clipboard(owner_);
-    if (!clipboard || !::EmptyClipboard()) {
-        ::GlobalFree(text);
-        ::GlobalFree(own);
+    if (!clipboard || !::EmptyClipboard())
         return;
-    }
-    give(CF_UNICODETEXT, text);
-    give(bytesFormat(), own);
+    give(CF_UNICODETEXT, unicode.release());
+    give(bytesFormat(), exact.release());
 }
 
 } // namespace skrivia::win32

@@ -14,7 +14,7 @@ public:
     SystemClipboard(HWND owner, std::size_t documentLength) : owner_(owner), documentLength_(documentLength) {}
 
     std::string pastedBytes() override;
-    void copyBytes(std::string_view bytes) override;
+    void copyBytes(edit::TextView bytes, std::size_t alongside) override;
 
     static bool hasText();
 

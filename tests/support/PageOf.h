@@ -1,0 +1,16 @@
+#pragma once
+// A large text of long lines, so that what it costs to hold is its bytes rather than its line
+// index: lines of one letter, each ended by CR LF, to at least the given size.
+#include <cstddef>
+#include <string>
+
+inline std::string pageOf(std::size_t bytes, char letter, std::size_t lineLength = 998)
+{
+    std::string line(lineLength, letter);
+    line += "\r\n";
+    std::string page;
+    page.reserve(bytes + line.size());
+    while (page.size() < bytes)
+        page += line;
+    return page;
+}
