@@ -160,9 +160,9 @@ bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)
     return replaceWholeText(bytes, [&] { document_.adopt(std::move(loaded), std::move(lines)); });
 }
 
-bool Editor::load(const std::filesystem::path& path)
+bool Editor::load(const std::filesystem::path& path, text::Progress* progress)
 {
-    LoadedText loaded = loadText(path, document_.capacity(), document_.length());
+    LoadedText loaded = loadText(path, document_.capacity(), document_.length(), progress);
     return setText(std::move(loaded.bytes), std::move(loaded.lines));
 }
 

@@ -1,0 +1,60 @@
+#include "LongWorkPlatform.h"
+
+#include "DialogPlacement.h"
+#include "MemoPlatform.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace {
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+LongWork::Platform::Platform(const TMemo& memo, Kind kind, Texts texts) : texts_(std::move(texts))
+{
+    // The busy pointer with an arrow where the window can still be used, the plain one where
+    // nothing can.
+    QApplication::setOverrideCursor(kind == Kind::search ? Qt::WaitCursor : Qt::BusyCursor);
+    if (kind == Kind::search)
+        return;
+    window_ = new ProgressWindow(memo.platform().edit().window(), fromUtf8(texts_.caption),
+                                 fromUtf8(texts_.action));
+    window_->adjustSize();
+    placeDialog(*window_);
+    window_->show();
+}
+
+LongWork::Platform::~Platform()
+{
+    delete window_.data(); // its close would ask to stop
+    QApplication::restoreOverrideCursor();
+}
+
+void LongWork::Platform::show(std::uint64_t done, std::optional<std::uint64_t> total)
+{
+    if (window_)
+        window_->showBytes(done, total);
+}
+
+// Input to other windows is blocked by the modal window; with none, it waits for the end.
+void LongWork::Platform::answer()
+{
+    QApplication::processEvents(window_ ? QEventLoop::AllEvents
+                                        : QEventLoop::ExcludeUserInputEvents);
+}
+
+void LongWork::Platform::pastStopping()
+{
+    if (window_)
+        window_->pastStopping(fromUtf8(texts_.pastStopping));
+}
+
+bool LongWork::Platform::stopAsked() const
+{
+    return window_ && window_->stopAsked();
+}
