@@ -72,9 +72,7 @@ void LongWork::moved(std::uint64_t done, std::optional<std::uint64_t> total)
     if (!platform_) {
         if (now - begun_ < shownAfter)
             return;
-        platform_ = std::make_unique<Platform>(memo_, kind_, textsFor(kind_, file_));
-        if (!stoppable_)
-            platform_->pastStopping();
+        platform_ = std::make_unique<Platform>(memo_, kind_, textsFor(kind_, file_), stoppable_);
     } else if (now - answered_ < answerEvery) {
         return;
     }

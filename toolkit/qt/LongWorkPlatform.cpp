@@ -15,7 +15,8 @@ QString fromUtf8(const std::string& text)
 
 } // namespace
 
-LongWork::Platform::Platform(const TMemo& memo, Kind kind, Texts texts) : texts_(std::move(texts))
+LongWork::Platform::Platform(const TMemo& memo, Kind kind, Texts texts, bool stoppable)
+    : texts_(std::move(texts))
 {
     // The busy pointer with an arrow where the window can still be used, the plain one where
     // nothing can.
@@ -24,6 +25,8 @@ LongWork::Platform::Platform(const TMemo& memo, Kind kind, Texts texts) : texts_
         return;
     window_ = new ProgressWindow(memo.platform().edit().window(), fromUtf8(texts_.caption),
                                  fromUtf8(texts_.action));
+    if (!stoppable)
+        pastStopping();
     window_->adjustSize();
     placeDialog(*window_);
     window_->show();

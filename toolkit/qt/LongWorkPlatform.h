@@ -8,7 +8,7 @@
 
 class LongWork::Platform {
 public:
-    Platform(const TMemo& memo, Kind kind, Texts texts);
+    Platform(const TMemo& memo, Kind kind, Texts texts, bool stoppable);
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
