@@ -1,6 +1,5 @@
 #include "LongWorkPlatform.h"
 
-#include "DialogPlacement.h"
 #include "MemoPlatform.h"
 
 #include <QApplication>
@@ -28,8 +27,7 @@ LongWork::Platform::Platform(const TMemo& memo, Kind kind, Texts texts, bool sto
     if (!stoppable)
         pastStopping();
     window_->adjustSize();
-    placeDialog(*window_);
-    window_->show();
+    window_->show(); // centred over the window it belongs to
 }
 
 LongWork::Platform::~Platform()

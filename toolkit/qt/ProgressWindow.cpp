@@ -29,7 +29,8 @@ QString megabytes(std::uint64_t bytes)
 } // namespace
 
 ProgressWindow::ProgressWindow(QWidget* owner, const QString& caption, const QString& action)
-    : QDialog(owner),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
       action_(plainLabel(this)), bar_(new QProgressBar(this)), amount_(plainLabel(this)),
       note_(plainLabel(this)), stop_(new QPushButton(QStringLiteral("Avbryt"), this))
 {
@@ -60,6 +61,7 @@ void ProgressWindow::showBytes(std::uint64_t done, std::optional<std::uint64_t> 
 {
     if (!total) {
         bar_->setRange(0, 0); // moving, without a value
+        bar_->setValue(0);    // not -1, which a screen reader would read out
         amount_->setText(megabytes(done));
         return;
     }
