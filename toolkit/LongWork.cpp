@@ -3,6 +3,8 @@
 #include "LongWorkPlatform.h"
 #include "text/TextFile.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -66,6 +68,27 @@ LongWork::Texts LongWork::textsFor(Kind kind, const std::filesystem::path& file)
     return {};
 }
 
+namespace {
+
+// Whole megabytes, with a space between thousands as Swedish writes them (no break inside).
+std::string megabytes(std::uint64_t bytes)
+{
+    std::string digits = std::to_string(bytes / (1024 * 1024));
+    for (auto at = std::ptrdiff_t(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(std::size_t(at), "\u00A0");
+    return digits + " MB";
+}
+
+} // namespace
+
+LongWork::Shown LongWork::shownFor(std::uint64_t done, std::optional<std::uint64_t> total)
+{
+    if (!total)
+        return {-1, megabytes(done)};
+    const int percent = *total == 0 ? 100 : int(std::min(done, *total) * 100 / *total);
+    return {percent, megabytes(done) + " av " + megabytes(*total)};
+}
+
 void LongWork::moved(std::uint64_t done, std::optional<std::uint64_t> total)
 {
     const Clock::time_point now = Clock::now();
@@ -77,7 +100,7 @@ void LongWork::moved(std::uint64_t done, std::optional<std::uint64_t> total)
         return;
     }
     answered_ = now;
-    platform_->show(done, total);
+    platform_->show(shownFor(done, total));
     platform_->answer();
     if (stoppable_ && platform_->stopAsked())
         throw WorkStopped();

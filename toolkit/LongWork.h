@@ -52,6 +52,13 @@ public:
     static bool running();
 
     static Texts textsFor(Kind kind, const std::filesystem::path& file);
+    // How far the work has come, as the window shows it: a percentage, or below 0 where the
+    // total is not known, and the amount done in words (UTF-8), as "12 MB av 1 000 MB".
+    struct Shown {
+        int percent = -1;
+        std::string amount;
+    };
+    static Shown shownFor(std::uint64_t done, std::optional<std::uint64_t> total);
 
     // For tests: while it lives, work shows itself after this wait rather than half a second,
     // so that work which cannot be slowed (a save to a fast disk) can be seen and stopped.

@@ -36,10 +36,10 @@ LongWork::Platform::~Platform()
     QApplication::restoreOverrideCursor();
 }
 
-void LongWork::Platform::show(std::uint64_t done, std::optional<std::uint64_t> total)
+void LongWork::Platform::show(const Shown& shown)
 {
     if (window_)
-        window_->showBytes(done, total);
+        window_->showProgress(shown.percent, fromUtf8(shown.amount));
 }
 
 // Input to other windows is blocked by the modal window; with none, it waits for the end.

@@ -13,7 +13,7 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    void show(std::uint64_t done, std::optional<std::uint64_t> total);
+    void show(const Shown& shown);
     // Paints the windows, and, where there is a window, takes the user's input to it.
     void answer();
     void pastStopping();

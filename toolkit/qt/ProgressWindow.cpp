@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace {
 
@@ -15,15 +14,6 @@ QLabel* plainLabel(QWidget* parent)
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText); // a file named "<b>" is shown as it is named
     return label;
-}
-
-// Whole megabytes, with a space between thousands as Swedish writes them.
-QString megabytes(std::uint64_t bytes)
-{
-    QString digits = QString::number(bytes / (1024 * 1024));
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QChar(0x00A0));
-    return digits + QStringLiteral(" MB");
 }
 
 } // namespace
@@ -57,17 +47,16 @@ ProgressWindow::ProgressWindow(QWidget* owner, const QString& caption, const QSt
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void ProgressWindow::showBytes(std::uint64_t done, std::optional<std::uint64_t> total)
+void ProgressWindow::showProgress(int percent, const QString& amount)
 {
-    if (!total) {
+    if (percent < 0) {
         bar_->setRange(0, 0); // moving, without a value
         bar_->setValue(0);    // not -1, which a screen reader would read out
-        amount_->setText(megabytes(done));
-        return;
+    } else {
+        bar_->setRange(0, 100);
+        bar_->setValue(percent);
     }
-    bar_->setRange(0, 100);
-    bar_->setValue(*total == 0 ? 100 : int(std::min<std::uint64_t>(done, *total) * 100 / *total));
-    amount_->setText(megabytes(done) + QStringLiteral(" av ") + megabytes(*total));
+    amount_->setText(amount);
 }
 
 void ProgressWindow::pastStopping(const QString& note)

@@ -4,8 +4,6 @@
 // stopping, none of them does, and a note says why.
 #include <QDialog>
 
-#include <cstdint>
-#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -21,7 +19,8 @@ public:
     QLabel* amount() const { return amount_; }
     QLabel* note() const { return note_; }
 
-    void showBytes(std::uint64_t done, std::optional<std::uint64_t> total);
+    // percent from 0 to 100, or below 0 for work whose total is not known.
+    void showProgress(int percent, const QString& amount);
     void pastStopping(const QString& note);
     bool stopAsked() const { return stopAsked_; }
 

@@ -3,22 +3,7 @@
 #include "MemoPlatform.h"
 #include "WideText.h"
 
-#include <string>
-
 using skrivia::win32::wideFromUtf8;
-
-namespace {
-
-// Whole megabytes, with a space between thousands as Swedish writes them.
-std::wstring megabytes(std::uint64_t bytes)
-{
-    std::wstring digits = std::to_wstring(bytes / (1024 * 1024));
-    for (auto at = std::ptrdiff_t(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(std::size_t(at), 1, L'\u00A0');
-    return digits + L" MB";
-}
-
-} // namespace
 
 LongWork::Platform::Platform(const TMemo& memo, Kind kind, Texts texts, bool stoppable)
     : texts_(std::move(texts)), form_(memo.platform().form()), edit_(memo.platform().edit().handle()),
@@ -58,16 +43,10 @@ LongWork::Platform::~Platform()
     ::SetCursorPos(at.x, at.y); // the pointer is asked for again where it is
 }
 
-void LongWork::Platform::show(std::uint64_t done, std::optional<std::uint64_t> total)
+void LongWork::Platform::show(const Shown& shown)
 {
-    if (!window_)
-        return;
-    if (!total) {
-        window_->showProgress(-1, megabytes(done));
-        return;
-    }
-    const int percent = *total == 0 ? 100 : int(std::min(done, *total) * 100 / *total);
-    window_->showProgress(percent, megabytes(done) + L" av " + megabytes(*total));
+    if (window_)
+        window_->showProgress(shown.percent, wideFromUtf8(shown.amount));
 }
 
 // Every message waiting is handled but the edit area's timer, whose work ahead would move the

@@ -22,7 +22,7 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    void show(std::uint64_t done, std::optional<std::uint64_t> total);
+    void show(const Shown& shown);
     void answer();
     void pastStopping();
     bool stopAsked() const;
