@@ -4,6 +4,7 @@
 #include "MemoText.h"
 #include "MemoWidget.h"
 #include "edit/Editor.h"
+#include "text/MemoryRoom.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,20 +25,21 @@ MemoReaderClipboard::MemoReaderClipboard(MemoWidget& memo) : QObject(&memo), mem
 
 void MemoReaderClipboard::answered(int start, int end, const QString& answer)
 {
-    if (asked_ && asked_->removed)
-        return; // a cut is under way: what it asked stands
     if (!asked_) // forgotten once the events of this turn are done, as the next turn begins
         QMetaObject::invokeMethod(this, &MemoReaderClipboard::forget, Qt::QueuedConnection);
-    asked_ = Asked{start, end, answer, std::nullopt};
+    asked_ = Asked{start, end, answer};
 }
 
 void MemoReaderClipboard::beforeDelete(int start, int end)
 {
-    if (asked_ && !asked_->removed && asked_->start == start && asked_->end == end)
-        asked_->removed = clipboardText(start, end);
+    if (!asked_ || asked_->start != start || asked_->end != end)
+        return;
+    cut_ = Cut{std::exchange(asked_, std::nullopt)->answer, std::nullopt};
+    cut_->removed = clipboardText(start, end);
 }
 
-// The characters [start, end) as the edit area's own copy puts them on the clipboard.
+// The characters [start, end) as the edit area's own copy puts them on the clipboard, weighed
+// as it weighs them: a range the memory cannot hold raises before anything is changed.
 QString MemoReaderClipboard::clipboardText(int start, int end) const
 {
     using namespace memo_characters;
@@ -45,23 +47,43 @@ QString MemoReaderClipboard::clipboardText(int start, int end) const
     const std::size_t count = characterCount(document);
     const std::size_t to = end < 0 ? count : std::min<std::size_t>(std::size_t(end), count);
     const std::size_t from = std::min<std::size_t>(std::size_t(std::max(start, 0)), to);
-    return memo_text::textForClipboard(
-        memo_.editor().text().copy(byteOf(document, from), byteOf(document, to)));
+    const skrivia::edit::TextView bytes =
+        memo_.editor().text().slice(byteOf(document, from), byteOf(document, to));
+    if (bytes.size() >= skrivia::text::weighedFrom)
+        skrivia::text::checkRoomFor(memo_text::clipboardMemory(bytes));
+    return memo_text::textForClipboard(bytes);
 }
 
 // The bridge has put on the clipboard the text it was given: the range's own text goes there
-// instead, once the bridge's call is done.
+// instead once the bridge's call is done, or nothing for a cut that removed nothing.
 void MemoReaderClipboard::clipboardChanged()
 {
-    if (!asked_ || QApplication::clipboard()->text() != asked_->answer)
+    if (!cut_ && !asked_)
+        return; // another program's text is not fetched for nothing
+    const QString now = QApplication::clipboard()->text();
+    if (cut_) {
+        const Cut cut = *std::exchange(cut_, std::nullopt);
+        if (now == cut.answer)
+            replaceClipboard(cut.removed);
+        return;
+    }
+    if (!asked_ || now != asked_->answer)
         return;
     const Asked asked = *std::exchange(asked_, std::nullopt);
-    memo_.perform([&] {
-        QString exact = asked.removed ? *asked.removed : clipboardText(asked.start, asked.end);
-        QMetaObject::invokeMethod(
-            this, [exact = std::move(exact)] { QApplication::clipboard()->setText(exact); },
-            Qt::QueuedConnection);
-    });
+    memo_.perform([&] { replaceClipboard(clipboardText(asked.start, asked.end)); });
+}
+
+void MemoReaderClipboard::replaceClipboard(std::optional<QString> text)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [text = std::move(text)] {
+            if (text)
+                QApplication::clipboard()->setText(*text);
+            else
+                QApplication::clipboard()->clear();
+        },
+        Qt::QueuedConnection);
 }
 
 void MemoReaderClipboard::forget()

@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QString>
 
-#include <cstddef>
 #include <optional>
 
 class MemoWidget;
@@ -26,7 +25,8 @@ public:
     void answered(int start, int end, const QString& answer);
     // Before the characters [start, end) are deleted: when they are the ones asked for in this
     // turn, their own text is made ready for the clipboard first, so that a cut puts everything
-    // it removes there or, raising that the memory cannot hold it, removes nothing.
+    // it removes there or, raising that the memory cannot hold it, removes nothing and leaves
+    // the clipboard empty rather than holding the bridge's part of it.
     void beforeDelete(int start, int end);
 
 private:
@@ -34,14 +34,21 @@ private:
 
     QString clipboardText(int start, int end) const;
     void clipboardChanged();
+    void replaceClipboard(std::optional<QString> text); // once the bridge's call is done
     void forget();
 
     struct Asked {
         int start = 0;
         int end = 0;
         QString answer;
-        std::optional<QString> removed; // a cut's own text, made before its range went
+    };
+    // A cut under way: kept until the bridge puts its part on the clipboard, even past an error
+    // box's own event loop.
+    struct Cut {
+        QString answer;
+        std::optional<QString> removed; // its own text; none when the memory could not hold it
     };
     MemoWidget& memo_;
     std::optional<Asked> asked_; // in this turn of the event loop
+    std::optional<Cut> cut_;
 };
