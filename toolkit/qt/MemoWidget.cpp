@@ -47,6 +47,7 @@ MemoWidget::MemoWidget(QWidget* parent)
     // What a screen reader announces: no label names the edit area.
     setAccessibleName(tr("Text"));
     rows_ = std::make_unique<Layout>(editor_->document(), LayoutMetrics{});
+    editor_->addObserver(this);
     takeFontMetrics();
     connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this,
             [this] { restartBlink(); });
@@ -207,12 +208,17 @@ void MemoWidget::showStart()
     update();
 }
 
-void MemoWidget::commandDone(bool changedText)
+// Whatever changed the text or the selection is drawn anew; where the view scrolls is for the
+// command to say.
+void MemoWidget::editorChanged(const EditorChange& change) noexcept
 {
-    showCaret();
-    if (changedText)
+    if (change.selection)
+        restartBlink();
+    update();
+    if (change.text)
         emit textChanged();
-    emit selectionChanged();
+    if (change.selection)
+        emit selectionChanged();
 }
 
 namespace {
@@ -247,7 +253,7 @@ void MemoWidget::run(KeyCommand command)
 {
     DesktopClipboard clipboard(*this);
     const CommandResult result = runCommand(command, *editor_, *rows_, pageRows(), clipboard);
-    commandDone(result.textChanged);
+    showCaret();
     if (result.selectionMade)
         updatePrimarySelection();
 }
@@ -263,7 +269,7 @@ std::string MemoWidget::bytesToInsert(const QString& text) const
 void MemoWidget::insertInput(const QString& text)
 {
     editor_->type(bytesToInsert(text));
-    commandDone(true);
+    showCaret();
 }
 
 void MemoWidget::selectWordAt(ByteOffset offset)

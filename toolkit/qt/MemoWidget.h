@@ -21,13 +21,14 @@ class QMenu;
 
 #include "edit/Layout.h"
 
+#include "edit/EditorObserver.h"
 #include "edit/KeyMap.h"
 
 namespace skrivia::edit {
 class Editor;
 } // namespace skrivia::edit
 
-class MemoWidget : public QFrame {
+class MemoWidget : public QFrame, private skrivia::edit::EditorObserver {
     Q_OBJECT
 public:
     explicit MemoWidget(QWidget* parent);
@@ -72,6 +73,7 @@ public:
     void run(skrivia::edit::KeyCommand command);
 
 signals:
+    // The editor's notice, whatever changed the text or the selection.
     void textChanged();
     void selectionChanged();
 
@@ -96,7 +98,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-
+    void editorChanged(const skrivia::edit::EditorChange& change) noexcept override;
     QRect rectInRow(skrivia::edit::DisplayRow row, skrivia::edit::ByteOffset offset);
     void takeFontMetrics();
     // The layout's measures are in subpixels (edit/ViewMeasures.h), the widget's in pixels.
@@ -114,7 +116,6 @@ private:
     void selectWordAt(skrivia::edit::ByteOffset offset);
     void dragSelectionTo(QPoint point);
     void updatePrimarySelection();
-    void commandDone(bool textChanged);
     std::size_t pageRows() const;
     void restartBlink();
 

@@ -186,21 +186,21 @@ void MemoWidget::handleMousePress(QMouseEvent* event)
         dragging_ = true;
         wordDrag_.reset();
         lastDragPoint_ = event->position().toPoint();
-        commandDone(false);
+        showCaret();
     } else if (event->button() == Qt::MiddleButton &&
                QApplication::clipboard()->supportsSelection()) {
         const QString text = QApplication::clipboard()->text(QClipboard::Selection);
         editor_->select(offset, offset);
         if (!text.isEmpty())
             editor_->replaceSelection(bytesToInsert(text));
-        commandDone(!text.isEmpty());
+        showCaret();
     }
 }
 
 void MemoWidget::dragSelectionTo(QPoint point)
 {
     editor_->dragTo(caretAt(point), wordDrag_);
-    commandDone(false);
+    showCaret();
 }
 
 void MemoWidget::mouseMoveEvent(QMouseEvent* event)
@@ -235,7 +235,7 @@ void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event)
         wordDrag_ = editor_->selection();
         dragging_ = true; // the button is still down: a drag from here goes by words
         lastDragPoint_ = event->position().toPoint();
-        commandDone(false);
+        showCaret();
         updatePrimarySelection();
     });
 }
@@ -289,6 +289,6 @@ void MemoWidget::dropEvent(QDropEvent* event)
         const std::string bytes = bytesToInsert(event->mimeData()->text());
         editor_->select(at, at);
         editor_->replaceSelection(bytes);
-        commandDone(true);
+        showCaret();
     });
 }

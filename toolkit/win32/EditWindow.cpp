@@ -66,6 +66,7 @@ EditWindow::EditWindow(HWND parent, int id)
     : editor_(std::make_unique<Editor>()), guard_(&unguarded)
 {
     rows_ = std::make_unique<Layout>(editor_->document(), LayoutMetrics{});
+    editor_->addObserver(this);
     automation_ = std::make_unique<EditAutomation>(*this, automationApi());
     EditWindowProcedure::registerClass();
     // The class's own style bits say what a text box's would: several lines, Enter kept.
@@ -271,7 +272,17 @@ void EditWindow::refresh()
 {
     ::InvalidateRect(window_, nullptr, FALSE);
     placeCaret();
-    automation_->tellChanges();
+}
+
+// Whatever changed the text or the selection is drawn anew, and the system caret goes where the
+// core's is; where the view scrolls is for the command to say.
+void EditWindow::editorChanged(const EditorChange&) noexcept
+{
+    try {
+        refresh();
+    } catch (...) {
+        // Without memory to find the caret's row it stays where it was until the next paint.
+    }
 }
 
 // ---- the system caret ----------------------------------------------------------------------

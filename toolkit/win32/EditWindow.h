@@ -6,6 +6,7 @@
 // the core's commands. It answers the messages other programs send a text box (WM_GETTEXT,
 // EM_GETSEL, EM_REPLACESEL, ...) in the code page's Unicode form, and assistive tools through
 // UI Automation (EditAutomation).
+#include "edit/EditorObserver.h"
 #include "edit/KeyMap.h"
 #include "edit/Layout.h"
 #include "edit/Positions.h"
@@ -27,7 +28,7 @@ namespace skrivia::win32 {
 
 class EditAutomation;
 
-class EditWindow {
+class EditWindow final : private edit::EditorObserver {
 public:
     static constexpr const wchar_t* className = L"SkriviaEdit";
 
@@ -49,8 +50,8 @@ public:
     using Guard = std::function<void(const std::function<void()>&)>;
     void setGuard(Guard guard) { guard_ = std::move(guard); }
 
-    // After the text or the selection was changed through the core from outside: the view
-    // follows the caret, or goes to the start, and is drawn anew.
+    // Where the view scrolls after a change, which the editor tells the window of: it follows
+    // the caret, or goes to the start. refresh draws it anew after a scroll of its own.
     void showCaret();
     void showStart();
     void refresh();
@@ -69,6 +70,7 @@ public:
 
 private:
     friend struct EditWindowProcedure;
+    void editorChanged(const edit::EditorChange& change) noexcept override;
     LRESULT respond(UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> textBoxMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void perform(const std::function<void()>& command);

@@ -191,7 +191,6 @@ std::optional<LRESULT> EditWindow::textBoxMessage(UINT message, WPARAM wParam, L
         } else {
             editor.select(offsetOf(wParam, editor), offsetOf(WPARAM(lParam), editor));
         }
-        refresh();
         return 0;
     }
     case EM_SCROLLCARET:
