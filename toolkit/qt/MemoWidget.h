@@ -1,8 +1,10 @@
 #pragma once
 // Our 8-bit edit control on Qt. The edit core holds the bytes, the undo history, the selection
-// and the word-wrapped rows; this widget only draws the rows that are shown and turns keys, the
-// mouse, the clipboard, drops and input methods into the core's commands. Its coordinates stay
-// small at any line length, because a row is never wider than the widget.
+// and the word-wrapped rows, and its view (edit/EditView) every rule of where things are drawn,
+// what a click or the wheel does and what each row paints; this widget turns Qt's events into
+// calls there, draws the plan with QPainter, and keeps the desktop's clipboards, input methods,
+// timers and accessibility bridge. Its coordinates stay small at any line length, because a row
+// is never wider than the widget.
 #include <QBasicTimer>
 #include <QFont>
 #include <QFrame>
@@ -17,16 +19,12 @@
 
 class QMenu;
 
-#include "edit/Positions.h"
-
-#include "edit/Layout.h"
-
+#include "edit/EditView.h"
 #include "edit/EditorObserver.h"
 #include "edit/KeyMap.h"
-
-namespace skrivia::edit {
-class Editor;
-} // namespace skrivia::edit
+#include "edit/PaintPlan.h"
+#include "edit/PointerSelection.h"
+#include "edit/Positions.h"
 
 class MemoWidget : public QFrame, private skrivia::edit::EditorObserver {
     Q_OBJECT
@@ -34,9 +32,9 @@ public:
     explicit MemoWidget(QWidget* parent);
     ~MemoWidget() override;
 
-    skrivia::edit::Editor& editor() { return *editor_; }
-    const skrivia::edit::Editor& editor() const { return *editor_; }
-    skrivia::edit::Layout& rows() { return *rows_; }
+    skrivia::edit::Editor& editor() { return view_->editor(); }
+    const skrivia::edit::Editor& editor() const { return view_->editor(); }
+    skrivia::edit::Layout& rows() { return view_->layout(); }
 
     // After the text or the selection was changed through the core from outside: the view
     // follows the caret, or goes to the start, and is drawn anew.
@@ -49,9 +47,6 @@ public:
     // Where a byte is drawn, in the widget's coordinates, and the byte drawn at a point.
     QRect characterRect(skrivia::edit::ByteOffset offset);
     skrivia::edit::ByteOffset offsetAt(QPoint point);
-    // Where a click or a drag puts the caret: past the end of a row that wraps inside a word,
-    // after its last letter.
-    skrivia::edit::Layout::CaretPlace caretAt(QPoint point, bool caretPlace = true);
     QRect caretRect();
     int shownRowCount() const;      // the last perhaps in part
     int fullyShownRowCount() const;
@@ -99,39 +94,30 @@ protected:
 
 private:
     void editorChanged(const skrivia::edit::EditorChange& change) noexcept override;
-    QRect rectInRow(skrivia::edit::DisplayRow row, skrivia::edit::ByteOffset offset);
     void takeFontMetrics();
-    // The layout's measures are in subpixels (edit/ViewMeasures.h), the widget's in pixels.
-    skrivia::edit::Subpixels wrapWidth() const;
-    int xOnScreen(skrivia::edit::Subpixels layoutX) const;
-    skrivia::edit::Subpixels layoutX(int screenX) const;
-    void paintRow(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
-    void drawRowText(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
-    void drawMark(QPainter& painter, const skrivia::edit::RowSpan& row,
-                  skrivia::edit::ByteOffset at, int top);
+    void takeSize();
+    // The view's pixels are its text area's; the widget's have the frame around them.
+    skrivia::edit::PixelPoint inArea(QPoint point) const;
+    QRect inWidget(const skrivia::edit::PixelRect& rect) const;
+    void paintRow(QPainter& painter, const skrivia::edit::RowPaint& row);
+    void drawRowText(QPainter& painter, const skrivia::edit::RowPaint& row);
+    void drawPreedit(QPainter& painter, const QRect& caret);
     void handleKey(QKeyEvent* event);
     bool runKeyCommand(const QKeyEvent* event);
     void handleMousePress(QMouseEvent* event);
     void insertInput(const QString& text);
-    void selectWordAt(skrivia::edit::ByteOffset offset);
-    void dragSelectionTo(QPoint point);
+    void followDragScroll();
     void updatePrimarySelection();
-    std::size_t pageRows() const;
     void restartBlink();
+    static skrivia::edit::PointerSelection::Milliseconds now();
 
-    std::unique_ptr<skrivia::edit::Editor> editor_;
-    std::unique_ptr<skrivia::edit::Layout> rows_;
+    std::unique_ptr<skrivia::edit::EditView> view_;
+    skrivia::edit::PointerSelection pointer_;
     QFont drawFont_;     // the widget's font as the layout measures it
     QFont markFont_;     // the smaller face of a control byte's mark
-    int rowHeight_ = 1;  // pixels
-    int ascent_ = 1;     // pixels from a row's top to its baseline
     QBasicTimer blink_;
     bool caretShown_ = true;
     QBasicTimer dragScroll_;
     QBasicTimer layoutAhead_; // runs while the layout has rows to lay out ahead
-    bool dragging_ = false;
-    std::optional<skrivia::edit::Selection> wordDrag_; // the word a double-click took, while its drag lasts
-    QPoint lastDragPoint_;
     QString preedit_;    // an input method's text while it is being composed
-    int wheelRemainder_ = 0;
 };
