@@ -16,6 +16,11 @@ struct MeasuredFont {
     int ascent = 1;                           // pixels from a row's top to its baseline
 };
 
+// A mark's label is drawn in a smaller face of the font: this much of its size, and no less
+// than minimumMarkPixels high.
+constexpr double markFaceScale = 0.7;
+constexpr int minimumMarkPixels = 6;
+
 // The advances in subpixels; the wrap width is left for the view to set.
 LayoutMetrics advanceTable(const MeasuredFont& font);
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 
 namespace {
@@ -29,6 +30,7 @@ namespace {
 using namespace skrivia::edit;
 
 constexpr std::size_t primarySelectionLimit = std::size_t(16) << 20; // bytes
+constexpr int paintAgainAfter = 100; // milliseconds after a frame dropped for want of memory
 
 } // namespace
 
@@ -65,9 +67,9 @@ void MemoWidget::takeFontMetrics()
     const QFontMetricsF metrics(drawFont_);
     markFont_ = drawFont_;
     if (markFont_.pointSizeF() > 0)
-        markFont_.setPointSizeF(markFont_.pointSizeF() * 0.7);
+        markFont_.setPointSizeF(markFont_.pointSizeF() * markFaceScale);
     else
-        markFont_.setPixelSize(std::max(6, int(markFont_.pixelSize() * 0.7)));
+        markFont_.setPixelSize(std::max(minimumMarkPixels, int(markFont_.pixelSize() * markFaceScale)));
     MeasuredFont measured;
     for (int b = 0; b < 256; ++b)
         measured.characterWidth[std::size_t(b)] =
@@ -150,6 +152,32 @@ QString MemoWidget::shownText() const
 void MemoWidget::perform(const std::function<void()>& command)
 {
     dispatchGuarded([&command] { skrivia::text::refusingWhatMemoryCannotHold(command); });
+}
+
+// The one catch for everything Qt delivers to the widget: keys, the mouse, input methods and
+// their queries, drops, timers, paint and resize. Input that fails shows the error box with the
+// text as it was. What the system asks without the user (a paint, a resize, an input method's
+// query) and fails answers nothing and shows nothing: the frame is dropped, and the widget
+// paints again a little later, taking its size anew.
+bool MemoWidget::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    bool handled = true;
+    try {
+        skrivia::text::refusingWhatMemoryCannotHold([&] { handled = QFrame::event(event); });
+    } catch (...) {
+        if (type == QEvent::Paint || type == QEvent::Resize || type == QEvent::InputMethodQuery) {
+            paintAgain_.start(paintAgainAfter, this);
+            return true;
+        }
+        const std::exception_ptr error = std::current_exception();
+        try {
+            dispatchGuarded([&error] { std::rethrow_exception(error); });
+        } catch (...) {
+            // Not even the error box could be had: the command is refused, and nothing more.
+        }
+    }
+    return handled;
 }
 
 void MemoWidget::showCaret()
@@ -278,11 +306,12 @@ void MemoWidget::timerEvent(QTimerEvent* event)
             layoutAhead_.start(0, this);
         else
             layoutAhead_.stop();
+    } else if (event->timerId() == paintAgain_.timerId()) {
+        paintAgain_.stop();
+        update();
     } else if (event->timerId() == dragScroll_.timerId()) {
-        perform([this] {
-            pointer_.tick(now());
-            update();
-        });
+        pointer_.tick(now());
+        update();
     } else {
         QFrame::timerEvent(event);
     }

@@ -55,9 +55,9 @@ public:
     // The right-click menu, built for the state the edit area is in now.
     std::unique_ptr<QMenu> createContextMenu();
 
-    // The one way in from outside the program's own code (keys, the mouse, the clipboard,
-    // drops, input methods, the right-click menu, assistive tools): a command that fails shows
-    // the error box and leaves the text as it was, and no error reaches Qt's event loop.
+    // What comes from outside Qt's delivery to the widget (the right-click menu's actions,
+    // assistive tools) runs through here, as every event runs through event(): a command that
+    // fails shows the error box and leaves the text as it was, and no error reaches Qt's loop.
     void perform(const std::function<void()>& command);
 
     // Typed, pasted or dropped text as the bytes the edit area holds; raises "Text exceeds memo
@@ -73,6 +73,7 @@ signals:
     void selectionChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -119,5 +120,6 @@ private:
     bool caretShown_ = true;
     QBasicTimer dragScroll_;
     QBasicTimer layoutAhead_; // runs while the layout has rows to lay out ahead
+    QBasicTimer paintAgain_;  // after a frame that could not be painted
     QString preedit_;    // an input method's text while it is being composed
 };

@@ -1,5 +1,6 @@
 // The edit area's input: keys through the edit core's key map, input methods, the mouse, the
-// right-click menu and drops, each through the one guarded entry.
+// right-click menu and drops. Each comes through the widget's one guarded entry (event()), so
+// a handler here raises what fails and never catches.
 #include "MemoWidget.h"
 
 #include "MemoContextMenu.h"
@@ -90,7 +91,7 @@ bool MemoWidget::runKeyCommand(const QKeyEvent* event)
 
 void MemoWidget::keyPressEvent(QKeyEvent* event)
 {
-    perform([&] { handleKey(event); });
+    handleKey(event);
 }
 
 void MemoWidget::handleKey(QKeyEvent* event)
@@ -130,7 +131,7 @@ void MemoWidget::inputMethodEvent(QInputMethodEvent* event)
         update();
         return;
     }
-    perform([&] { insertInput(event->commitString()); });
+    insertInput(event->commitString());
 }
 
 QVariant MemoWidget::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -170,7 +171,7 @@ QVariant MemoWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void MemoWidget::mousePressEvent(QMouseEvent* event)
 {
-    perform([&] { handleMousePress(event); });
+    handleMousePress(event);
 }
 
 void MemoWidget::handleMousePress(QMouseEvent* event)
@@ -204,11 +205,9 @@ void MemoWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (!pointer_.dragging() || !(event->buttons() & Qt::LeftButton))
         return;
-    perform([&] {
-        pointer_.moveTo(inArea(event->position().toPoint()), now());
-        showCaret();
-    });
+    pointer_.moveTo(inArea(event->position().toPoint()), now());
     followDragScroll();
+    showCaret();
 }
 
 void MemoWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -217,28 +216,24 @@ void MemoWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     pointer_.release();
     followDragScroll();
-    perform([this] { updatePrimarySelection(); });
+    updatePrimarySelection();
 }
 
 void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    perform([&] {
-        pointer_.doubleClick(inArea(event->position().toPoint()));
-        showCaret();
-        updatePrimarySelection();
-    });
+    pointer_.doubleClick(inArea(event->position().toPoint()));
+    showCaret();
+    updatePrimarySelection();
 }
 
 // The desktop's rows a notch.
 void MemoWidget::wheelEvent(QWheelEvent* event)
 {
-    perform([&] {
-        if (view_->wheel(event->angleDelta().y(), WheelNotch{QApplication::wheelScrollLines()}))
-            update();
-    });
     event->accept();
+    if (view_->wheel(event->angleDelta().y(), WheelNotch{QApplication::wheelScrollLines()}))
+        update();
 }
 
 // ---- menu and drops ------------------------------------------------------------------------
@@ -272,11 +267,9 @@ void MemoWidget::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
-    perform([&] {
-        const ByteOffset at = offsetAt(event->position().toPoint());
-        const std::string bytes = bytesToInsert(event->mimeData()->text());
-        editor().select(at, at);
-        editor().replaceSelection(bytes);
-        showCaret();
-    });
+    const ByteOffset at = offsetAt(event->position().toPoint());
+    const std::string bytes = bytesToInsert(event->mimeData()->text());
+    editor().select(at, at);
+    editor().replaceSelection(bytes);
+    showCaret();
 }

@@ -25,6 +25,7 @@ using namespace skrivia::edit;
 void MemoWidget::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
+    takeSize(); // again, after a resize that failed for memory
     QPainter painter(this);
     painter.setFont(drawFont_);
     const QRect area = textArea();
