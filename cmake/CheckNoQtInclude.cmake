@@ -2,8 +2,11 @@
 # toolkit's Qt layer, or asks for Qt's meta-object compiler: the windows and the toolkit's
 # shared code speak only standard C++. Folders below DIR are read too unless TOP_ONLY is set.
 # With TOOLKIT_ONLY set, an include of the layers below the toolkit (text/, edit/) fails too:
-# the windows speak to the components alone.
+# the windows speak to the components alone. With NO_WINDOWS set, an include of windows.h, the
+# other Win32 headers or the toolkit's Win32 layer fails too: the edit core is the same on every
+# platform.
 #   cmake -DDIR=app -DTOOLKIT_ONLY=ON -P CheckNoQtInclude.cmake
+#   cmake -DDIR=edit -DNO_WINDOWS=ON -P CheckNoQtInclude.cmake
 #   cmake -DDIR=toolkit -DTOP_ONLY=ON -P CheckNoQtInclude.cmake
 if(TOP_ONLY)
   file(GLOB sources "${DIR}/*.h" "${DIR}/*.cpp")
@@ -14,6 +17,9 @@ set(refused "^[ \t]*#[ \t]*include[ \t]*[<\"](Q|qt/)|Q_OBJECT|[ \t]slots[ \t]*:"
 if(TOOLKIT_ONLY)
   string(APPEND refused "|^[ \t]*#[ \t]*include[ \t]*[<\"](text|edit)/")
 endif()
+if(NO_WINDOWS)
+  string(APPEND refused "|^[ \t]*#[ \t]*include[ \t]*[<\"]([Ww]indows|windowsx|winuser|imm|ole2|objbase|oleauto|uiautomation[a-z]*|win32/)")
+endif()
 set(found "")
 foreach(source IN LISTS sources)
   file(STRINGS "${source}" lines REGEX "${refused}")
@@ -22,6 +28,6 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 if(found)
-  message(FATAL_ERROR "Qt, or a layer below the toolkit, in code that may not reach it:\n${found}")
+  message(FATAL_ERROR "Qt, Win32, or a layer below the toolkit, in code that may not reach it:\n${found}")
 endif()
 message(STATUS "no Qt in ${DIR}")
