@@ -146,6 +146,16 @@ TEST_F(MemoOnASmallMachine, APasteTheMemoryCannotTakeIsRefusedBeforeItIsConverte
     }
 }
 
+class PaintCount : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
 // What the view needs most memory for without an edit: the rows of a line from its start to
 // the view's top, laid out anew after the rows were dropped (a new font or width). Here that is
 // about four million rows of one long line in a narrow edit area (some 30 MB of row starts),
@@ -190,13 +200,33 @@ protected:
 
 TEST_F(MemoViewWithoutMemory, APaintThatFailsIsDroppedAndDoneAgainLater)
 {
-    askWithoutMemory([this] { edit().repaint(); });
-    EXPECT_EQ(memo.SelStart(), memo.byteLength()) << "the caret stays";
+    edit().clearFocus(); // no blinking caret to paint it again meanwhile
+    const auto shown = answerNextErrorBox(500);
+    {
+        const AddressSpaceLimit limit(std::size_t(1) << 20);
+        ASSERT_TRUE(limit.inForce());
+        edit().repaint();
+    }
     edit().rows().check();
-    // With memory back, the frame that was dropped is painted: the view's rows are laid out.
-    QTest::qWait(300);
-    EXPECT_TRUE(edit().caretRect().isValid());
-    EXPECT_TRUE(edit().textArea().contains(edit().caretRect()));
+    EXPECT_EQ(memo.SelStart(), memo.byteLength()) << "the caret stays";
+    // With memory back, the frame that was dropped is painted a moment later, unasked.
+    PaintCount paints;
+    edit().installEventFilter(&paints);
+    QTest::qWait(600);
+    edit().removeEventFilter(&paints);
+    EXPECT_GE(paints.count, 1);
+    EXPECT_TRUE(shown->isEmpty()) << shown->toStdString();
+}
+
+TEST_F(MemoViewWithoutMemory, AResizeThatFailsIsTakenAgainAtTheNextPaint)
+{
+    edit().resize(40, 200);
+    dropRows();
+    askWithoutMemory([this] { edit().resize(60, 200); });
+    edit().rows().check();
+    const auto wrap = edit().rows().metrics().wrapWidth;
+    EXPECT_EQ(wrap, skrivia::edit::subpixelsIn(edit().textArea().width() - 2 * skrivia::edit::textMarginPixels))
+        << "the paint after it took the new width";
 }
 
 TEST_F(MemoViewWithoutMemory, AnInputMethodsQueryThatFailsAnswersNothing)

@@ -5,6 +5,7 @@
 #include "EditMenu.h"
 #include "EditWindow.h"
 #include "EditWindowText.h"
+#include "FailingAllocations.h"
 #include "edit/Editor.h"
 
 #include <gtest/gtest.h>
@@ -450,6 +451,52 @@ TEST_F(EditWindowTest, EachMessageThatFailsReachesTheGuardAndKeepsTheText)
         edit.editor().check();
         send(EM_SETLIMITTEXT, 0);
     }
+}
+
+// What the system or another program only asks, without memory: no answer, no error box, and a
+// frame dropped is asked for again a moment later, not at once.
+TEST_F(EditWindowTest, APaintOrAQueryWithoutMemoryAnswersNothingAndPaintsAgainLater)
+{
+    std::vector<std::string> shown;
+    edit.setGuard([&shown](const std::function<void()>& command) {
+        try {
+            command();
+        } catch (const std::exception& e) {
+            shown.push_back(e.what());
+        }
+    });
+    const std::string text = "longer than a string holds without memory of its own";
+    setText(text);
+    wchar_t out[80] = L"xxxx";
+    LRESULT copied = -1;
+    {
+        const FailingAllocations none;
+        copied = send(WM_GETTEXT, 80, LPARAM(out));
+    }
+    EXPECT_EQ(copied, 0);
+    EXPECT_EQ(out[0], L'\0') << "WM_GETTEXT answers an empty text";
+    EXPECT_EQ(windowText(), std::wstring(text.begin(), text.end())) << "and with memory, the text";
+
+    ::UpdateWindow(edit.handle());
+    ::InvalidateRect(edit.handle(), nullptr, FALSE);
+    {
+        const FailingAllocations none;
+        ::UpdateWindow(edit.handle());
+    }
+    RECT pending{};
+    EXPECT_FALSE(::GetUpdateRect(edit.handle(), &pending, FALSE)) << "the frame is dropped, not asked for at once";
+    const DWORD until = ::GetTickCount() + 1000;
+    MSG message{};
+    while (!::GetUpdateRect(edit.handle(), &pending, FALSE) && ::GetTickCount() < until) {
+        if (::PeekMessageW(&message, edit.handle(), WM_TIMER, WM_TIMER, PM_REMOVE))
+            ::DispatchMessageW(&message);
+        else
+            ::Sleep(10);
+    }
+    EXPECT_TRUE(::GetUpdateRect(edit.handle(), &pending, FALSE)) << "a moment later it is asked for again";
+    const Grab painted(edit.handle());
+    EXPECT_GT(painted.count(edit.characterRect(0), ::GetSysColor(COLOR_WINDOWTEXT)), 0);
+    EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 } // namespace

@@ -5,26 +5,24 @@
 // calls there, draws the plan with QPainter, and keeps the desktop's clipboards, input methods,
 // timers and accessibility bridge. Its coordinates stay small at any line length, because a row
 // is never wider than the widget.
-#include <QBasicTimer>
-#include <QFont>
-#include <QFrame>
-#include <QPoint>
-#include <QString>
-
-#include <cstddef>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-
-class QMenu;
-
 #include "edit/EditView.h"
 #include "edit/EditorObserver.h"
 #include "edit/KeyMap.h"
 #include "edit/PaintPlan.h"
 #include "edit/PointerSelection.h"
 #include "edit/Positions.h"
+
+#include <QBasicTimer>
+#include <QFont>
+#include <QFrame>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QMenu;
 
 class MemoWidget : public QFrame, private skrivia::edit::EditorObserver {
     Q_OBJECT
@@ -36,8 +34,8 @@ public:
     const skrivia::edit::Editor& editor() const { return view_->editor(); }
     skrivia::edit::Layout& rows() { return view_->layout(); }
 
-    // After the text or the selection was changed through the core from outside: the view
-    // follows the caret, or goes to the start, and is drawn anew.
+    // Where the view scrolls after a change, which the editor tells the widget of: it follows
+    // the caret, or goes to the start.
     void showCaret();
     void showStart();
 
@@ -64,7 +62,7 @@ public:
     // capacity" for a large text that the memory cannot take.
     std::string bytesToInsert(const QString& text) const;
 
-    // An edit command, from a key or the right-click menu, and what the view does after it.
+    // An edit command, from a key or the right-click menu; the view follows the caret.
     void run(skrivia::edit::KeyCommand command);
 
 signals:
