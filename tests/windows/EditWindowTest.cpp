@@ -104,6 +104,18 @@ protected:
     HFONT font = nullptr;
 };
 
+// A guard that keeps what each message raised, in place of the error box.
+EditWindow::Guard recordingErrorsIn(std::vector<std::string>& shown)
+{
+    return [&shown](const std::function<void()>& command) {
+        try {
+            command();
+        } catch (const std::exception& e) {
+            shown.push_back(e.what());
+        }
+    };
+}
+
 // Every byte value but the lone CR and LF, which a load never leaves, and CR LF itself.
 std::string everyByte()
 {
@@ -418,13 +430,7 @@ TEST_F(EditWindowTest, TheMouseAndTheWheelReachTheEditView)
 TEST_F(EditWindowTest, EachMessageThatFailsReachesTheGuardAndKeepsTheText)
 {
     std::vector<std::string> shown;
-    edit.setGuard([&shown](const std::function<void()>& command) {
-        try {
-            command();
-        } catch (const std::exception& e) {
-            shown.push_back(e.what());
-        }
-    });
+    edit.setGuard(recordingErrorsIn(shown));
     const struct {
         const char* name;
         std::function<void()> act;
@@ -458,13 +464,7 @@ TEST_F(EditWindowTest, EachMessageThatFailsReachesTheGuardAndKeepsTheText)
 TEST_F(EditWindowTest, APaintOrAQueryWithoutMemoryAnswersNothingAndPaintsAgainLater)
 {
     std::vector<std::string> shown;
-    edit.setGuard([&shown](const std::function<void()>& command) {
-        try {
-            command();
-        } catch (const std::exception& e) {
-            shown.push_back(e.what());
-        }
-    });
+    edit.setGuard(recordingErrorsIn(shown));
     const std::string text = "longer than a string holds without memory of its own";
     setText(text);
     wchar_t out[80] = L"xxxx";
