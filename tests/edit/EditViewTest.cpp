@@ -28,14 +28,6 @@ namespace {
 // One line of 26 letters in rows of 11 (a to k, l to v, w to z), then "xy" at 28 and 29.
 const std::string wrapped = "abcdefghijklmnopqrstuvwxyz\r\nxy";
 
-std::string manyLines(int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += "line " + std::to_string(i) + "\r\n";
-    return text;
-}
-
 TEST(EditViewGeometry, APointLandsOnTheNearestPlaceOfTheRowUnderIt)
 {
     EditView view;
@@ -151,7 +143,7 @@ TEST(EditViewGeometry, ADoubleClickTakesTheWordOfTheCharacterUnderThePointer)
 TEST(EditViewScrolling, TheViewFollowsTheCaretAndGoesToTheStart)
 {
     EditView view;
-    view_fixture::setUp(view, manyLines(20));
+    view_fixture::setUp(view, view_fixture::manyLines(20));
     const ByteOffset line10 = view.editor().document().lineStart(LineNumber(10));
     view.editor().select(line10, line10);
     view.followCaret();
@@ -166,7 +158,7 @@ TEST(EditViewScrolling, TheViewFollowsTheCaretAndGoesToTheStart)
 TEST(EditViewScrolling, TheWheelScrollsAsThePlatformSaysAndStopsAtTheEnd)
 {
     EditView view;
-    view_fixture::setUp(view, manyLines(20)); // 21 lines, the last empty
+    view_fixture::setUp(view, view_fixture::manyLines(20)); // 21 lines, the last empty
     const struct {
         const char* name;
         int delta;

@@ -80,18 +80,10 @@ TEST(PointerSelection, ClicksAndDragsSelectFromWhereTheyBegan)
     }
 }
 
-std::string manyLines(int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += "line " + std::to_string(i) + "\r\n";
-    return text;
-}
-
 TEST(PointerSelection, ADragPastAnEdgeScrollsARowEachIntervalWhileItStaysThere)
 {
     EditView view;
-    view_fixture::setUp(view, manyLines(40)); // 50 pixels high: five rows shown
+    view_fixture::setUp(view, view_fixture::manyLines(40)); // 50 pixels high: five rows shown
     PointerSelection pointer(view);
     const auto first = [&] { return view.layout().firstShownRow().line.index(); };
     pointer.press(cell(1, 2), false);

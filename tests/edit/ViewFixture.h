@@ -5,6 +5,7 @@
 #include "edit/EditView.h"
 
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace skrivia::edit {
@@ -39,6 +40,15 @@ inline void setUp(skrivia::edit::EditView& view, std::string_view text, int widt
     view.resize(width, height);
     view.setFont(evenFont());
     view.editor().setText(text);
+}
+
+// Lines "line 0" to "line count-1", each with its CR LF: a text that has to scroll.
+inline std::string manyLines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    return text;
 }
 
 // A point in a shown row, pixels into the given column's cell.
