@@ -34,7 +34,63 @@ bool addsBytes(const EditAction& action, bool forward)
 
 } // namespace
 
-Editor::Editor(std::size_t undoBudgetFloor) : history_(undoBudgetFloor) {}
+// Around each command: the outermost one tells the observers, once, what it changed.
+class Editor::Notice {
+public:
+    explicit Notice(Editor& editor) : editor_(editor)
+    {
+        if (editor_.commandDepth_++ > 0)
+            return;
+        editor_.selectionBefore_ = editor_.selection_;
+        editor_.caretEndsRowBefore_ = editor_.caretEndsRow_;
+        editor_.textChanged_ = false;
+    }
+    ~Notice()
+    {
+        if (--editor_.commandDepth_ == 0)
+            editor_.tellObservers();
+    }
+    Notice(const Notice&) = delete;
+    Notice& operator=(const Notice&) = delete;
+
+private:
+    Editor& editor_;
+};
+
+Editor::Editor(std::size_t undoBudgetFloor) : history_(undoBudgetFloor)
+{
+    document_.addObserver(this);
+}
+
+Editor::~Editor()
+{
+    document_.removeObserver(this);
+}
+
+void Editor::addObserver(EditorObserver* observer)
+{
+    observers_.push_back(observer);
+}
+
+void Editor::removeObserver(EditorObserver* observer)
+{
+    std::erase(observers_, observer);
+}
+
+void Editor::textChanged(const EditEvent&) noexcept
+{
+    textChanged_ = true;
+}
+
+void Editor::tellObservers() noexcept
+{
+    const EditorChange change{std::exchange(textChanged_, false),
+                              selection_ != selectionBefore_ || caretEndsRow_ != caretEndsRowBefore_};
+    if (!change.text && !change.selection)
+        return;
+    for (EditorObserver* observer : observers_) // none leaves while it is told
+        observer->editorChanged(change);
+}
 
 std::string Editor::selectedBytes() const
 {
@@ -164,6 +220,7 @@ DisplayRow Editor::caretRow(Layout& layout) const
 
 bool Editor::setText(std::string_view bytes)
 {
+    const Notice notice(*this);
     history_.closeRun();
     column_.reset();
     if (text().equals(bytes))
@@ -174,6 +231,7 @@ bool Editor::setText(std::string_view bytes)
 
 bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)
 {
+    const Notice notice(*this);
     history_.closeRun();
     column_.reset();
     if (text().equals(loaded.text()))
@@ -185,6 +243,7 @@ bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)
 
 bool Editor::load(const std::filesystem::path& path, text::Progress* progress)
 {
+    const Notice notice(*this);
     // The old text moves into the undo step as it lies: the load holds nothing beside it.
     constexpr std::size_t copiedForUndo = 0;
     LoadedText loaded = loadText(path, document_.capacity(), copiedForUndo, progress);
@@ -218,6 +277,7 @@ template <typename Assign> void Editor::replaceWholeText(Assign assign, ByteOffs
 
 void Editor::replaceSelection(std::string_view bytes)
 {
+    const Notice notice(*this);
     history_.closeRun();
     column_.reset();
     if (selectsWholeText())
@@ -230,6 +290,7 @@ void Editor::replaceSelection(std::string_view bytes)
 
 void Editor::type(std::string_view bytes)
 {
+    const Notice notice(*this);
     if (bytes.empty())
         return;
     column_.reset();
@@ -269,16 +330,19 @@ void Editor::deleteCharacter(RunKind run, bool backward)
 
 void Editor::deleteBackward()
 {
+    const Notice notice(*this);
     deleteCharacter(RunKind::Backspace, true);
 }
 
 void Editor::deleteForward()
 {
+    const Notice notice(*this);
     deleteCharacter(RunKind::Delete, false);
 }
 
 void Editor::deleteWordBackward()
 {
+    const Notice notice(*this);
     if (selection_.empty())
         selection_.anchor = previousWordStart(document_, selection_.caret);
     deleteCharacter(RunKind::Backspace, true);
@@ -286,6 +350,7 @@ void Editor::deleteWordBackward()
 
 void Editor::deleteWordForward()
 {
+    const Notice notice(*this);
     if (selection_.empty())
         selection_.anchor = nextWordStart(document_, selection_.caret);
     deleteCharacter(RunKind::Delete, false);
@@ -293,6 +358,7 @@ void Editor::deleteWordForward()
 
 void Editor::cut()
 {
+    const Notice notice(*this);
     if (selection_.empty()) {
         history_.closeRun();
         column_.reset();
@@ -303,6 +369,7 @@ void Editor::cut()
 
 void Editor::select(ByteOffset anchor, ByteOffset caret, bool caretEndsRow)
 {
+    const Notice notice(*this);
     history_.closeRun();
     column_.reset();
     selection_ = {document_.clamp(anchor), document_.clamp(caret)};
@@ -311,6 +378,7 @@ void Editor::select(ByteOffset anchor, ByteOffset caret, bool caretEndsRow)
 
 void Editor::dragTo(Layout::CaretPlace place, const std::optional<Selection>& firstWord)
 {
+    const Notice notice(*this);
     if (!firstWord) {
         select(selection_.anchor, place.offset, place.endsRow);
         return;
@@ -321,11 +389,13 @@ void Editor::dragTo(Layout::CaretPlace place, const std::optional<Selection>& fi
 
 void Editor::selectAll()
 {
+    const Notice notice(*this);
     select(0, document_.length());
 }
 
 void Editor::move(CaretMove how, bool extend, Layout& layout, std::size_t pageRows)
 {
+    const Notice notice(*this);
     history_.closeRun();
     const bool vertical = how == CaretMove::RowUp || how == CaretMove::RowDown ||
                           how == CaretMove::PageUp || how == CaretMove::PageDown;
@@ -409,6 +479,7 @@ bool Editor::workAhead(Layout& layout, std::size_t bytes) noexcept
 
 bool Editor::undo()
 {
+    const Notice notice(*this);
     history_.closeRun();
     column_.reset();
     const UndoStep* step = history_.nextUndo();
@@ -429,6 +500,7 @@ bool Editor::undo()
 
 bool Editor::redo()
 {
+    const Notice notice(*this);
     history_.closeRun();
     column_.reset();
     const UndoStep* step = history_.nextRedo();

@@ -13,6 +13,7 @@
 // command over all of it moves the old text into its step as it lies.
 #include "CaretMove.h"
 #include "Document.h"
+#include "EditorObserver.h"
 #include "Layout.h"
 #include "Positions.h"
 #include "UndoHistory.h"
@@ -23,12 +24,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skrivia::edit {
 
-class Editor {
+class Editor final : private EditObserver {
 public:
     explicit Editor(std::size_t undoBudgetFloor = UndoHistory::defaultBudgetFloor);
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // Told at the end of every command that changed the text or the selection; an observer
+    // stays until it leaves, and never outlives the editor while it is added.
+    void addObserver(EditorObserver* observer);
+    void removeObserver(EditorObserver* observer);
 
     Document& document() { return document_; }
     const Document& document() const { return document_; }
@@ -102,6 +112,10 @@ public:
 
 private:
     enum class Direction : bool { Backward, Forward };
+    class Notice;
+
+    void textChanged(const EditEvent& event) noexcept override;
+    void tellObservers() noexcept;
 
     template <typename Assign> void replaceWholeText(Assign assign, ByteOffset caretAfter, RunKind run);
     bool selectsWholeText() const;
@@ -121,6 +135,13 @@ private:
     Selection selection_;
     std::optional<Subpixels> column_; // the column that row moves keep, while they last
     bool caretEndsRow_ = false;
+
+    // What the observers last heard, kept from the start of the outermost command running.
+    std::vector<EditorObserver*> observers_;
+    int commandDepth_ = 0;
+    Selection selectionBefore_;
+    bool caretEndsRowBefore_ = false;
+    bool textChanged_ = false;
 };
 
 } // namespace skrivia::edit

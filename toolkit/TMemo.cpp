@@ -70,8 +70,7 @@ std::int64_t TMemo::SelLength() const
 void TMemo::setSelStart(std::int64_t offset)
 {
     const auto at = std::size_t(std::max<std::int64_t>(offset, 0));
-    platform_->editor().select(at, at);
-    platform_->refresh();
+    platform_->editor().select(at, at); // the view hears of it from the editor
 }
 
 void TMemo::setSelLength(std::int64_t count)

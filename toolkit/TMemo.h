@@ -57,9 +57,10 @@ public:
 
     bool applyProperty(std::string_view name, const DescriptionValue& value) override;
 
-    // Each platform's edit view (its MemoPlatform.h): the edit core it shows, and showCaret,
-    // showStart, refresh, focus and the designed place and font. The rules above are the same
-    // on every platform.
+    // Each platform's edit view (its MemoPlatform.h): the edit core it shows, which tells the
+    // view and the screen reader of every change, where the view scrolls after one (showCaret,
+    // showStart), focus and the designed place and font. The rules above are the same on every
+    // platform.
     class Platform;
     Platform& platform() const { return *platform_; }
 

@@ -1,6 +1,7 @@
 // Every way into the edit area reports a refused change in the error box and leaves the text as
 // it was: nothing it raises reaches Qt's event loop, which would end the program and take the
 // unsaved text with i
+#include "AddressSpaceLimit.h"
 #include "ErrorBoxAnswer.h"
 #include "FileBytes.h"
 #include "MemoFixture.h"
@@ -180,6 +181,100 @@ TEST_F(MemoOnASmallMachine, ACopyTheMemoryCannotTakeIsRefusedAndTheClipboardKept
             }
         }
     }
+}
+
+class PaintCount : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
+// What the view needs most memory for without an edit: the rows of a line from its start to
+// the view's top, laid out anew after the rows were dropped (a new font or width). Here that is
+// about four million rows of one long line in a narrow edit area (some 30 MB of row starts),
+// with a megabyte left to lay them out in.
+class MemoViewWithoutMemory : public MemoTest {
+protected:
+    void SetUp() override
+    {
+        if (!AddressSpaceLimit::available())
+            GTEST_SKIP() << "no address-space limit under this build";
+        AddressSpaceLimit::mapLargeAllocationsApart();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        edit().setGeometry(0, 0, 60, 200);
+        std::string line;
+        line.reserve(std::size_t(16) << 20);
+        while (line.size() < (std::size_t(16) << 20))
+            line += "ord ";
+        memo.setText(line);
+        memo.setSelStart(qint64(line.size()));
+        memo.setSelLength(0);
+        edit().showCaret();
+        dropRows();
+    }
+
+    // The rows are laid out again when next needed, from the line's start.
+    void dropRows() { edit().rows().setMetrics(edit().rows().metrics()); }
+
+    // What the system asks of the widget, with a megabyte to spare: nothing may reach Qt's
+    // loop, and no error box comes up for what the user did not ask.
+    void askWithoutMemory(const std::function<void()>& ask)
+    {
+        const auto shown = answerNextErrorBox(500);
+        {
+            const AddressSpaceLimit limit(std::size_t(1) << 20);
+            ASSERT_TRUE(limit.inForce());
+            ask();
+        }
+        QTest::qWait(600);
+        EXPECT_TRUE(shown->isEmpty()) << shown->toStdString();
+    }
+};
+
+TEST_F(MemoViewWithoutMemory, APaintThatFailsIsDroppedAndDoneAgainLater)
+{
+    edit().clearFocus(); // no blinking caret to paint it again meanwhile
+    const auto shown = answerNextErrorBox(500);
+    {
+        const AddressSpaceLimit limit(std::size_t(1) << 20);
+        ASSERT_TRUE(limit.inForce());
+        edit().repaint();
+    }
+    edit().rows().check();
+    EXPECT_EQ(memo.SelStart(), memo.byteLength()) << "the caret stays";
+    // With memory back, the frame that was dropped is painted a moment later, unasked.
+    PaintCount paints;
+    edit().installEventFilter(&paints);
+    QTest::qWait(600);
+    edit().removeEventFilter(&paints);
+    EXPECT_GE(paints.count, 1);
+    EXPECT_TRUE(shown->isEmpty()) << shown->toStdString();
+}
+
+TEST_F(MemoViewWithoutMemory, AResizeThatFailsIsTakenAgainAtTheNextPaint)
+{
+    edit().resize(40, 200);
+    dropRows();
+    askWithoutMemory([this] { edit().resize(60, 200); });
+    edit().rows().check();
+    const auto wrap = edit().rows().metrics().wrapWidth;
+    EXPECT_EQ(wrap, skrivia::edit::subpixelsIn(edit().textArea().width() - 2 * skrivia::edit::textMarginPixels))
+        << "the paint after it took the new width";
+}
+
+TEST_F(MemoViewWithoutMemory, AnInputMethodsQueryThatFailsAnswersNothing)
+{
+    QInputMethodQueryEvent query(Qt::ImCursorRectangle);
+    askWithoutMemory([&] { QApplication::sendEvent(&edit(), &query); });
+    EXPECT_FALSE(query.value(Qt::ImCursorRectangle).isValid());
+    EXPECT_EQ(memo.SelStart(), memo.byteLength());
+    QInputMethodQueryEvent again(Qt::ImCursorRectangle);
+    QApplication::sendEvent(&edit(), &again);
+    EXPECT_TRUE(again.value(Qt::ImCursorRectangle).toRect().isValid()) << "with memory, it answers";
 }
 
 } // namespace

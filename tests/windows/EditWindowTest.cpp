@@ -5,11 +5,14 @@
 #include "EditMenu.h"
 #include "EditWindow.h"
 #include "EditWindowText.h"
+#include "FailingAllocations.h"
 #include "edit/Editor.h"
 
 #include <gtest/gtest.h>
 #include <imm.h>
 
+#include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +123,18 @@ protected:
     EditWindow edit;
     HFONT font = nullptr;
 };
+
+// A guard that keeps what each message raised, in place of the error box.
+EditWindow::Guard recordingErrorsIn(std::vector<std::string>& shown)
+{
+    return [&shown](const std::function<void()>& command) {
+        try {
+            command();
+        } catch (const std::exception& e) {
+            shown.push_back(e.what());
+        }
+    };
+}
 
 // Every byte value but the lone CR and LF, which a load never leaves, and CR LF itself.
 std::string everyByte()
@@ -550,6 +565,120 @@ TEST_F(EditWindowTest, AControlByteIsDrawnAsAMarkWiderThanNothing)
         const Grab shown(edit.handle());
         EXPECT_GT(shown.count(cell, ::GetSysColor(COLOR_WINDOWTEXT)), 4) << "the mark's box is drawn " << mark;
     }
+}
+
+// The mouse's rules are the edit view's (tested in edit/); the window only forwards its
+// messages to them, which these show through real messages.
+TEST_F(EditWindowTest, TheMouseAndTheWheelReachTheEditView)
+{
+    setText("mmmm mmmm\r\nab");
+    const auto pointAt = [&](std::size_t offset, int into) {
+        const RECT cell = edit.characterRect(offset);
+        return MAKELPARAM(cell.left + into, (cell.top + cell.bottom) / 2);
+    };
+    const RECT fourth = edit.characterRect(3);
+    const int rightHalf = (fourth.right - fourth.left) * 3 / 4;
+    send(WM_LBUTTONDOWN, MK_LBUTTON, pointAt(2, 1));
+    send(WM_LBUTTONUP, 0, pointAt(2, 1));
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{2, 2})) << "a click";
+    send(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, pointAt(6, 1));
+    send(WM_LBUTTONUP, 0, pointAt(6, 1));
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{2, 6})) << "a Shift+click";
+    send(WM_LBUTTONDOWN, MK_LBUTTON, pointAt(3, rightHalf));
+    send(WM_LBUTTONUP, 0, pointAt(3, rightHalf));
+    send(WM_LBUTTONDBLCLK, MK_LBUTTON, pointAt(3, rightHalf));
+    send(WM_LBUTTONUP, 0, pointAt(3, rightHalf));
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 4})) << "a double-click: the word under the pointer";
+    const RECT b = edit.characterRect(12);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.left + 1, 190));
+    send(WM_LBUTTONUP, 0, MAKELPARAM(b.left + 1, 190));
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{12, 12})) << "below the last row, the column kept";
+
+    std::string lines;
+    for (int i = 0; i < 60; ++i)
+        lines += "line " + std::to_string(i) + "\r\n";
+    setText(lines);
+    UINT perNotch = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
+    ASSERT_GT(perNotch, 0u);
+    ASSERT_NE(perNotch, UINT(WHEEL_PAGESCROLL));
+    send(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(edit.rows().firstShownRow().line.index(), perNotch) << "the system's rows a notch";
+}
+
+// Every message that asks for a change goes through the window procedure's one catch: a change
+// beyond the capacity reaches the guard with its message, and the text and the undo history
+// stay as they were.
+TEST_F(EditWindowTest, EachMessageThatFailsReachesTheGuardAndKeepsTheText)
+{
+    std::vector<std::string> shown;
+    edit.setGuard(recordingErrorsIn(shown));
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } ways[] = {
+        {"a typed character", [&] { type(L"x"); }},
+        {"Enter", [&] { type(L"\r"); }},
+        {"Ctrl+V as its character", [&] { send(WM_CHAR, 0x16, 1); }},
+        {"WM_PASTE", [&] { send(WM_PASTE); }},
+        {"EM_REPLACESEL", [&] { send(EM_REPLACESEL, TRUE, LPARAM(L"x")); }},
+        {"WM_SETTEXT", [&] { send(WM_SETTEXT, 0, LPARAM(L"abcd")); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        setText("abc");
+        send(EM_SETLIMITTEXT, 3);
+        send(EM_SETSEL, 1, 1);
+        putOnClipboard(L"x");
+        shown.clear();
+        const std::size_t steps = edit.editor().history().stepCount();
+        way.act();
+        EXPECT_EQ(shown, std::vector<std::string>{"Text exceeds memo capacity"});
+        EXPECT_EQ(bytes(), "abc");
+        EXPECT_EQ(edit.editor().history().stepCount(), steps);
+        edit.editor().check();
+        send(EM_SETLIMITTEXT, 0);
+    }
+}
+
+// What the system or another program only asks, without memory: no answer, no error box, and a
+// frame dropped is asked for again a moment later, not at once.
+TEST_F(EditWindowTest, APaintOrAQueryWithoutMemoryAnswersNothingAndPaintsAgainLater)
+{
+    std::vector<std::string> shown;
+    edit.setGuard(recordingErrorsIn(shown));
+    const std::string text = "longer than a string holds without memory of its own";
+    setText(text);
+    wchar_t out[80] = L"xxxx";
+    LRESULT copied = -1;
+    {
+        const FailingAllocations none;
+        copied = send(WM_GETTEXT, 80, LPARAM(out));
+    }
+    EXPECT_EQ(copied, 0);
+    EXPECT_EQ(out[0], L'\0') << "WM_GETTEXT answers an empty text";
+    EXPECT_EQ(windowText(), std::wstring(text.begin(), text.end())) << "and with memory, the text";
+
+    ::UpdateWindow(edit.handle());
+    ::InvalidateRect(edit.handle(), nullptr, FALSE);
+    {
+        const FailingAllocations none;
+        ::UpdateWindow(edit.handle());
+    }
+    RECT pending{};
+    EXPECT_FALSE(::GetUpdateRect(edit.handle(), &pending, FALSE)) << "the frame is dropped, not asked for at once";
+    const DWORD until = ::GetTickCount() + 1000;
+    MSG message{};
+    while (!::GetUpdateRect(edit.handle(), &pending, FALSE) && ::GetTickCount() < until) {
+        if (::PeekMessageW(&message, edit.handle(), WM_TIMER, WM_TIMER, PM_REMOVE))
+            ::DispatchMessageW(&message);
+        else
+            ::Sleep(10);
+    }
+    EXPECT_TRUE(::GetUpdateRect(edit.handle(), &pending, FALSE)) << "a moment later it is asked for again";
+    const Grab painted(edit.handle());
+    EXPECT_GT(painted.count(edit.characterRect(0), ::GetSysColor(COLOR_WINDOWTEXT)), 0);
+    EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // edit area changes. Nothing is converted or sent while no assistive tool listens.
 #include "MemoAccessible.h"
 
+#include "AccessibilityListening.h"
+
 #include "MemoCharacters.h"
 #include "MemoText.h"
 #include "MemoWidget.h"
@@ -21,6 +23,8 @@ using namespace memo_characters;
 // costs no more than a frame.
 constexpr std::size_t announcedCharacters = 4096;
 
+AccessibilityEventSink recorder = nullptr;
+
 int asInt(std::size_t value)
 {
     return int(std::min<std::size_t>(value, INT_MAX));
@@ -35,16 +39,17 @@ QAccessibleInterface* memoAccessibleFor(const QString& className, QObject* objec
 }
 
 // Each insert and erase of the document, as the characters a tool counts; the caret and the
-// selection after each command. A child of the widget, so it ends after the widget's editor:
-// it watches the document for the document's whole life and never needs to leave it.
-class MemoAccessibleEvents : public QObject, public EditObserver {
+// selection after each command that moved them, whatever gave it (a key, the mouse, Find, the
+// program). A child of the widget, so it ends after the widget's editor: it watches the
+// document and the editor for their whole life and never needs to leave them.
+class MemoAccessibleEvents : public QObject, public EditObserver, public EditorObserver {
 public:
     explicit MemoAccessibleEvents(MemoWidget* memo)
         : QObject(memo), memo_(memo), count_(characterCount(memo->editor().document())),
           selection_(memo->editor().selection())
     {
         memo->editor().document().addObserver(this);
-        connect(memo, &MemoWidget::selectionChanged, this, [this] { selectionChanged(); });
+        memo->editor().addObserver(this);
     }
 
     // Called inside the document's change, which is whole by then: nothing here may raise, and
@@ -55,12 +60,23 @@ public:
         const Document& document = memo_->editor().document();
         const std::size_t before = count_;
         count_ = characterCount(document);
-        if (!QAccessible::isActive())
+        if (!assistiveToolsListen())
             return;
         try {
             announce(event, before);
         } catch (...) {
             // Without memory for the event a tool is not told; it reads the text anew later.
+        }
+    }
+
+    void editorChanged(const EditorChange& change) noexcept override
+    {
+        if (!change.selection)
+            return;
+        try {
+            selectionChanged();
+        } catch (...) {
+            // As for the text: a tool not told asks for the caret when it wants it.
         }
     }
 
@@ -78,13 +94,13 @@ private:
         };
         if (event.erased > 0 && event.inserted > 0) { // the whole text replaced
             QAccessibleTextUpdateEvent update(memo_, 0, removed(before), added(0, count_));
-            QAccessible::updateAccessibility(&update);
+            tellAssistiveTools(update);
         } else if (count_ > before) {
             QAccessibleTextInsertEvent insert(memo_, asInt(at), added(at, count_ - before));
-            QAccessible::updateAccessibility(&insert);
+            tellAssistiveTools(insert);
         } else if (count_ < before) {
             QAccessibleTextRemoveEvent remove(memo_, asInt(at), removed(before - count_));
-            QAccessible::updateAccessibility(&remove);
+            tellAssistiveTools(remove);
         }
     }
 
@@ -93,19 +109,19 @@ private:
         const Selection now = memo_->editor().selection();
         const Selection was = selection_;
         selection_ = now;
-        if (!QAccessible::isActive() || now == was)
+        if (!assistiveToolsListen() || now == was)
             return;
         const Document& document = memo_->editor().document();
         const int caret = asInt(characterOf(document, now.caret));
         if (now.caret != was.caret) {
             QAccessibleTextCursorEvent moved(memo_, caret);
-            QAccessible::updateAccessibility(&moved);
+            tellAssistiveTools(moved);
         }
         if (!now.empty() || !was.empty()) {
             QAccessibleTextSelectionEvent selected(memo_, asInt(characterOf(document, now.start())),
                                                    asInt(characterOf(document, now.end())));
             selected.setCursorPosition(caret);
-            QAccessible::updateAccessibility(&selected);
+            tellAssistiveTools(selected);
         }
     }
 
@@ -115,6 +131,24 @@ private:
 };
 
 } // namespace
+
+bool assistiveToolsListen()
+{
+    return recorder || QAccessible::isActive();
+}
+
+void tellAssistiveTools(QAccessibleEvent& event)
+{
+    if (recorder)
+        recorder(&event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
+void recordAccessibilityEventsIn(AccessibilityEventSink sink)
+{
+    recorder = sink;
+}
 
 void installMemoAccessibility(MemoWidget* widget)
 {

@@ -13,10 +13,10 @@ public:
     MemoWidget& edit() const { return *edit_; }
     skrivia::edit::Editor& editor() const { return edit_->editor(); }
 
-    // After a change made from outside: the view follows the caret, or goes to the start.
+    // After a change made from outside, which the view and the screen reader hear of from the
+    // editor: where the view scrolls, to follow the caret or to the start.
     void showCaret() { edit_->showCaret(); }
     void showStart() { edit_->showStart(); }
-    void refresh() { edit_->update(); }
     // Gives the widget the keyboard focus and activates its window.
     void focus();
     // The designed place and font.

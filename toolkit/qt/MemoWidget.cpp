@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 
 namespace {
@@ -30,12 +32,12 @@ namespace {
 using namespace skrivia::edit;
 
 constexpr std::size_t primarySelectionLimit = std::size_t(16) << 20; // bytes
-constexpr std::size_t layoutAheadSlice = std::size_t(2) << 20; // bytes laid out: a few milliseconds
+constexpr int paintAgainAfter = 100; // milliseconds after a frame dropped for want of memory
 
 } // namespace
 
 MemoWidget::MemoWidget(QWidget* parent)
-    : QFrame(parent), editor_(std::make_unique<Editor>())
+    : QFrame(parent), view_(std::make_unique<EditView>()), pointer_(*view_)
 {
     installMemoAccessibility(this);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -48,7 +50,7 @@ MemoWidget::MemoWidget(QWidget* parent)
     setAutoFillBackground(false);
     // What a screen reader announces: no label names the edit area.
     setAccessibleName(tr("Text"));
-    rows_ = std::make_unique<Layout>(editor_->document(), LayoutMetrics{});
+    editor().addObserver(this);
     takeFontMetrics();
     connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this,
             [this] { restartBlink(); });
@@ -65,31 +67,27 @@ void MemoWidget::takeFontMetrics()
     drawFont_.setKerning(false);
     drawFont_.setStyleStrategy(QFont::PreferNoShaping);
     const QFontMetricsF metrics(drawFont_);
-    // A mark's value in a smaller face, in a box of its own width.
     markFont_ = drawFont_;
     if (markFont_.pointSizeF() > 0)
-        markFont_.setPointSizeF(markFont_.pointSizeF() * 0.7);
+        markFont_.setPointSizeF(markFont_.pointSizeF() * markFaceScale);
     else
-        markFont_.setPixelSize(std::max(6, int(markFont_.pixelSize() * 0.7)));
-    const double markWidth = std::ceil(QFontMetricsF(markFont_).horizontalAdvance(QStringLiteral("00"))) + 4;
-    LayoutMetrics layout;
-    for (int b = 0; b < 256; ++b) {
-        const auto byte = static_cast<unsigned char>(b);
-        const double width = memo_text::drawnAsMark(byte) ? markWidth
-                                                          : metrics.horizontalAdvance(memo_text::drawnCharacter(byte));
-        layout.advance[std::size_t(b)] = subpixelsNearest(width);
-    }
-    layout.tabWidth = std::max(Subpixels(1), subpixelsNearest(metrics.averageCharWidth() * 8));
-    layout.wrapWidth = wrapWidth();
-    rowHeight_ =
+        markFont_.setPixelSize(std::max(minimumMarkPixels, int(markFont_.pixelSize() * markFaceScale)));
+    MeasuredFont measured;
+    for (int b = 0; b < 256; ++b)
+        measured.characterWidth[std::size_t(b)] =
+            metrics.horizontalAdvance(memo_text::drawnCharacter(static_cast<unsigned char>(b)));
+    measured.markLabelWidth = QFontMetricsF(markFont_).horizontalAdvance(QStringLiteral("00"));
+    measured.averageCharacterWidth = metrics.averageCharWidth();
+    measured.rowHeight =
         rowHeightPixels(int(std::ceil(metrics.ascent())), int(std::ceil(metrics.descent())));
-    ascent_ = int(std::ceil(metrics.ascent()));
-    rows_->setMetrics(layout);
+    measured.ascent = int(std::ceil(metrics.ascent()));
+    takeSize();
+    view_->setFont(measured);
 }
 
-Subpixels MemoWidget::wrapWidth() const
+void MemoWidget::takeSize()
 {
-    return subpixelsIn(std::max(1, textArea().width() - 2 * textMarginPixels));
+    view_->resize(textArea().width(), textArea().height());
 }
 
 QRect MemoWidget::textArea() const
@@ -97,81 +95,46 @@ QRect MemoWidget::textArea() const
     return contentsRect();
 }
 
-int MemoWidget::xOnScreen(Subpixels layoutX) const
+PixelPoint MemoWidget::inArea(QPoint point) const
 {
-    return textArea().left() + textMarginPixels + wholePixelsIn(layoutX);
+    return {point.x() - textArea().left(), point.y() - textArea().top()};
 }
 
-Subpixels MemoWidget::layoutX(int screenX) const
+QRect MemoWidget::inWidget(const PixelRect& rect) const
 {
-    return subpixelsIn(screenX - textArea().left() - textMarginPixels);
+    if (rect.empty())
+        return QRect();
+    return QRect(textArea().left() + rect.left, textArea().top() + rect.top, rect.width(), rect.height());
 }
 
 int MemoWidget::fullyShownRowCount() const
 {
-    return std::max(1, (textArea().height() - textMarginPixels) / rowHeight_);
+    return view_->fullyShownRowCount();
 }
 
 int MemoWidget::shownRowCount() const
 {
-    const int height = std::max(0, textArea().height() - textMarginPixels);
-    return std::max(1, (height + rowHeight_ - 1) / rowHeight_);
+    return view_->shownRowCount();
 }
 
 QRect MemoWidget::characterRect(ByteOffset offset)
 {
-    offset = editor_->document().clamp(offset);
-    return rectInRow(rows_->rowOf(offset), offset);
-}
-
-// Where offset is drawn in row, and the byte after it: nothing when the row is not shown.
-QRect MemoWidget::rectInRow(DisplayRow row, ByteOffset offset)
-{
-    const auto shown = rows_->shownRows(std::size_t(shownRowCount()));
-    const auto at = std::find_if(shown.begin(), shown.end(),
-                                 [row](const RowSpan& span) { return span.row == row; });
-    if (at == shown.end())
-        return QRect();
-    const int top = textArea().top() + textMarginPixels + int(at - shown.begin()) * rowHeight_;
-    const int left = xOnScreen(rows_->xInRow(*at, offset));
-    const ByteOffset next = std::min(offset + 1, at->end);
-    const int right = next > offset ? xOnScreen(rows_->xInRow(*at, next)) : left;
-    return QRect(left, top, std::max(1, right - left), rowHeight_);
+    return inWidget(view_->characterRect(offset));
 }
 
 QRect MemoWidget::caretRect()
 {
-    // A caret that ends a row is drawn at that row's end, not at the next row's start.
-    const QRect character = rectInRow(editor_->caretRow(*rows_), editor_->selection().caret);
-    return character.isNull() ? QRect() : QRect(character.left(), character.top(), 1, rowHeight_);
+    return inWidget(view_->caretRect());
 }
 
 ByteOffset MemoWidget::offsetAt(QPoint point)
 {
-    return caretAt(point, false).offset;
-}
-
-// The row under a point, and the place a caret goes there; a caret past the end of a row that
-// wraps inside a word goes after its last letter only where asked (caretPlace).
-Layout::CaretPlace MemoWidget::caretAt(QPoint point, bool caretPlace)
-{
-    // The margin above the first shown row belongs to it; only above the edit area do the
-    // rows above the view begin.
-    const int fromFirstRow = point.y() - textArea().top() - textMarginPixels;
-    const int index = fromFirstRow >= 0               ? fromFirstRow / rowHeight_
-                      : point.y() >= textArea().top() ? 0
-                                                      : -1 - (textArea().top() - point.y()) / rowHeight_;
-    const Layout::RowWalk walk = rows_->rowsAway(rows_->firstShownRow(), index);
-    if (walk.missing > 0) // below the last row, or above the first
-        return {index > 0 ? rows_->span(walk.row).end : 0};
-    if (caretPlace)
-        return rows_->caretAt(walk.row, layoutX(point.x()));
-    return {rows_->offsetAt(walk.row, layoutX(point.x()))};
+    return view_->offsetAt(inArea(point));
 }
 
 QString MemoWidget::shownText() const
 {
-    const TextView text = editor_->text();
+    const TextView text = editor().text();
     QString out;
     out.reserve(qsizetype(text.size()));
     for (ByteOffset i = 0; i < text.size(); ++i) {
@@ -196,28 +159,57 @@ void MemoWidget::perform(const std::function<void()>& command)
     dispatchGuarded([&command] { skrivia::text::refusingWhatMemoryCannotHold(command); });
 }
 
+// The one catch for everything Qt delivers to the widget: keys, the mouse, input methods and
+// their queries, drops, timers, paint and resize. Input that fails shows the error box with the
+// text as it was. What the system asks without the user (a paint, a resize, an input method's
+// query) and fails answers nothing and shows nothing: the frame is dropped, and the widget
+// paints again a little later, taking its size anew.
+bool MemoWidget::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    bool handled = true;
+    try {
+        skrivia::text::refusingWhatMemoryCannotHold([&] { handled = QFrame::event(event); });
+    } catch (...) {
+        if (type == QEvent::Paint || type == QEvent::Resize || type == QEvent::InputMethodQuery) {
+            paintAgain_.start(paintAgainAfter, this);
+            return true;
+        }
+        const std::exception_ptr error = std::current_exception();
+        try {
+            dispatchGuarded([&error] { std::rethrow_exception(error); });
+        } catch (...) {
+            // Not even the error box could be had: the command is refused, and nothing more.
+        }
+    }
+    return handled;
+}
+
 void MemoWidget::showCaret()
 {
-    const ByteOffset caret = editor_->selection().caret;
-    rows_->followCaret(editor_->caretEndsRow() && caret > 0 ? caret - 1 : caret,
-                       std::size_t(std::max(1, shownRowCount() - 1)));
+    view_->followCaret();
     restartBlink();
     update();
 }
 
 void MemoWidget::showStart()
 {
-    rows_->setFirstShownRow(DisplayRow{});
+    view_->showStart();
     restartBlink();
     update();
 }
 
-void MemoWidget::commandDone(bool changedText)
+// Whatever changed the text or the selection is drawn anew; where the view scrolls is for the
+// command to say.
+void MemoWidget::editorChanged(const EditorChange& change) noexcept
 {
-    showCaret();
-    if (changedText)
+    if (change.selection)
+        restartBlink();
+    update();
+    if (change.text)
         emit textChanged();
-    emit selectionChanged();
+    if (change.selection)
+        emit selectionChanged();
 }
 
 namespace {
@@ -245,16 +237,11 @@ private:
 
 } // namespace
 
-std::size_t MemoWidget::pageRows() const
-{
-    return std::size_t(std::max(1, shownRowCount() - 1));
-}
-
 void MemoWidget::run(KeyCommand command)
 {
     DesktopClipboard clipboard(*this);
-    const CommandResult result = runCommand(command, *editor_, *rows_, pageRows(), clipboard);
-    commandDone(result.textChanged);
+    const CommandResult result = view_->run(command, clipboard);
+    showCaret();
     if (result.selectionMade)
         updatePrimarySelection();
 }
@@ -263,33 +250,32 @@ void MemoWidget::run(KeyCommand command)
 // take is refused before it is converted.
 std::string MemoWidget::bytesToInsert(const QString& text) const
 {
-    skrivia::text::checkRoomToInsert(std::size_t(text.size()), editor_->document().length());
+    skrivia::text::checkRoomToInsert(std::size_t(text.size()), editor().document().length());
     return memo_text::bytesFromInput(text);
 }
 
 void MemoWidget::insertInput(const QString& text)
 {
-    editor_->type(bytesToInsert(text));
-    commandDone(true);
-}
-
-void MemoWidget::selectWordAt(ByteOffset offset)
-{
-    const Selection word = wordAround(editor_->document(), offset);
-    editor_->select(word.anchor, word.caret);
+    editor().type(bytesToInsert(text));
+    showCaret();
 }
 
 void MemoWidget::updatePrimarySelection()
 {
     QClipboard* clipboard = QApplication::clipboard();
-    const Selection selection = editor_->selection();
+    const Selection selection = editor().selection();
     if (!clipboard->supportsSelection() || selection.empty() ||
         selection.length() > primarySelectionLimit)
         return;
-    clipboard->setText(memo_text::textForClipboard(editor_->selectedBytes()), QClipboard::Selection);
+    clipboard->setText(memo_text::textForClipboard(editor().selectedBytes()), QClipboard::Selection);
 }
 
 // ---- focus, caret and timers -------------------------------------------------------------
+
+PointerSelection::Milliseconds MemoWidget::now()
+{
+    return QDeadlineTimer::current().deadline(); // the monotonic clock's
+}
 
 void MemoWidget::focusInEvent(QFocusEvent* event)
 {
@@ -325,15 +311,16 @@ void MemoWidget::timerEvent(QTimerEvent* event)
         if (LongWork::running())
             return; // it may move the bytes that the work reads; the timer comes again
         // Then without a pause, one slice each time round the loop, between the input events.
-        if (editor_->workAhead(*rows_, layoutAheadSlice))
+        if (view_->idleSlice())
             layoutAhead_.start(0, this);
         else
             layoutAhead_.stop();
+    } else if (event->timerId() == paintAgain_.timerId()) {
+        paintAgain_.stop();
+        update();
     } else if (event->timerId() == dragScroll_.timerId()) {
-        perform([this] {
-            rows_->scrollRows(lastDragPoint_.y() < textArea().top() ? -1 : 1);
-            dragSelectionTo(lastDragPoint_);
-        });
+        pointer_.tick(now());
+        update();
     } else {
         QFrame::timerEvent(event);
     }

@@ -1,44 +1,41 @@
 #pragma once
 // Our 8-bit edit control on Qt. The edit core holds the bytes, the undo history, the selection
-// and the word-wrapped rows; this widget only draws the rows that are shown and turns keys, the
-// mouse, the clipboard, drops and input methods into the core's commands. Its coordinates stay
-// small at any line length, because a row is never wider than the widget.
+// and the word-wrapped rows, and its view (edit/EditView) every rule of where things are drawn,
+// what a click or the wheel does and what each row paints; this widget turns Qt's events into
+// calls there, draws the plan with QPainter, and keeps the desktop's clipboards, input methods,
+// timers and accessibility bridge. Its coordinates stay small at any line length, because a row
+// is never wider than the widget.
+#include "edit/EditView.h"
+#include "edit/EditorObserver.h"
+#include "edit/KeyMap.h"
+#include "edit/PaintPlan.h"
+#include "edit/PointerSelection.h"
+#include "edit/Positions.h"
+
 #include <QBasicTimer>
 #include <QFont>
 #include <QFrame>
 #include <QPoint>
 #include <QString>
 
-#include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 class QMenu;
 
-#include "edit/Positions.h"
-
-#include "edit/Layout.h"
-
-#include "edit/KeyMap.h"
-
-namespace skrivia::edit {
-class Editor;
-} // namespace skrivia::edit
-
-class MemoWidget : public QFrame {
+class MemoWidget : public QFrame, private skrivia::edit::EditorObserver {
     Q_OBJECT
 public:
     explicit MemoWidget(QWidget* parent);
     ~MemoWidget() override;
 
-    skrivia::edit::Editor& editor() { return *editor_; }
-    const skrivia::edit::Editor& editor() const { return *editor_; }
-    skrivia::edit::Layout& rows() { return *rows_; }
+    skrivia::edit::Editor& editor() { return view_->editor(); }
+    const skrivia::edit::Editor& editor() const { return view_->editor(); }
+    skrivia::edit::Layout& rows() { return view_->layout(); }
 
-    // After the text or the selection was changed through the core from outside: the view
-    // follows the caret, or goes to the start, and is drawn anew.
+    // Where the view scrolls after a change, which the editor tells the widget of: it follows
+    // the caret, or goes to the start.
     void showCaret();
     void showStart();
 
@@ -48,9 +45,6 @@ public:
     // Where a byte is drawn, in the widget's coordinates, and the byte drawn at a point.
     QRect characterRect(skrivia::edit::ByteOffset offset);
     skrivia::edit::ByteOffset offsetAt(QPoint point);
-    // Where a click or a drag puts the caret: past the end of a row that wraps inside a word,
-    // after its last letter.
-    skrivia::edit::Layout::CaretPlace caretAt(QPoint point, bool caretPlace = true);
     QRect caretRect();
     int shownRowCount() const;      // the last perhaps in part
     int fullyShownRowCount() const;
@@ -59,23 +53,25 @@ public:
     // The right-click menu, built for the state the edit area is in now.
     std::unique_ptr<QMenu> createContextMenu();
 
-    // The one way in from outside the program's own code (keys, the mouse, the clipboard,
-    // drops, input methods, the right-click menu, assistive tools): a command that fails shows
-    // the error box and leaves the text as it was, and no error reaches Qt's event loop.
+    // What comes from outside Qt's delivery to the widget (the right-click menu's actions,
+    // assistive tools) runs through here, as every event runs through event(): a command that
+    // fails shows the error box and leaves the text as it was, and no error reaches Qt's loop.
     void perform(const std::function<void()>& command);
 
     // Typed, pasted or dropped text as the bytes the edit area holds; raises "Text exceeds memo
     // capacity" for a large text that the memory cannot take.
     std::string bytesToInsert(const QString& text) const;
 
-    // An edit command, from a key or the right-click menu, and what the view does after it.
+    // An edit command, from a key or the right-click menu; the view follows the caret.
     void run(skrivia::edit::KeyCommand command);
 
 signals:
+    // The editor's notice, whatever changed the text or the selection.
     void textChanged();
     void selectionChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -96,41 +92,32 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-
-    QRect rectInRow(skrivia::edit::DisplayRow row, skrivia::edit::ByteOffset offset);
+    void editorChanged(const skrivia::edit::EditorChange& change) noexcept override;
     void takeFontMetrics();
-    // The layout's measures are in subpixels (edit/ViewMeasures.h), the widget's in pixels.
-    skrivia::edit::Subpixels wrapWidth() const;
-    int xOnScreen(skrivia::edit::Subpixels layoutX) const;
-    skrivia::edit::Subpixels layoutX(int screenX) const;
-    void paintRow(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
-    void drawRowText(QPainter& painter, const skrivia::edit::RowSpan& row, int top);
-    void drawMark(QPainter& painter, const skrivia::edit::RowSpan& row,
-                  skrivia::edit::ByteOffset at, int top);
+    void takeSize();
+    // The view's pixels are its text area's; the widget's have the frame around them.
+    skrivia::edit::PixelPoint inArea(QPoint point) const;
+    QRect inWidget(const skrivia::edit::PixelRect& rect) const;
+    void paintRow(QPainter& painter, const skrivia::edit::RowPaint& row);
+    void drawRowText(QPainter& painter, const skrivia::edit::RowPaint& row);
+    void drawPreedit(QPainter& painter, const QRect& caret);
     void handleKey(QKeyEvent* event);
     bool runKeyCommand(const QKeyEvent* event);
     void handleMousePress(QMouseEvent* event);
     void insertInput(const QString& text);
-    void selectWordAt(skrivia::edit::ByteOffset offset);
-    void dragSelectionTo(QPoint point);
+    void followDragScroll();
     void updatePrimarySelection();
-    void commandDone(bool textChanged);
-    std::size_t pageRows() const;
     void restartBlink();
+    static skrivia::edit::PointerSelection::Milliseconds now();
 
-    std::unique_ptr<skrivia::edit::Editor> editor_;
-    std::unique_ptr<skrivia::edit::Layout> rows_;
+    std::unique_ptr<skrivia::edit::EditView> view_;
+    skrivia::edit::PointerSelection pointer_;
     QFont drawFont_;     // the widget's font as the layout measures it
     QFont markFont_;     // the smaller face of a control byte's mark
-    int rowHeight_ = 1;  // pixels
-    int ascent_ = 1;     // pixels from a row's top to its baseline
     QBasicTimer blink_;
     bool caretShown_ = true;
     QBasicTimer dragScroll_;
     QBasicTimer layoutAhead_; // runs while the layout has rows to lay out ahead
-    bool dragging_ = false;
-    std::optional<skrivia::edit::Selection> wordDrag_; // the word a double-click took, while its drag lasts
-    QPoint lastDragPoint_;
+    QBasicTimer paintAgain_;  // after a frame that could not be painted
     QString preedit_;    // an input method's text while it is being composed
-    int wheelRemainder_ = 0;
 };

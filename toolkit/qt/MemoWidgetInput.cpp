@@ -1,5 +1,6 @@
 // The edit area's input: keys through the edit core's key map, input methods, the mouse, the
-// right-click menu and drops, each through the one guarded entry.
+// right-click menu and drops. Each comes through the widget's one guarded entry (event()), so
+// a handler here raises what fails and never catches.
 #include "MemoWidget.h"
 
 #include "MemoContextMenu.h"
@@ -27,8 +28,6 @@
 namespace {
 
 using namespace skrivia::edit;
-
-constexpr int dragScrollInterval = 50; // milliseconds between rows scrolled by a drag
 
 bool printable(const QString& text)
 {
@@ -93,7 +92,7 @@ bool MemoWidget::runKeyCommand(const QKeyEvent* event)
 
 void MemoWidget::keyPressEvent(QKeyEvent* event)
 {
-    perform([&] { handleKey(event); });
+    handleKey(event);
 }
 
 void MemoWidget::handleKey(QKeyEvent* event)
@@ -133,14 +132,14 @@ void MemoWidget::inputMethodEvent(QInputMethodEvent* event)
         update();
         return;
     }
-    perform([&] { insertInput(event->commitString()); });
+    insertInput(event->commitString());
 }
 
 QVariant MemoWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     auto* self = const_cast<MemoWidget*>(this);
-    const Selection selection = editor_->selection();
-    const Document& document = editor_->document();
+    const Selection selection = editor().selection();
+    const Document& document = editor().document();
     const LineNumber line = document.lineOf(selection.caret);
     const ByteOffset lineStart = document.lineStart(line);
     switch (query) {
@@ -159,11 +158,11 @@ QVariant MemoWidget::inputMethodQuery(Qt::InputMethodQuery query) const
             std::clamp(selection.anchor, lineStart, document.lineEnd(line)) - lineStart, 4096));
     case Qt::ImSurroundingText: {
         const ByteOffset end = std::min(document.lineEnd(line), lineStart + 4096);
-        return memo_text::textForClipboard(editor_->text().copy(lineStart, end));
+        return memo_text::textForClipboard(editor().text().copy(lineStart, end));
     }
     case Qt::ImCurrentSelection:
         return selection.length() > 4096 ? QString()
-                                         : memo_text::textForClipboard(editor_->selectedBytes());
+                                         : memo_text::textForClipboard(editor().selectedBytes());
     default:
         return QFrame::inputMethodQuery(query);
     }
@@ -173,85 +172,69 @@ QVariant MemoWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void MemoWidget::mousePressEvent(QMouseEvent* event)
 {
-    perform([&] { handleMousePress(event); });
+    handleMousePress(event);
 }
 
 void MemoWidget::handleMousePress(QMouseEvent* event)
 {
-    const Layout::CaretPlace place = caretAt(event->position().toPoint());
-    const ByteOffset offset = place.offset;
+    const PixelPoint point = inArea(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
-        const ByteOffset anchor =
-            event->modifiers() & Qt::ShiftModifier ? editor_->selection().anchor : offset;
-        editor_->select(anchor, offset, place.endsRow);
-        dragging_ = true;
-        wordDrag_.reset();
-        lastDragPoint_ = event->position().toPoint();
-        commandDone(false);
+        pointer_.press(point, event->modifiers() & Qt::ShiftModifier);
+        showCaret();
     } else if (event->button() == Qt::MiddleButton &&
                QApplication::clipboard()->supportsSelection()) {
+        // The desktop's selection clipboard, pasted where the middle button is.
         const QString text = QApplication::clipboard()->text(QClipboard::Selection);
-        editor_->select(offset, offset);
+        const ByteOffset offset = view_->caretAt(point).offset;
+        editor().select(offset, offset);
         if (!text.isEmpty())
-            editor_->replaceSelection(bytesToInsert(text));
-        commandDone(!text.isEmpty());
+            editor().replaceSelection(bytesToInsert(text));
+        showCaret();
     }
 }
 
-void MemoWidget::dragSelectionTo(QPoint point)
+// The timer runs while the drag holds the pointer above or below the text area.
+void MemoWidget::followDragScroll()
 {
-    editor_->dragTo(caretAt(point), wordDrag_);
-    commandDone(false);
+    if (pointer_.autoScrolling() && !dragScroll_.isActive())
+        dragScroll_.start(int(PointerSelection::autoScrollInterval), this);
+    else if (!pointer_.autoScrolling())
+        dragScroll_.stop();
 }
 
 void MemoWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!dragging_ || !(event->buttons() & Qt::LeftButton))
+    if (!pointer_.dragging() || !(event->buttons() & Qt::LeftButton))
         return;
-    lastDragPoint_ = event->position().toPoint();
-    perform([this] { dragSelectionTo(lastDragPoint_); });
-    const bool outside = lastDragPoint_.y() < textArea().top() || lastDragPoint_.y() > textArea().bottom();
-    if (outside && !dragScroll_.isActive())
-        dragScroll_.start(dragScrollInterval, this);
-    else if (!outside)
-        dragScroll_.stop();
+    pointer_.moveTo(inArea(event->position().toPoint()), now());
+    followDragScroll();
+    showCaret();
 }
 
 void MemoWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    dragging_ = false;
-    wordDrag_.reset();
-    dragScroll_.stop();
-    perform([this] { updatePrimarySelection(); });
+    pointer_.release();
+    followDragScroll();
+    updatePrimarySelection();
 }
 
 void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    perform([&] {
-        selectWordAt(offsetAt(event->position().toPoint()));
-        wordDrag_ = editor_->selection();
-        dragging_ = true; // the button is still down: a drag from here goes by words
-        lastDragPoint_ = event->position().toPoint();
-        commandDone(false);
-        updatePrimarySelection();
-    });
+    pointer_.doubleClick(inArea(event->position().toPoint()));
+    showCaret();
+    updatePrimarySelection();
 }
 
+// The desktop's rows a notch.
 void MemoWidget::wheelEvent(QWheelEvent* event)
 {
-    // Three rows a notch, as a text box scrolls.
-    wheelRemainder_ += event->angleDelta().y();
-    const int notches = wheelRemainder_ / 120;
-    wheelRemainder_ -= notches * 120;
-    if (notches != 0) {
-        perform([&] { rows_->scrollRows(-3L * notches, std::size_t(fullyShownRowCount())); });
-        update();
-    }
     event->accept();
+    if (view_->wheel(event->angleDelta().y(), WheelNotch{QApplication::wheelScrollLines()}))
+        update();
 }
 
 // ---- menu and drops ------------------------------------------------------------------------
@@ -285,11 +268,9 @@ void MemoWidget::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
-    perform([&] {
-        const ByteOffset at = offsetAt(event->position().toPoint());
-        const std::string bytes = bytesToInsert(event->mimeData()->text());
-        editor_->select(at, at);
-        editor_->replaceSelection(bytes);
-        commandDone(true);
-    });
+    const ByteOffset at = offsetAt(event->position().toPoint());
+    const std::string bytes = bytesToInsert(event->mimeData()->text());
+    editor().select(at, at);
+    editor().replaceSelection(bytes);
+    showCaret();
 }

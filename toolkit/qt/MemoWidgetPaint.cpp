@@ -22,130 +22,90 @@ using namespace skrivia::edit;
 
 // ---- painting ------------------------------------------------------------------------------
 
-namespace {
-
-constexpr int layoutAheadPause = 30; // milliseconds without a paint before rows are laid out ahead
-
-} // namespace
-
 void MemoWidget::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
+    takeSize(); // again, after a resize that failed for memory
     QPainter painter(this);
     painter.setFont(drawFont_);
     const QRect area = textArea();
     painter.setClipRect(area & event->rect());
     painter.fillRect(area, palette().base());
-    int top = area.top() + textMarginPixels;
-    for (const RowSpan& row : rows_->shownRows(std::size_t(shownRowCount()))) {
-        if (top > event->rect().bottom())
-            break;
-        if (top + rowHeight_ > event->rect().top())
-            paintRow(painter, row, top);
-        top += rowHeight_;
-    }
+    const PaintPlan plan = planPaint(*view_, event->rect().top() - area.top(),
+                                     event->rect().bottom() + 1 - area.top(), hasFocus());
+    for (const RowPaint& row : plan.rows)
+        paintRow(painter, row);
     // The work ahead (the gap to the caret, the rows a jump needs) waits until the user has
     // paused, so that typing never waits for it.
-    if (editor_->hasWorkAhead(*rows_))
-        layoutAhead_.start(layoutAheadPause, this);
-    const QRect caret = caretRect();
+    if (view_->hasIdleWork())
+        layoutAhead_.start(EditView::idlePauseMilliseconds, this);
+    const QRect caret = inWidget(plan.caret);
     if (hasFocus() && !caret.isNull()) {
-        if (!preedit_.isEmpty()) {
-            QFont underlined = drawFont_;
-            underlined.setUnderline(true);
-            painter.setFont(underlined);
-            painter.setPen(palette().color(QPalette::Text));
-            const QRect box(caret.left(), caret.top(), QFontMetrics(underlined).horizontalAdvance(preedit_) + 1, rowHeight_);
-            painter.fillRect(box, palette().base());
-            painter.drawText(QPoint(caret.left(), caret.top() + ascent_), preedit_);
-        } else if (caretShown_) {
+        if (!preedit_.isEmpty())
+            drawPreedit(painter, caret);
+        else if (caretShown_)
             painter.fillRect(caret, palette().color(QPalette::Text));
-        }
     }
 }
 
-// The row's text, with the selection behind it while the edit area has the focus: the
-// selection is hidden otherwise. A selected line break shows as a space's width after the row.
-void MemoWidget::paintRow(QPainter& painter, const RowSpan& row, int top)
+// An input method's text while it is composed, underlined at the caret.
+void MemoWidget::drawPreedit(QPainter& painter, const QRect& caret)
+{
+    QFont underlined = drawFont_;
+    underlined.setUnderline(true);
+    painter.setFont(underlined);
+    painter.setPen(palette().color(QPalette::Text));
+    const QRect box(caret.left(), caret.top(), QFontMetrics(underlined).horizontalAdvance(preedit_) + 1,
+                    view_->rowHeight());
+    painter.fillRect(box, palette().base());
+    painter.drawText(QPoint(caret.left(), caret.top() + view_->ascent()), preedit_);
+}
+
+// The row's text, then its selected part again in the selection's colours over their fill.
+void MemoWidget::paintRow(QPainter& painter, const RowPaint& row)
 {
     painter.setPen(palette().color(QPalette::Text));
-    drawRowText(painter, row, top);
-    const Selection selection = editor_->selection();
-    if (!hasFocus() || selection.empty())
+    drawRowText(painter, row);
+    if (!row.selected)
         return;
-    const ByteOffset from = std::max(selection.start(), row.start);
-    const ByteOffset to = std::min(selection.end(), row.end);
-    const bool breakSelected = rows_->isLastRowOfLine(row.row) && selection.start() <= row.end &&
-                               selection.end() > row.end;
-    if (from >= to && !breakSelected)
-        return;
-    const int left = xOnScreen(rows_->xInRow(row, from < to ? from : row.end));
-    int right = from < to ? xOnScreen(rows_->xInRow(row, to)) : left;
-    if (breakSelected)
-        right += QFontMetrics(drawFont_).horizontalAdvance(QLatin1Char(' '));
-    const QRect selected(left, top, right - left, rowHeight_);
+    const QRect selected = inWidget(*row.selected);
     painter.save();
     painter.setClipRect(selected, Qt::IntersectClip);
     painter.fillRect(selected, palette().color(QPalette::Highlight));
     painter.setPen(palette().color(QPalette::HighlightedText));
-    drawRowText(painter, row, top);
+    drawRowText(painter, row);
     painter.restore();
 }
 
-// Runs of characters between TABs and marks, each drawn where the layout puts its first byte,
-// so that no glyph a font draws narrower than it measures moves the rest of its row.
-void MemoWidget::drawRowText(QPainter& painter, const RowSpan& row, int top)
+// Each run where the plan puts its first byte, at the layout's fractional column; each mark
+// its value in hex in a thin box, in the row's text colour.
+void MemoWidget::drawRowText(QPainter& painter, const RowPaint& row)
 {
-    const TextView text = editor_->text();
-    const int baseline = top + ascent_;
-    QString run;
-    ByteOffset runStart = row.start;
-    const auto flush = [&](ByteOffset end) {
-        if (!run.isEmpty())
-            painter.drawText(QPointF(textArea().left() + textMarginPixels + pixelsIn(rows_->xInRow(row, runStart)), baseline), run);
-        run.clear();
-        runStart = end + 1;
-    };
-    for (ByteOffset i = row.start; i < row.end; ++i) {
-        const unsigned char byte = text[i];
-        if (byte == '\t') {
-            flush(i);
-            continue;
-        }
-        if (memo_text::drawnAsMark(byte)) {
-            flush(i);
-            drawMark(painter, row, i, top);
-            continue;
-        }
-        run += memo_text::drawnCharacter(byte);
+    const TextView text = editor().text();
+    const QPoint origin = textArea().topLeft();
+    for (const TextRun& run : row.runs) {
+        QString characters;
+        characters.reserve(qsizetype(run.end - run.start));
+        for (ByteOffset i = run.start; i < run.end; ++i)
+            characters += memo_text::drawnCharacter(text[i]);
+        painter.drawText(QPointF(origin.x() + view_->exactX(run.x), origin.y() + row.baseline), characters);
     }
-    flush(row.end);
-}
-
-// A control or unassigned byte: its value in hex in a thin box, in the row's text colour.
-void MemoWidget::drawMark(QPainter& painter, const RowSpan& row, ByteOffset at, int top)
-{
-    const double left = textArea().left() + textMarginPixels + pixelsIn(rows_->xInRow(row, at));
-    const double width = pixelsIn(rows_->xInRow(row, at + 1) - rows_->xInRow(row, at));
-    const QRectF box(left + 1, top + 2, std::max(1.0, width - 2), std::max(1, rowHeight_ - 4));
+    if (row.marks.empty())
+        return;
     painter.save();
     painter.setFont(markFont_);
-    painter.drawRect(box);
-    painter.drawText(box, Qt::AlignCenter, memo_text::markLabel(editor_->text()[at]));
+    for (const MarkBox& mark : row.marks) {
+        const QRect box = inWidget(mark.box).adjusted(0, 0, -1, -1); // a frame inside the box
+        painter.drawRect(box);
+        painter.drawText(inWidget(mark.box), Qt::AlignCenter, memo_text::markLabel(text[mark.at]));
+    }
     painter.restore();
 }
 
 void MemoWidget::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    LayoutMetrics metrics = rows_->metrics();
-    if (metrics.wrapWidth != wrapWidth()) {
-        const DisplayRow first = rows_->firstShownRow();
-        const ByteOffset top = rows_->span(first).start;
-        metrics.wrapWidth = wrapWidth();
-        rows_->setMetrics(metrics);
-        rows_->setFirstShownRow(rows_->rowOf(top));
-    }
+    takeSize();
 }
 
 void MemoWidget::changeEvent(QEvent* event)
@@ -156,4 +116,3 @@ void MemoWidget::changeEvent(QEvent* event)
         update();
     }
 }
-

@@ -4,20 +4,19 @@
 #include "EditWindow.h"
 #include "edit/Editor.h"
 
-#include <utility>
 
 namespace skrivia::win32 {
 
 EditAutomation::EditAutomation(EditWindow& window, const AutomationApi* api)
     : window_(window), api_(api)
 {
-    window_.editor().document().addObserver(this);
+    window_.editor().addObserver(this);
 }
 
 EditAutomation::~EditAutomation()
 {
     disconnect();
-    window_.editor().document().removeObserver(this);
+    window_.editor().removeObserver(this);
 }
 
 std::optional<LRESULT> EditAutomation::answerGetObject(WPARAM flags, LPARAM objectId)
@@ -34,21 +33,13 @@ IRawElementProviderSimple* EditAutomation::element()
     return element_.Get();
 }
 
-void EditAutomation::textChanged(const edit::EditEvent&) noexcept
+void EditAutomation::editorChanged(const edit::EditorChange& change) noexcept
 {
-    textChanged_ = true;
-}
-
-void EditAutomation::tellChanges()
-{
-    const edit::Selection now = window_.editor().selection();
-    const bool selectionChanged = now != std::exchange(told_, now);
-    const bool textChanged = std::exchange(textChanged_, false);
     if (!element_ || !api_ || !api_->clientsAreListening())
         return;
-    if (textChanged)
+    if (change.text)
         api_->raiseAutomationEvent(element_.Get(), UIA_Text_TextChangedEventId);
-    if (selectionChanged)
+    if (change.selection)
         api_->raiseAutomationEvent(element_.Get(), UIA_Text_TextSelectionChangedEventId);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The edit window's part in UI Automation: it answers WM_GETOBJECT with the window's element
-// (EditAutomationElement), made when a tool first asks, and after each command tells the tools
-// that listen that the text or the selection changed. Where the system has no UI Automation
+// (EditAutomationElement), made when a tool first asks, and tells the tools that listen of each
+// change of the text, the caret or the selection, as the editor tells of it: whatever gave the
+// command (a key, the mouse, Find, the program, undo). Where the system has no UI Automation
 // the window answers as any window does, with no element of ours.
 #include "EditAutomationElement.h"
-#include "edit/Document.h"
-#include "edit/Positions.h"
+#include "edit/EditorObserver.h"
 
 #include <optional>
 
@@ -14,7 +14,7 @@ namespace skrivia::win32 {
 class EditWindow;
 struct AutomationApi;
 
-class EditAutomation final : private edit::EditObserver {
+class EditAutomation final : private edit::EditorObserver {
 public:
     EditAutomation(EditWindow& window, const AutomationApi* api);
     ~EditAutomation();
@@ -22,8 +22,6 @@ public:
     EditAutomation& operator=(const EditAutomation&) = delete;
 
     std::optional<LRESULT> answerGetObject(WPARAM flags, LPARAM objectId);
-    // After a command: the events of what it changed, raised while some tool listens.
-    void tellChanges();
     // The window goes away: the element answers no more, and the system lets it go.
     void disconnect();
 
@@ -34,13 +32,12 @@ public:
     void useApi(const AutomationApi* api) { api_ = api; }
 
 private:
-    void textChanged(const edit::EditEvent& event) noexcept override;
+    // The events of what a command changed, raised while some tool listens.
+    void editorChanged(const edit::EditorChange& change) noexcept override;
 
     EditWindow& window_;
     const AutomationApi* api_;
     ComPtr<EditElement> element_;
-    edit::Selection told_;     // the selection the tools last heard of
-    bool textChanged_ = false; // since they last heard
 };
 
 } // namespace skrivia::win32

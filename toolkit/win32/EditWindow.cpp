@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace skrivia::win32 {
 
@@ -43,7 +44,14 @@ struct EditWindowProcedure {
             ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         }
         auto* self = reinterpret_cast<EditWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-        return self ? self->respond(message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
+        if (!self)
+            return ::DefWindowProcW(window, message, wParam, lParam);
+        // The one catch of the edit window: nothing it raises crosses into the system's loop.
+        try {
+            return self->respond(message, wParam, lParam);
+        } catch (...) {
+            return self->failed(message, wParam, lParam, std::current_exception());
+        }
     }
 
     static void registerClass()
@@ -63,9 +71,9 @@ struct EditWindowProcedure {
 };
 
 EditWindow::EditWindow(HWND parent, int id)
-    : editor_(std::make_unique<Editor>()), guard_(&unguarded)
+    : view_(std::make_unique<EditView>()), pointer_(*view_), guard_(&unguarded)
 {
-    rows_ = std::make_unique<Layout>(editor_->document(), LayoutMetrics{});
+    editor().addObserver(this);
     automation_ = std::make_unique<EditAutomation>(*this, automationApi());
     EditWindowProcedure::registerClass();
     // The class's own style bits say what a text box's would: several lines, Enter kept.
@@ -86,34 +94,31 @@ EditWindow::~EditWindow()
         ::DeleteObject(markFont_);
 }
 
-void EditWindow::perform(const std::function<void()>& command)
-{
-    guard_([&command] { text::refusingWhatMemoryCannotHold(command); });
-}
-
 // ---- measures and coordinates --------------------------------------------------------------
 
 void EditWindow::setFont(HFONT font, int dpi)
 {
     font_ = font;
-    margin_ = ::MulDiv(edit::textMarginPixels, dpi, USER_DEFAULT_SCREEN_DPI);
+    view_->setMargin(::MulDiv(edit::textMarginPixels, dpi, USER_DEFAULT_SCREEN_DPI));
     takeFontMetrics();
     ::InvalidateRect(window_, nullptr, FALSE);
 }
 
-// The layout measures each byte as the font draws its character alone, in whole pixels, and
-// the painter gives every character exactly that room.
+// Each byte's character as the font draws it alone, in whole pixels: the painter gives every
+// character exactly that room.
 void EditWindow::takeFontMetrics()
 {
     const HDC dc = ::GetDC(window_);
     const HGDIOBJ before = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW font{};
     ::GetTextMetricsW(dc, &font);
-    rowHeight_ = edit::rowHeightPixels(font.tmAscent, font.tmDescent);
-    ascent_ = font.tmAscent;
+    MeasuredFont measured;
+    measured.rowHeight = edit::rowHeightPixels(font.tmAscent, font.tmDescent);
+    measured.ascent = font.tmAscent;
+    measured.averageCharacterWidth = font.tmAveCharWidth;
     LOGFONTW mark{};
     ::GetObjectW(::GetCurrentObject(dc, OBJ_FONT), sizeof mark, &mark);
-    mark.lfHeight = std::min<LONG>(-6, LONG(std::lround(-0.7 * font.tmHeight)));
+    mark.lfHeight = std::min<LONG>(-minimumMarkPixels, LONG(std::lround(-markFaceScale * font.tmHeight)));
     mark.lfWidth = 0;
     if (markFont_)
         ::DeleteObject(markFont_);
@@ -121,149 +126,77 @@ void EditWindow::takeFontMetrics()
     ::SelectObject(dc, markFont_);
     SIZE label{};
     ::GetTextExtentPoint32W(dc, L"00", 2, &label);
-    const int markWidth = label.cx + 4;
+    measured.markLabelWidth = label.cx;
     ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
-    LayoutMetrics layout;
     for (int b = 0; b < 256; ++b) {
-        const auto byte = static_cast<unsigned char>(b);
         SIZE size{};
-        const wchar_t character = wchar_t(text::drawnCharacter(byte));
+        const wchar_t character = wchar_t(text::drawnCharacter(static_cast<unsigned char>(b)));
         ::GetTextExtentPoint32W(dc, &character, 1, &size);
-        layout.advance[std::size_t(b)] = edit::subpixelsIn(text::drawnAsMark(byte) ? markWidth : int(size.cx));
+        measured.characterWidth[std::size_t(b)] = size.cx;
     }
-    SIZE space{};
-    ::GetTextExtentPoint32W(dc, L" ", 1, &space);
-    spaceWidth_ = std::max<int>(1, space.cx);
-    layout.tabWidth = edit::subpixelsIn(std::max<int>(1, font.tmAveCharWidth * 8));
-    layout.wrapWidth = wrapWidth();
     ::SelectObject(dc, before);
     ::ReleaseDC(window_, dc);
-    rows_->setMetrics(layout);
+    resized();
+    view_->setFont(measured);
     if (focused_)
         focusGained(); // a caret of the new row height
 }
 
 void EditWindow::resized()
 {
-    LayoutMetrics metrics = rows_->metrics();
-    if (metrics.wrapWidth == wrapWidth())
-        return;
-    const ByteOffset top = rows_->span(rows_->firstShownRow()).start;
-    metrics.wrapWidth = wrapWidth();
-    rows_->setMetrics(metrics);
-    rows_->setFirstShownRow(rows_->rowOf(top));
-    placeCaret();
-}
-
-RECT EditWindow::textArea() const
-{
     RECT area{};
     ::GetClientRect(window_, &area);
-    return area;
-}
-
-edit::Subpixels EditWindow::wrapWidth() const
-{
-    const RECT area = textArea();
-    return edit::subpixelsIn(std::max<int>(1, area.right - area.left - 2 * margin_));
-}
-
-int EditWindow::xOnScreen(edit::Subpixels layoutX) const
-{
-    return margin_ + edit::wholePixelsIn(layoutX);
-}
-
-edit::Subpixels EditWindow::layoutX(int screenX) const
-{
-    return edit::subpixelsIn(screenX - margin_);
-}
-
-int EditWindow::fullyShownRowCount() const
-{
-    const RECT area = textArea();
-    return std::max<int>(1, (area.bottom - area.top - margin_) / rowHeight_);
+    if (view_->resize(area.right - area.left, area.bottom - area.top))
+        placeCaret();
 }
 
 int EditWindow::shownRowCount() const
 {
-    const RECT area = textArea();
-    const int height = std::max<int>(0, area.bottom - area.top - margin_);
-    return std::max(1, (height + rowHeight_ - 1) / rowHeight_);
+    return view_->shownRowCount();
 }
 
-std::size_t EditWindow::pageRows() const
+namespace {
+
+RECT rectOf(const PixelRect& rect)
 {
-    return std::size_t(std::max(1, shownRowCount() - 1));
+    return rect.empty() ? RECT{} : RECT{rect.left, rect.top, rect.right, rect.bottom};
 }
+
+} // namespace
 
 RECT EditWindow::characterRect(ByteOffset offset)
 {
-    offset = editor_->document().clamp(offset);
-    return rectInRow(rows_->rowOf(offset), offset);
-}
-
-// Where offset is drawn in row, and the byte after it: nothing when the row is not shown.
-RECT EditWindow::rectInRow(DisplayRow row, ByteOffset offset)
-{
-    const auto shown = rows_->shownRows(std::size_t(shownRowCount()));
-    const auto at = std::find_if(shown.begin(), shown.end(), [row](const RowSpan& span) { return span.row == row; });
-    if (at == shown.end())
-        return RECT{};
-    const int top = margin_ + int(at - shown.begin()) * rowHeight_;
-    const int left = xOnScreen(rows_->xInRow(*at, offset));
-    const ByteOffset next = std::min(offset + 1, at->end);
-    const int right = next > offset ? xOnScreen(rows_->xInRow(*at, next)) : left;
-    return RECT{left, top, std::max(left + 1, right), top + rowHeight_};
+    return rectOf(view_->characterRect(offset));
 }
 
 RECT EditWindow::caretRect()
 {
-    // A caret that ends a row is drawn at that row's end, not at the next row's start.
-    const RECT character = rectInRow(editor_->caretRow(*rows_), editor_->selection().caret);
-    return ::IsRectEmpty(&character) ? RECT{} : RECT{character.left, character.top, character.left + 1, character.bottom};
-}
-
-Layout::CaretPlace EditWindow::caretAt(POINT point, bool caretPlace)
-{
-    // The margin above the first shown row belongs to it; only above the window do the rows
-    // above the view begin.
-    const int fromFirstRow = point.y - margin_;
-    const int index = fromFirstRow >= 0 ? fromFirstRow / rowHeight_
-                      : point.y >= 0    ? 0
-                                        : -1 - (-point.y) / rowHeight_;
-    const Layout::RowWalk walk = rows_->rowsAway(rows_->firstShownRow(), index);
-    if (walk.missing > 0) // below the last row, or above the first
-        return {index > 0 ? rows_->span(walk.row).end : 0};
-    if (caretPlace)
-        return rows_->caretAt(walk.row, layoutX(point.x));
-    return {rows_->offsetAt(walk.row, layoutX(point.x))};
+    return rectOf(view_->caretRect());
 }
 
 ByteOffset EditWindow::offsetAt(POINT point)
 {
-    return caretAt(point, false).offset;
+    return view_->offsetAt({point.x, point.y});
 }
 
 // ---- commands ------------------------------------------------------------------------------
 
 void EditWindow::run(KeyCommand command)
 {
-    SystemClipboard clipboard(window_, editor_->document().length());
-    runCommand(command, *editor_, *rows_, pageRows(), clipboard);
-    showCaret();
+    SystemClipboard clipboard(window_, editor().document().length());
+    view_->run(command, clipboard);
+    refresh();
 }
 
 void EditWindow::showCaret()
 {
-    const ByteOffset caret = editor_->selection().caret;
-    rows_->followCaret(editor_->caretEndsRow() && caret > 0 ? caret - 1 : caret,
-                       std::size_t(std::max(1, shownRowCount() - 1)));
+    view_->followCaret();
     refresh();
 }
 
 void EditWindow::showStart()
 {
-    rows_->setFirstShownRow(DisplayRow{});
+    view_->showStart();
     refresh();
 }
 
@@ -271,7 +204,17 @@ void EditWindow::refresh()
 {
     ::InvalidateRect(window_, nullptr, FALSE);
     placeCaret();
-    automation_->tellChanges();
+}
+
+// Whatever changed the text or the selection is drawn anew, and the system caret goes where the
+// core's is; where the view scrolls is for the command to say.
+void EditWindow::editorChanged(const EditorChange&) noexcept
+{
+    try {
+        refresh();
+    } catch (...) {
+        // Without memory to find the caret's row it stays where it was until the next paint.
+    }
 }
 
 // ---- the system caret ----------------------------------------------------------------------
@@ -285,7 +228,7 @@ void EditWindow::focusGained()
     ::SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &width, 0);
     if (caretMade_)
         ::DestroyCaret();
-    caretMade_ = ::CreateCaret(window_, nullptr, int(std::max<DWORD>(1, width)), rowHeight_) != 0;
+    caretMade_ = ::CreateCaret(window_, nullptr, int(std::max<DWORD>(1, width)), view_->rowHeight()) != 0;
     placeCaret();
     ::ShowCaret(window_);
     ::InvalidateRect(window_, nullptr, FALSE); // the selection shows again

@@ -1,33 +1,33 @@
 #pragma once
 // Our 8-bit edit control on Win32, a window class of our own over the edit core, as the Qt
 // widget is on Linux: the core holds the bytes, the undo history, the selection and the
-// word-wrapped rows; this window only paints the rows that are shown, keeps the system caret
-// where the core's caret is, and turns keys, the mouse, the clipboard and input methods into
-// the core's commands. It answers the messages other programs send a text box (WM_GETTEXT,
+// word-wrapped rows, and its view (edit/EditView) every rule of where things are drawn, what a
+// click or the wheel does and what each row paints; this window turns the system's messages
+// into calls there, draws the plan with GDI, keeps the system caret where the core's caret is,
+// and speaks to the system's clipboard, input methods, timers and UI Automation. It answers the messages other programs send a text box (WM_GETTEXT,
 // EM_GETSEL, EM_REPLACESEL, ...) in the code page's Unicode form, and assistive tools through
 // UI Automation (EditAutomation).
+#include "edit/EditView.h"
+#include "edit/EditorObserver.h"
 #include "edit/KeyMap.h"
-#include "edit/Layout.h"
+#include "edit/PaintPlan.h"
+#include "edit/PointerSelection.h"
 #include "edit/Positions.h"
-#include "edit/ViewMeasures.h"
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace skrivia::edit {
-class Editor;
-} // namespace skrivia::edit
-
 namespace skrivia::win32 {
 
 class EditAutomation;
 
-class EditWindow {
+class EditWindow final : private edit::EditorObserver {
 public:
     static constexpr const wchar_t* className = L"SkriviaEdit";
 
@@ -38,19 +38,20 @@ public:
     EditWindow& operator=(const EditWindow&) = delete;
 
     HWND handle() const { return window_; }
-    edit::Editor& editor() { return *editor_; }
-    const edit::Editor& editor() const { return *editor_; }
-    edit::Layout& rows() { return *rows_; }
+    edit::Editor& editor() { return view_->editor(); }
+    const edit::Editor& editor() const { return view_->editor(); }
+    edit::Layout& rows() { return view_->layout(); }
 
     // The font the text is drawn in, made for the screen's density; it stays the caller's.
     void setFont(HFONT font, int dpi = USER_DEFAULT_SCREEN_DPI);
 
-    // Every way in from the system runs through guard; it shows what a command raises.
+    // What a message that asked for a change raises goes to guard, which shows it; the window
+    // procedure is the one place that catches.
     using Guard = std::function<void(const std::function<void()>&)>;
     void setGuard(Guard guard) { guard_ = std::move(guard); }
 
-    // After the text or the selection was changed through the core from outside: the view
-    // follows the caret, or goes to the start, and is drawn anew.
+    // Where the view scrolls after a change, which the editor tells the window of: it follows
+    // the caret, or goes to the start. refresh draws it anew after a scroll of its own.
     void showCaret();
     void showStart();
     void refresh();
@@ -69,31 +70,21 @@ public:
 
 private:
     friend struct EditWindowProcedure;
+    void editorChanged(const edit::EditorChange& change) noexcept override;
     LRESULT respond(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT failed(UINT message, WPARAM wParam, LPARAM lParam, std::exception_ptr error) noexcept;
     std::optional<LRESULT> textBoxMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void perform(const std::function<void()>& command);
 
-    // metrics and coordinates
+    // metrics and coordinates: the view's pixels are the client area's
     void takeFontMetrics();
     void resized();
-    RECT textArea() const;
-    // The layout's measures are in subpixels (edit/ViewMeasures.h), the window's in pixels.
-    edit::Subpixels wrapWidth() const;
-    int xOnScreen(edit::Subpixels layoutX) const;
-    edit::Subpixels layoutX(int screenX) const;
-    int fullyShownRowCount() const;
-    std::size_t pageRows() const;
-    RECT rectInRow(edit::DisplayRow row, edit::ByteOffset offset);
     RECT caretRect();
-    // Where a click or a drag puts the caret: past the end of a row that wraps inside a word,
-    // after its last letter, only where caretPlace asks.
-    edit::Layout::CaretPlace caretAt(POINT point, bool caretPlace = true);
 
     // painting
     void paint();
-    void paintRow(HDC dc, const edit::RowSpan& row, int top, bool focused);
-    void drawRowText(HDC dc, const edit::RowSpan& row, int top);
-    void drawMark(HDC dc, const edit::RowSpan& row, edit::ByteOffset at, int top);
+    void paintRow(HDC dc, const edit::RowPaint& row);
+    void drawRowText(HDC dc, const edit::RowPaint& row);
+    void drawMark(HDC dc, const edit::MarkBox& mark);
 
     // input
     bool keyDown(WPARAM key);
@@ -106,6 +97,8 @@ private:
     void doubleClick(POINT point);
     void dragTo(POINT point);
     void dragScroll();
+    void dragEnded(bool released);
+    void followDragScroll();
     void layOutAheadWhenIdle();
     void layOutAheadSlice();
     void wheel(int delta);
@@ -117,22 +110,15 @@ private:
     void placeCaret();
 
     HWND window_ = nullptr;
-    std::unique_ptr<edit::Editor> editor_;
-    std::unique_ptr<edit::Layout> rows_;
+    std::unique_ptr<edit::EditView> view_;
+    edit::PointerSelection pointer_;
     std::unique_ptr<EditAutomation> automation_;
     Guard guard_;
     HFONT font_ = nullptr;     // the caller's
     HFONT markFont_ = nullptr; // ours: the smaller face of a control byte's mark
-    int rowHeight_ = 1;
-    int ascent_ = 1;
-    int spaceWidth_ = 1;
-    int margin_ = edit::textMarginPixels; // pixels between the border and the text, at this dpi
     bool focused_ = false;
     bool caretMade_ = false;
-    bool dragging_ = false;
-    std::optional<edit::Selection> wordDrag_; // the word a double-click took, while its drag lasts
-    POINT lastDrag_{};
-    int wheelRemainder_ = 0;
+    bool dragTimer_ = false; // the timer that scrolls a drag past an edge runs
     wchar_t pendingHighSurrogate_ = 0;
 };
 

@@ -22,7 +22,6 @@ using namespace skrivia::edit;
 namespace {
 
 constexpr UINT_PTR dragTimer = 1;
-constexpr UINT dragScrollInterval = 50; // milliseconds between rows scrolled by a drag
 
 Modifiers heldModifiers()
 {
@@ -86,7 +85,7 @@ bool EditWindow::keyDown(WPARAM virtualKey)
     const auto command = commandFor(*key, heldModifiers());
     if (!command)
         return false;
-    perform([this, command] { run(*command); });
+    run(*command);
     return true;
 }
 
@@ -107,11 +106,11 @@ void EditWindow::typed(wchar_t unit)
             return;
         const auto command = commandFor(control->key, Modifiers(heldModifiers() | control->forced));
         if (command)
-            perform([this, command] { run(*command); });
+            run(*command);
         return;
     }
     const char16_t units[2] = {char16_t(lowHalf ? high : unit), char16_t(unit)};
-    perform([&] { insertInput(std::u16string_view(units + (lowHalf ? 0 : 1), lowHalf ? 2 : 1)); });
+    insertInput(std::u16string_view(units + (lowHalf ? 0 : 1), lowHalf ? 2 : 1));
 }
 
 // Alt+Backspace comes as a system character: the undo of the system's text box. Any other is
@@ -128,8 +127,8 @@ bool EditWindow::systemTyped(wchar_t unit)
 
 void EditWindow::insertInput(std::u16string_view text)
 {
-    text::checkRoomToInsert(text.size(), editor_->document().length());
-    editor_->type(text::bytesFromInput(text));
+    text::checkRoomToInsert(text.size(), editor().document().length());
+    editor().type(text::bytesFromInput(text));
     showCaret();
 }
 
@@ -148,7 +147,7 @@ void EditWindow::imeComposition(LPARAM)
         ::ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), DWORD(bytes));
     ::ImmReleaseContext(window_, context);
     if (!result.empty())
-        perform([&] { insertInput(result); });
+        insertInput(result);
 }
 
 void EditWindow::placeCompositionWindow()
@@ -170,50 +169,48 @@ void EditWindow::mouseDown(POINT point, WPARAM keys)
 {
     ::SetFocus(window_);
     ::SetCapture(window_);
-    perform([&] {
-        const Layout::CaretPlace place = caretAt(point);
-        const ByteOffset anchor = keys & MK_SHIFT ? editor_->selection().anchor : place.offset;
-        editor_->select(anchor, place.offset, place.endsRow);
-        dragging_ = true;
-        wordDrag_.reset();
-        lastDrag_ = point;
-        showCaret();
-    });
+    pointer_.press({point.x, point.y}, keys & MK_SHIFT);
+    showCaret();
 }
 
 void EditWindow::doubleClick(POINT point)
 {
     ::SetCapture(window_);
-    perform([&] {
-        const Selection word = wordAround(editor_->document(), offsetAt(point));
-        editor_->select(word.anchor, word.caret);
-        wordDrag_ = editor_->selection();
-        dragging_ = true; // the button is still down: a drag from here goes by words
-        lastDrag_ = point;
-        showCaret();
-    });
+    pointer_.doubleClick({point.x, point.y});
+    showCaret();
 }
 
-// A drag selects to the pointer, by whole words after a double-click. Past the top or the
-// bottom the view scrolls a row at a time while the pointer stays there.
 void EditWindow::dragTo(POINT point)
 {
-    lastDrag_ = point;
-    perform([&] {
-        editor_->dragTo(caretAt(point), wordDrag_);
-        showCaret();
-    });
-    const RECT area = textArea();
-    if (point.y < area.top || point.y >= area.bottom)
-        ::SetTimer(window_, dragTimer, dragScrollInterval, nullptr);
-    else
-        ::KillTimer(window_, dragTimer);
+    pointer_.moveTo({point.x, point.y}, PointerSelection::Milliseconds(::GetTickCount64()));
+    showCaret();
+    followDragScroll();
 }
 
 void EditWindow::dragScroll()
 {
-    perform([this] { rows_->scrollRows(lastDrag_.y < textArea().top ? -1 : 1); });
-    dragTo(lastDrag_);
+    pointer_.tick(PointerSelection::Milliseconds(::GetTickCount64()));
+    refresh();
+    followDragScroll();
+}
+
+void EditWindow::dragEnded(bool released)
+{
+    if (!pointer_.dragging())
+        return;
+    pointer_.release();
+    followDragScroll();
+    if (released)
+        ::ReleaseCapture();
+}
+
+// The timer runs while the drag holds the pointer above or below the window.
+void EditWindow::followDragScroll()
+{
+    if (pointer_.autoScrolling() && !dragTimer_)
+        dragTimer_ = ::SetTimer(window_, dragTimer, UINT(PointerSelection::autoScrollInterval), nullptr) != 0;
+    else if (!pointer_.autoScrolling() && dragTimer_)
+        dragTimer_ = !::KillTimer(window_, dragTimer);
 }
 
 // The system's lines a notch, or a page where it asks for pages.
@@ -221,14 +218,9 @@ void EditWindow::wheel(int delta)
 {
     UINT lines = 3;
     ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-    const long perNotch = lines == WHEEL_PAGESCROLL ? long(pageRows()) : long(lines);
-    wheelRemainder_ += delta;
-    const int notches = wheelRemainder_ / WHEEL_DELTA;
-    wheelRemainder_ -= notches * WHEEL_DELTA;
-    if (notches == 0 || perNotch == 0)
-        return;
-    perform([&] { rows_->scrollRows(-perNotch * notches, std::size_t(fullyShownRowCount())); });
-    refresh();
+    const WheelNotch notch{lines == WHEEL_PAGESCROLL ? 0 : long(lines), lines == WHEEL_PAGESCROLL};
+    if (view_->wheel(delta, notch))
+        refresh();
 }
 
 // ---- the right-click menu ------------------------------------------------------------------
@@ -242,9 +234,9 @@ void EditWindow::contextMenu(LPARAM at)
         point = ::IsRectEmpty(&caret) ? POINT{0, 0} : POINT{caret.left, caret.bottom};
         ::ClientToScreen(window_, &point);
     }
-    const auto command = chooseFromEditMenu(window_, point, *editor_, SystemClipboard::hasText());
+    const auto command = chooseFromEditMenu(window_, point, editor(), SystemClipboard::hasText());
     if (command)
-        perform([this, command] { run({*command}); });
+        run({*command});
 }
 
 } // namespace skrivia::win32

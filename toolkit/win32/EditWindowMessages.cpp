@@ -8,6 +8,7 @@
 #include "edit/EditCommands.h"
 #include "edit/Editor.h"
 #include "edit/Layout.h"
+#include "text/Error.h"
 #include "text/InputText.h"
 
 #include <windowsx.h>
@@ -23,8 +24,8 @@ namespace {
 
 constexpr UINT_PTR dragTimer = 1;
 constexpr UINT_PTR layoutAheadTimer = 2;
-constexpr std::size_t layoutAheadSlice = std::size_t(4) << 20; // bytes laid out: a few milliseconds
-constexpr UINT layoutAheadPause = 30; // milliseconds without a paint before rows are laid out ahead
+constexpr UINT_PTR paintAgainTimer = 3;
+constexpr UINT paintAgainAfter = 100; // milliseconds after a frame dropped for want of memory
 
 std::u16string_view unitsOf(LPARAM text)
 {
@@ -102,24 +103,23 @@ LRESULT EditWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
         doubleClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_MOUSEMOVE:
-        if (dragging_)
+        if (pointer_.dragging())
             dragTo(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-        if (dragging_) {
-            dragging_ = false;
-            wordDrag_.reset();
-            ::KillTimer(window_, dragTimer);
-            if (message == WM_LBUTTONUP)
-                ::ReleaseCapture();
-        }
+        dragEnded(message == WM_LBUTTONUP);
         return 0;
     case WM_TIMER:
         if (wParam == dragTimer)
             dragScroll();
         else if (wParam == layoutAheadTimer)
             layOutAheadSlice();
+        else if (wParam == paintAgainTimer) {
+            ::KillTimer(window_, paintAgainTimer);
+            resized();
+            ::InvalidateRect(window_, nullptr, FALSE);
+        }
         return 0;
     case WM_MOUSEWHEEL:
         wheel(GET_WHEEL_DELTA_WPARAM(wParam));
@@ -140,18 +140,52 @@ LRESULT EditWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcW(window_, message, wParam, lParam);
 }
 
+// What a message raised, caught once for the whole procedure. A change asked for (a key, the
+// mouse, a paste, WM_SETTEXT, EM_REPLACESEL, ...) that fails shows the error box, the text,
+// the caret and the undo history as they were. What the system or another program only asks
+// (a paint, a size, the text, the selection, the lines) and fails answers nothing and shows
+// nothing: a frame dropped is painted again a little later.
+LRESULT EditWindow::failed(UINT message, WPARAM wParam, LPARAM lParam, std::exception_ptr error) noexcept
+{
+    switch (message) {
+    case WM_PAINT:
+    case WM_SIZE:
+        ::SetTimer(window_, paintAgainTimer, paintAgainAfter, nullptr);
+        return 0;
+    case WM_GETTEXT:
+        if (wParam > 0 && lParam)
+            *reinterpret_cast<wchar_t*>(lParam) = L'\0';
+        return 0;
+    case WM_GETTEXTLENGTH:
+    case WM_GETOBJECT:
+    case EM_GETSEL:
+    case EM_GETLINECOUNT:
+    case EM_GETLIMITTEXT:
+    case EM_CANUNDO:
+        return 0;
+    default:
+        break;
+    }
+    try {
+        guard_([&error] { text::refusingWhatMemoryCannotHold([&error] { std::rethrow_exception(error); }); });
+    } catch (...) {
+        // Not even the error box could be had: the change is refused, and nothing more.
+    }
+    return 0;
+}
+
 // WM_TIMER comes only when no other message waits, so the work ahead (the gap to the caret, the
 // rows a jump needs) is done while the user does nothing, a slice at a time, once the user has
 // paused after the last change shown.
 void EditWindow::layOutAheadWhenIdle()
 {
-    if (editor_->hasWorkAhead(*rows_))
-        ::SetTimer(window_, layoutAheadTimer, layoutAheadPause, nullptr);
+    if (view_->hasIdleWork())
+        ::SetTimer(window_, layoutAheadTimer, UINT(EditView::idlePauseMilliseconds), nullptr);
 }
 
 void EditWindow::layOutAheadSlice()
 {
-    if (editor_->workAhead(*rows_, layoutAheadSlice))
+    if (view_->idleSlice())
         ::SetTimer(window_, layoutAheadTimer, USER_TIMER_MINIMUM, nullptr);
     else
         ::KillTimer(window_, layoutAheadTimer);
@@ -159,7 +193,7 @@ void EditWindow::layOutAheadSlice()
 
 std::optional<LRESULT> EditWindow::textBoxMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Editor& editor = *editor_;
+    Editor& editor = this->editor();
     switch (message) {
     case WM_GETTEXTLENGTH:
         return LRESULT(std::min<ByteOffset>(editor.document().length(), 0x7FFFFFFF));
@@ -174,10 +208,8 @@ std::optional<LRESULT> EditWindow::textBoxMessage(UINT message, WPARAM wParam, L
         return LRESULT(units.size());
     }
     case WM_SETTEXT:
-        perform([&] {
-            editor.setText(text::bytesFromInput(unitsOf(lParam)));
-            showStart();
-        });
+        editor.setText(text::bytesFromInput(unitsOf(lParam)));
+        showStart();
         return TRUE;
     case EM_GETSEL: {
         const DWORD start = small(editor.selection().start());
@@ -195,38 +227,35 @@ std::optional<LRESULT> EditWindow::textBoxMessage(UINT message, WPARAM wParam, L
         } else {
             editor.select(offsetOf(wParam, editor), offsetOf(WPARAM(lParam), editor));
         }
-        refresh();
         return 0;
     }
     case EM_SCROLLCARET:
         showCaret();
         return 0;
     case EM_REPLACESEL:
-        perform([&] {
-            editor.replaceSelection(text::bytesFromInput(unitsOf(lParam)));
-            showCaret();
-        });
+        editor.replaceSelection(text::bytesFromInput(unitsOf(lParam)));
+        showCaret();
         return 0;
     case EM_CANUNDO:
         return editor.canUndo();
     case EM_UNDO:
     case WM_UNDO: {
         const bool could = editor.canUndo();
-        perform([this] { run({EditCommand::Undo}); });
+        run({EditCommand::Undo});
         return could;
     }
     case WM_CUT:
-        perform([this] { run({EditCommand::Cut}); });
+        run({EditCommand::Cut});
         return 0;
     case WM_COPY:
-        perform([this] { run({EditCommand::Copy}); });
+        run({EditCommand::Copy});
         return 0;
     case WM_PASTE:
-        perform([this] { run({EditCommand::Paste}); });
+        run({EditCommand::Paste});
         return 0;
     case WM_CLEAR:
         if (!editor.selection().empty())
-            perform([this] { run({EditCommand::DeleteForward}); });
+            run({EditCommand::DeleteForward});
         return 0;
     case EM_GETLIMITTEXT:
         return LRESULT(std::min<std::size_t>(editor.document().capacity(), 0x7FFFFFFF));
@@ -237,7 +266,7 @@ std::optional<LRESULT> EditWindow::textBoxMessage(UINT message, WPARAM wParam, L
         // A text box counts the rows it shows, wrapped. Those of the lines laid out are known;
         // the rest are only known by laying their lines out, so on a large text not yet seen
         // this message costs a pass of the wrap over it (rows counted, none kept).
-        return LRESULT(std::min<std::size_t>(rows_->rowCount(), 0x7FFFFFFF));
+        return LRESULT(std::min<std::size_t>(rows().rowCount(), 0x7FFFFFFF));
     case WM_SETFONT:
         setFont(reinterpret_cast<HFONT>(wParam));
         return 0;

@@ -41,6 +41,23 @@ private:
     HGDIOBJ before_;
 };
 
+// BeginPaint and EndPaint as a pair, even when a paint fails half way: the frame is dropped,
+// not asked for again at once.
+class PaintScope {
+public:
+    explicit PaintScope(HWND window) : window_(window), dc_(::BeginPaint(window, &paint_)) {}
+    ~PaintScope() { ::EndPaint(window_, &paint_); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    HDC dc() const { return dc_; }
+    const RECT& dirty() const { return paint_.rcPaint; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
 void fill(HDC dc, const RECT& rect, int colour)
 {
     ::FillRect(dc, &rect, ::GetSysColorBrush(colour));
@@ -50,102 +67,72 @@ void fill(HDC dc, const RECT& rect, int colour)
 
 void EditWindow::paint()
 {
-    PAINTSTRUCT paint{};
-    const HDC screen = ::BeginPaint(window_, &paint);
-    const RECT area = textArea();
-    {
-        const Backbuffer buffer(screen, area);
-        const HDC dc = buffer.dc();
-        fill(dc, area, COLOR_WINDOW);
-        const HGDIOBJ before = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
-        ::SetBkMode(dc, TRANSPARENT);
-        int top = margin_;
-        for (const RowSpan& row : rows_->shownRows(std::size_t(shownRowCount()))) {
-            if (top >= paint.rcPaint.bottom)
-                break;
-            if (top + rowHeight_ > paint.rcPaint.top)
-                paintRow(dc, row, top, focused_);
-            top += rowHeight_;
-        }
-        ::SelectObject(dc, before);
-        ::BitBlt(screen, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
-                 paint.rcPaint.bottom - paint.rcPaint.top, dc, paint.rcPaint.left, paint.rcPaint.top, SRCCOPY);
-    }
-    ::EndPaint(window_, &paint);
+    const PaintScope paint(window_);
+    const RECT& dirty = paint.dirty();
+    RECT area{};
+    ::GetClientRect(window_, &area);
+    const PaintPlan plan = planPaint(*view_, dirty.top, dirty.bottom, focused_);
+    const Backbuffer buffer(paint.dc(), area);
+    const HDC dc = buffer.dc();
+    fill(dc, area, COLOR_WINDOW);
+    const HGDIOBJ before = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SetBkMode(dc, TRANSPARENT);
+    for (const RowPaint& row : plan.rows)
+        paintRow(dc, row);
+    ::SelectObject(dc, before);
+    ::BitBlt(paint.dc(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, dc, dirty.left,
+             dirty.top, SRCCOPY);
 }
 
-// The row's text, with the selection behind it while the window has the focus: the selection
-// is hidden otherwise. A selected line break shows as a space's width after the row.
-void EditWindow::paintRow(HDC dc, const RowSpan& row, int top, bool focused)
+// The row's text, then its selected part again in the selection's colours over their fill.
+void EditWindow::paintRow(HDC dc, const RowPaint& row)
 {
     ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-    drawRowText(dc, row, top);
-    const Selection selection = editor_->selection();
-    if (!focused || selection.empty())
+    drawRowText(dc, row);
+    if (!row.selected)
         return;
-    const ByteOffset from = std::max(selection.start(), row.start);
-    const ByteOffset to = std::min(selection.end(), row.end);
-    const bool breakSelected =
-        rows_->isLastRowOfLine(row.row) && selection.start() <= row.end && selection.end() > row.end;
-    if (from >= to && !breakSelected)
-        return;
-    const int left = xOnScreen(rows_->xInRow(row, from < to ? from : row.end));
-    int right = from < to ? xOnScreen(rows_->xInRow(row, to)) : left;
-    if (breakSelected)
-        right += spaceWidth_;
-    const RECT selected{left, top, right, top + rowHeight_};
+    const RECT selected{row.selected->left, row.selected->top, row.selected->right, row.selected->bottom};
     fill(dc, selected, COLOR_HIGHLIGHT);
     const int saved = ::SaveDC(dc);
     ::IntersectClipRect(dc, selected.left, selected.top, selected.right, selected.bottom);
     ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
-    drawRowText(dc, row, top);
+    drawRowText(dc, row);
     ::RestoreDC(dc, saved);
 }
 
-// Every character at exactly the place the layout gives it: a run between TABs and marks is
-// drawn with each character's advance, so that no glyph moves the rest of its row.
-void EditWindow::drawRowText(HDC dc, const RowSpan& row, int top)
+// Each run where the plan puts it, each character with its own advance in whole pixels, so
+// that no glyph moves the rest of its row.
+void EditWindow::drawRowText(HDC dc, const RowPaint& row)
 {
-    const TextView text = editor_->text();
-    std::wstring run;
+    const TextView text = editor().text();
+    std::wstring characters;
     std::vector<INT> advances;
-    edit::Subpixels runX;
-    const auto flush = [&] {
-        if (!run.empty())
-            ::ExtTextOutW(dc, xOnScreen(runX), top, 0, nullptr, run.data(), UINT(run.size()), advances.data());
-        run.clear();
+    for (const TextRun& run : row.runs) {
+        characters.clear();
         advances.clear();
-    };
-    edit::Subpixels x;
-    for (ByteOffset i = row.start; i < row.end; ++i) {
-        const unsigned char byte = text[i];
-        const edit::Subpixels next = rows_->advanceFrom(x, byte);
-        if (byte == '\t' || text::drawnAsMark(byte)) {
-            flush();
-            if (byte != '\t')
-                drawMark(dc, row, i, top);
-        } else {
-            if (run.empty())
-                runX = x;
-            run += wchar_t(text::drawnCharacter(byte));
-            advances.push_back(INT(xOnScreen(next) - xOnScreen(x)));
+        edit::Subpixels x = run.x;
+        for (ByteOffset i = run.start; i < run.end; ++i) {
+            const edit::Subpixels next = rows().advanceFrom(x, text[i]);
+            characters += wchar_t(text::drawnCharacter(text[i]));
+            advances.push_back(INT(view_->xOnScreen(next) - view_->xOnScreen(x)));
+            x = next;
         }
-        x = next;
+        ::ExtTextOutW(dc, view_->xOnScreen(run.x), row.top, 0, nullptr, characters.data(),
+                      UINT(characters.size()), advances.data());
     }
-    flush();
+    for (const MarkBox& mark : row.marks)
+        drawMark(dc, mark);
 }
 
 // A control or unassigned byte: its value in hex in a thin box, in the row's text colour.
-void EditWindow::drawMark(HDC dc, const RowSpan& row, ByteOffset at, int top)
+void EditWindow::drawMark(HDC dc, const MarkBox& mark)
 {
-    const int left = xOnScreen(rows_->xInRow(row, at));
-    const int right = xOnScreen(rows_->xInRow(row, at + 1));
-    RECT box{left + 1, top + 2, std::max(left + 2, right - 1), top + std::max(3, rowHeight_ - 2)};
+    RECT box{mark.box.left, mark.box.top, mark.box.right, mark.box.bottom};
     const HBRUSH frame = ::CreateSolidBrush(::GetTextColor(dc));
     ::FrameRect(dc, &box, frame);
     ::DeleteObject(frame);
     const HGDIOBJ before = ::SelectObject(dc, markFont_);
-    const std::string label = text::markLabel(editor_->text()[at]);
+    const std::string label = text::markLabel(editor().text()[mark.at]);
     const std::wstring wide(label.begin(), label.end());
     ::DrawTextW(dc, wide.c_str(), int(wide.size()), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     ::SelectObject(dc, before);

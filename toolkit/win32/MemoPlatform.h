@@ -19,10 +19,10 @@ public:
     skrivia::win32::FormWindow& form() { return form_; }
     skrivia::edit::Editor& editor() { return edit_.editor(); }
 
-    // After a change made from outside: the view follows the caret, or goes to the start.
+    // After a change made from outside, which the view and the screen reader hear of from the
+    // editor: where the view scrolls, to follow the caret or to the start.
     void showCaret() { edit_.showCaret(); }
     void showStart() { edit_.showStart(); }
-    void refresh() { edit_.refresh(); }
     // Gives the edit window the keyboard focus and activates its form.
     void focus();
     // The designed place and font.
