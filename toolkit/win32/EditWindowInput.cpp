@@ -121,7 +121,7 @@ bool EditWindow::systemTyped(wchar_t unit)
         return false;
     const auto command = commandFor(Key::Backspace, Modifiers(heldModifiers() | Alt));
     if (command)
-        perform([this, command] { run(*command); });
+        run(*command);
     return command.has_value();
 }
 
