@@ -277,4 +277,23 @@ TEST_F(MemoViewWithoutMemory, AnInputMethodsQueryThatFailsAnswersNothing)
     EXPECT_TRUE(again.value(Qt::ImCursorRectangle).toRect().isValid()) << "with memory, it answers";
 }
 
+// A screen reader's questions come from Qt's bridge, outside any event of ours: one that would
+// lay out the long line's rows anew answers nothing, and answers again once there is memory.
+TEST_F(MemoViewWithoutMemory, AScreenReadersQuestionThatFailsAnswersNothing)
+{
+    QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(&edit())->textInterface();
+    ASSERT_NE(reader, nullptr);
+    const int last = reader->characterCount() - 1;
+    QString row = u"not asked"_qs;
+    int start = 0;
+    int end = 0;
+    askWithoutMemory([&] { row = reader->textAtOffset(last, QAccessible::LineBoundary, &start, &end); });
+    EXPECT_TRUE(row.isEmpty());
+    EXPECT_EQ(start, -1);
+    EXPECT_EQ(memo.SelStart(), memo.byteLength());
+    row = reader->textAtOffset(last, QAccessible::LineBoundary, &start, &end);
+    EXPECT_FALSE(row.isEmpty()) << "with memory, it answers";
+    EXPECT_EQ(end, last + 1);
+}
+
 } // namespace

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 #include <string>
 
 namespace {
@@ -32,6 +31,19 @@ constexpr std::size_t answeredCharacters = std::size_t(1) << 20;
 std::size_t asCharacter(int value)
 {
     return value < 0 ? 0 : std::size_t(value);
+}
+
+// The one catch for a screen reader's questions, which the bridge asks of us from Qt's loop:
+// one that cannot be answered (for memory that cannot be had) is answered with nothing, and
+// the text is as it was. Its edits go through the edit area's own guard, which shows the error
+// box.
+template <typename Answer, typename Ask> Answer answerOr(Answer nothing, Ask&& ask) noexcept
+{
+    try {
+        return ask();
+    } catch (...) {
+        return nothing;
+    }
 }
 
 } // namespace
@@ -105,7 +117,9 @@ void MemoAccessible::setSelection(int selectionIndex, int startOffset, int endOf
 
 int MemoAccessible::cursorPosition() const
 {
-    return asInt(characterOf(memo()->editor().document(), memo()->editor().selection().caret));
+    return answerOr(0, [&] {
+        return asInt(characterOf(memo()->editor().document(), memo()->editor().selection().caret));
+    });
 }
 
 void MemoAccessible::setCursorPosition(int position)
@@ -121,7 +135,6 @@ void MemoAccessible::selectCharacters(int anchor, int caret)
         edit.editor().select(byteOf(document, asCharacter(anchor)),
                              byteOf(document, asCharacter(caret)));
         edit.showCaret();
-        emit edit.selectionChanged();
     });
 }
 
@@ -142,17 +155,14 @@ int MemoAccessible::characterCount() const
 
 QString MemoAccessible::text(int startOffset, int endOffset) const
 {
-    const std::size_t start = asCharacter(startOffset);
-    const std::size_t asked = endOffset < 0 ? std::size_t(INT_MAX) : asCharacter(endOffset);
-    const std::size_t end = std::min(asked, start + answeredCharacters);
-    QString answer;
-    try {
-        answer = textBetween(memo()->editor().document(), start, end);
-    } catch (const std::bad_alloc&) {
-        return QString(); // a question without an answer; the text is as it was
-    }
-    MemoReaderClipboard::of(*memo()).answered(startOffset, endOffset, answer);
-    return answer;
+    return answerOr(QString(), [&] {
+        const std::size_t start = asCharacter(startOffset);
+        const std::size_t asked = endOffset < 0 ? std::size_t(INT_MAX) : asCharacter(endOffset);
+        const std::size_t end = std::min(asked, start + answeredCharacters);
+        const QString answer = textBetween(memo()->editor().document(), start, end);
+        MemoReaderClipboard::of(*memo()).answered(startOffset, endOffset, answer);
+        return answer;
+    });
 }
 
 QString MemoAccessible::attributes(int offset, int* startOffset, int* endOffset) const
@@ -223,22 +233,31 @@ QString MemoAccessible::textOf(Range range, int* startOffset, int* endOffset) co
 QString MemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                      int* startOffset, int* endOffset) const
 {
-    const bool inText = offset >= 0 && offset <= characterCount();
-    return textOf(inText ? pieceAt(offset, boundaryType) : Range{}, startOffset, endOffset);
+    *startOffset = *endOffset = -1;
+    return answerOr(QString(), [&] {
+        const bool inText = offset >= 0 && offset <= characterCount();
+        return textOf(inText ? pieceAt(offset, boundaryType) : Range{}, startOffset, endOffset);
+    });
 }
 
 QString MemoAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int* startOffset, int* endOffset) const
 {
-    const bool inText = offset >= 0 && offset <= characterCount();
-    return textOf(inText ? pieceBefore(offset, boundaryType) : Range{}, startOffset, endOffset);
+    *startOffset = *endOffset = -1;
+    return answerOr(QString(), [&] {
+        const bool inText = offset >= 0 && offset <= characterCount();
+        return textOf(inText ? pieceBefore(offset, boundaryType) : Range{}, startOffset, endOffset);
+    });
 }
 
 QString MemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                         int* startOffset, int* endOffset) const
 {
-    const bool inText = offset >= 0 && offset <= characterCount();
-    return textOf(inText ? pieceAfter(offset, boundaryType) : Range{}, startOffset, endOffset);
+    *startOffset = *endOffset = -1;
+    return answerOr(QString(), [&] {
+        const bool inText = offset >= 0 && offset <= characterCount();
+        return textOf(inText ? pieceAfter(offset, boundaryType) : Range{}, startOffset, endOffset);
+    });
 }
 
 // ---- geometry ------------------------------------------------------------------------------
@@ -263,23 +282,28 @@ MemoAccessible::Range MemoAccessible::shownCharacters() const
 
 QRect MemoAccessible::characterRect(int offset) const
 {
-    const Range shown = shownCharacters();
-    if (offset < shown.start || offset > shown.end)
-        return QRect(); // not on screen now
-    MemoWidget& edit = *memo();
-    const QRect local = edit.characterRect(byteOf(edit.editor().document(), asCharacter(offset)));
-    if (local.isNull())
-        return QRect(); // not on screen now
-    return QRect(edit.mapToGlobal(local.topLeft()), local.size());
+    return answerOr(QRect(), [&] {
+        const Range shown = shownCharacters();
+        if (offset < shown.start || offset > shown.end)
+            return QRect(); // not on screen now
+        MemoWidget& edit = *memo();
+        const QRect local =
+            edit.characterRect(byteOf(edit.editor().document(), asCharacter(offset)));
+        if (local.isNull())
+            return QRect(); // not on screen now
+        return QRect(edit.mapToGlobal(local.topLeft()), local.size());
+    });
 }
 
 int MemoAccessible::offsetAtPoint(const QPoint& point) const
 {
-    MemoWidget& edit = *memo();
-    const QPoint local = edit.mapFromGlobal(point);
-    if (!edit.rect().contains(local))
-        return -1;
-    return asInt(characterOf(edit.editor().document(), edit.offsetAt(local)));
+    return answerOr(-1, [&] {
+        MemoWidget& edit = *memo();
+        const QPoint local = edit.mapFromGlobal(point);
+        if (!edit.rect().contains(local))
+            return -1;
+        return asInt(characterOf(edit.editor().document(), edit.offsetAt(local)));
+    });
 }
 
 // ---- editing -------------------------------------------------------------------------------
@@ -322,6 +346,4 @@ void MemoAccessible::replaceNow(int start, int end, const std::string& bytes)
         throw;
     }
     edit.showCaret();
-    emit edit.textChanged();
-    emit edit.selectionChanged();
 }
