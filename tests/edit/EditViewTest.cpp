@@ -5,6 +5,7 @@
 
 #include "edit/EditView.h"
 #include "edit/PointerSelection.h"
+#include "edit/WordClass.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,20 @@ TEST(EditViewGeometry, APointLandsOnTheNearestPlaceOfTheRowUnderIt)
         {"the left margin is the row's start", {0, 9}, 0, 0, false},
         {"the margin above the first row is on it", {cell(0, 1).x, 1}, 1, 1, false},
         {"a later row of the line", cell(1, 1), 12, 12, false},
-        {"past a row that wraps inside a word: its last letter, or after it for a caret", {98, 9}, 10, 11, true},
+        {"past a row that wraps inside a word: its last letter, or after it for a caret",
+         {98, 9},
+         10,
+         11,
+         true},
         {"past the end of a line", {98, cell(3, 0).y}, 30, 30, false},
         // The fault this mends: a click below the rows went to the end of the text.
         {"below the last row, the column is kept", {cell(0, 1, 2).x, 49}, 29, 29, false},
         {"far below it too", {cell(0, 0, 2).x, 400}, 28, 28, false},
-        {"above the area on the first row, the column is kept", {cell(0, 1, 2).x, -30}, 1, 1, false},
+        {"above the area on the first row, the column is kept",
+         {cell(0, 1, 2).x, -30},
+         1,
+         1,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,12 +77,10 @@ TEST(EditViewGeometry, AByteIsDrawnInItsCellAndTheCaretBeforeIt)
         ByteOffset offset;
         PixelRect rect;
     } cases[] = {
-        {0, {4, 4, 12, 14}},
-        {2, {20, 4, 28, 14}},
-        {12, {12, 14, 20, 24}},
-        {26, {36, 24, 37, 34}}, // the line's end: a pixel wide
-        {27, {36, 24, 37, 34}}, // inside the CR LF: taken as its CR
-        {30, {20, 34, 21, 44}}, // the text's end
+        {0, {4, 4, 12, 14}},    {2, {20, 4, 28, 14}},
+        {12, {12, 14, 20, 24}}, {26, {36, 24, 37, 34}}, // the line's end: a pixel wide
+        {27, {36, 24, 37, 34}},                         // inside the CR LF: taken as its CR
+        {30, {20, 34, 21, 44}},                         // the text's end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
@@ -82,7 +89,8 @@ TEST(EditViewGeometry, AByteIsDrawnInItsCellAndTheCaretBeforeIt)
     view.editor().select(11, 11);
     EXPECT_EQ(view.caretRect(), (PixelRect{4, 14, 5, 24})) << "a wrap point starts its row";
     view.editor().select(11, 11, true);
-    EXPECT_EQ(view.caretRect(), (PixelRect{92, 4, 93, 14})) << "unless the caret ends the row before";
+    EXPECT_EQ(view.caretRect(), (PixelRect{92, 4, 93, 14}))
+        << "unless the caret ends the row before";
     view.layout().setFirstShownRow(DisplayRow{LineNumber(0), 2});
     EXPECT_TRUE(view.characterRect(0).empty()) << "a row scrolled away is nowhere";
 }
@@ -114,6 +122,9 @@ TEST(EditViewGeometry, ShownRowsAndAPageFollowTheHeight)
 // after it, so the right half of a word's last letter selected the space after the word.
 TEST(EditViewGeometry, ADoubleClickTakesTheWordOfTheCharacterUnderThePointer)
 {
+    // Which word a full stop is in is the platform's rule (edit/WordClass.h).
+    const bool fullStopApart =
+        &skrivia::edit::platformWordClasses == &skrivia::edit::punctuationApart;
     const struct {
         const char* name;
         std::string text;
@@ -121,12 +132,16 @@ TEST(EditViewGeometry, ADoubleClickTakesTheWordOfTheCharacterUnderThePointer)
         Selection word;
     } cases[] = {
         {"the right half of a word's last letter", "mmmm mmmm", cell(0, 3, 6), {0, 4}},
-        {"three quarters into the d of world", "hello world.", cell(0, 10, 6), {6, 11}},
-        {"three quarters into the full stop", "hello world. Next", cell(0, 11, 6), {11, 12}},
+        {"three quarters into the d of world", "hello world.", cell(0, 10, 6),
+         fullStopApart ? Selection{6, 11} : Selection{6, 12}},
+        {"three quarters into the full stop", "hello world. Next", cell(0, 11, 6),
+         fullStopApart ? Selection{11, 12} : Selection{6, 12}},
         {"a space selects the run of spaces", "ab   cd", cell(0, 3, 2), {2, 5}},
         {"past the end of a line, its last word", "ab cd", cell(0, 15), {3, 5}},
-        {"past the end of a wrapped row, the row's last word", "abcdefghijklmnopqrstuvwxyz",
-         {150, cell(0, 0).y}, {0, 26}},
+        {"past the end of a wrapped row, the row's last word",
+         "abcdefghijklmnopqrstuvwxyz",
+         {150, cell(0, 0).y},
+         {0, 26}},
         {"left of the text, the first character's word", "ab cd", {1, cell(0, 0).y}, {0, 2}},
     };
     for (const auto& c : cases) {
