@@ -8,15 +8,17 @@ namespace skrivia::edit {
 
 namespace {
 
-void planText(EditView& view, RowPaint& paint)
+void planText(EditView& view, RowPaint& paint, PaintPlan& plan)
 {
     Layout& layout = view.layout();
     const TextView text = view.editor().text();
     const RowSpan& row = paint.row;
     ByteOffset runStart = row.start;
+    paint.firstRun = plan.runs.size();
+    paint.firstMark = plan.marks.size();
     const auto flush = [&](ByteOffset end) {
         if (end > runStart)
-            paint.runs.push_back({runStart, end, layout.xInRow(row, runStart)});
+            plan.runs.push_back({runStart, end, layout.xInRow(row, runStart)});
         runStart = end + 1;
     };
     for (ByteOffset i = row.start; i < row.end; ++i) {
@@ -28,10 +30,12 @@ void planText(EditView& view, RowPaint& paint)
             continue;
         const int left = view.xOnScreen(layout.xInRow(row, i));
         const int right = view.xOnScreen(layout.xInRow(row, i + 1));
-        paint.marks.push_back({i, PixelRect{left + 1, paint.top + 2, std::max(left + 2, right - 1),
-                                            paint.top + std::max(3, view.rowHeight() - 2)}});
+        plan.marks.push_back({i, PixelRect{left + 1, paint.top + 2, std::max(left + 2, right - 1),
+                                           paint.top + std::max(3, view.rowHeight() - 2)}});
     }
     flush(row.end);
+    paint.lastRun = plan.runs.size();
+    paint.lastMark = plan.marks.size();
 }
 
 std::optional<PixelRect> selectedPart(EditView& view, const RowPaint& paint)
@@ -57,9 +61,14 @@ std::optional<PixelRect> selectedPart(EditView& view, const RowPaint& paint)
 PaintPlan planPaint(EditView& view, int exposedTop, int exposedBottom, bool focused)
 {
     PaintPlan plan;
-    const bool selecting = focused && !view.editor().selection().empty();
+    Layout& layout = view.layout();
+    const Editor& editor = view.editor();
+    const bool selecting = focused && !editor.selection().empty();
+    const DisplayRow caretRow = editor.caretRow(layout);
+    const std::vector<RowSpan> shown = layout.shownRows(std::size_t(view.shownRowCount()));
+    plan.rows.reserve(shown.size());
     int top = view.margin();
-    for (const RowSpan& row : view.layout().shownRows(std::size_t(view.shownRowCount()))) {
+    for (const RowSpan& row : shown) {
         if (top >= exposedBottom)
             break;
         if (top + view.rowHeight() > exposedTop) {
@@ -67,13 +76,16 @@ PaintPlan planPaint(EditView& view, int exposedTop, int exposedBottom, bool focu
             paint.row = row;
             paint.top = top;
             paint.baseline = top + view.ascent();
-            planText(view, paint);
+            planText(view, paint, plan);
             if (selecting)
                 paint.selected = selectedPart(view, paint);
+            if (row.row == caretRow) {
+                const int x = view.xOnScreen(layout.xInRow(row, editor.selection().caret));
+                plan.caret = PixelRect{x, top, x + 1, top + view.rowHeight()};
+            }
         }
         top += view.rowHeight();
     }
-    plan.caret = view.caretRect();
     return plan;
 }
 

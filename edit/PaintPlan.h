@@ -10,7 +10,9 @@
 #include "Positions.h"
 #include "ViewGeometry.h"
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace skrivia::edit {
@@ -26,18 +28,33 @@ struct MarkBox {
     PixelRect box; // its frame, the label centred in it
 };
 
+// A row's runs and marks lie in the plan's own lists, from first to before last: a paint
+// allocates a few lists, not a few for each row.
 struct RowPaint {
     RowSpan row;
     int top = 0;
     int baseline = 0;
-    std::vector<TextRun> runs;
-    std::vector<MarkBox> marks;
+    std::size_t firstRun = 0;
+    std::size_t lastRun = 0;
+    std::size_t firstMark = 0;
+    std::size_t lastMark = 0;
     std::optional<PixelRect> selected; // drawn in the selection's colours
 };
 
 struct PaintPlan {
     std::vector<RowPaint> rows;
-    PixelRect caret; // empty() when its row is not shown
+    std::vector<TextRun> runs;
+    std::vector<MarkBox> marks;
+    PixelRect caret; // empty() when its row is not among those planned
+
+    std::span<const TextRun> runsOf(const RowPaint& row) const
+    {
+        return std::span<const TextRun>(runs).subspan(row.firstRun, row.lastRun - row.firstRun);
+    }
+    std::span<const MarkBox> marksOf(const RowPaint& row) const
+    {
+        return std::span<const MarkBox>(marks).subspan(row.firstMark, row.lastMark - row.firstMark);
+    }
 };
 
 // The shown rows that meet the exposed band of the area, from exposedTop up to (not

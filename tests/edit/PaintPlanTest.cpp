@@ -31,10 +31,10 @@ std::ostream& operator<<(std::ostream& out, const PlannedRun& r)
     return out << "[" << r.start << ", " << r.end << ") at " << r.x;
 }
 
-std::vector<PlannedRun> runsOf(const skrivia::edit::RowPaint& row)
+std::vector<PlannedRun> runsOf(const PaintPlan& plan, const skrivia::edit::RowPaint& row)
 {
     std::vector<PlannedRun> runs;
-    for (const auto& run : row.runs)
+    for (const auto& run : plan.runsOf(row))
         runs.push_back({run.start, run.end, run.x.count() / 64});
     return runs;
 }
@@ -46,10 +46,11 @@ TEST(PaintPlan, RunsBreakAtTabsAndMarks)
     view_fixture::setUp(view, "ab\tc\x01" "d", 200);
     const PaintPlan plan = planPaint(view, 0, 50, true);
     ASSERT_EQ(plan.rows.size(), 1u);
-    EXPECT_EQ(runsOf(plan.rows[0]), (std::vector<PlannedRun>{{0, 2, 0}, {3, 4, 64}, {5, 6, 86}}));
-    ASSERT_EQ(plan.rows[0].marks.size(), 1u);
-    EXPECT_EQ(plan.rows[0].marks[0].at, 4u);
-    EXPECT_EQ(plan.rows[0].marks[0].box, (PixelRect{77, 6, 89, 12})) << "inside its 14 pixels at 76";
+    EXPECT_EQ(runsOf(plan, plan.rows[0]), (std::vector<PlannedRun>{{0, 2, 0}, {3, 4, 64}, {5, 6, 86}}));
+    const auto marks = plan.marksOf(plan.rows[0]);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].at, 4u);
+    EXPECT_EQ(marks[0].box, (PixelRect{77, 6, 89, 12})) << "inside its 14 pixels at 76";
     EXPECT_EQ(plan.rows[0].baseline, 4 + 8);
 }
 
@@ -112,6 +113,8 @@ TEST(PaintPlan, TheCaretIsWhereItsRowIsShown)
     view_fixture::setUp(view, "ab\r\ncd");
     view.editor().select(5, 5);
     EXPECT_EQ(planPaint(view, 0, 50, true).caret, (PixelRect{12, 14, 13, 24}));
+    EXPECT_EQ(planPaint(view, 0, 50, true).caret, view.caretRect()) << "as the view says";
+    EXPECT_TRUE(planPaint(view, 0, 10, true).caret.empty()) << "its row is not in the band painted";
     view.layout().setFirstShownRow(skrivia::edit::DisplayRow{skrivia::edit::LineNumber(1), 0});
     EXPECT_EQ(planPaint(view, 0, 50, true).caret, (PixelRect{12, 4, 13, 14}));
 }

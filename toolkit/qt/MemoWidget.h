@@ -98,8 +98,8 @@ private:
     // The view's pixels are its text area's; the widget's have the frame around them.
     skrivia::edit::PixelPoint inArea(QPoint point) const;
     QRect inWidget(const skrivia::edit::PixelRect& rect) const;
-    void paintRow(QPainter& painter, const skrivia::edit::RowPaint& row);
-    void drawRowText(QPainter& painter, const skrivia::edit::RowPaint& row);
+    void paintRow(QPainter& painter, const skrivia::edit::PaintPlan& plan, const skrivia::edit::RowPaint& row);
+    void drawRowText(QPainter& painter, const skrivia::edit::PaintPlan& plan, const skrivia::edit::RowPaint& row);
     void drawPreedit(QPainter& painter, const QRect& caret);
     void handleKey(QKeyEvent* event);
     bool runKeyCommand(const QKeyEvent* event);

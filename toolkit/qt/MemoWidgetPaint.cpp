@@ -34,7 +34,7 @@ void MemoWidget::paintEvent(QPaintEvent* event)
     const PaintPlan plan = planPaint(*view_, event->rect().top() - area.top(),
                                      event->rect().bottom() + 1 - area.top(), hasFocus());
     for (const RowPaint& row : plan.rows)
-        paintRow(painter, row);
+        paintRow(painter, plan, row);
     // The work ahead (the gap to the caret, the rows a jump needs) waits until the user has
     // paused, so that typing never waits for it.
     if (view_->hasIdleWork())
@@ -62,10 +62,10 @@ void MemoWidget::drawPreedit(QPainter& painter, const QRect& caret)
 }
 
 // The row's text, then its selected part again in the selection's colours over their fill.
-void MemoWidget::paintRow(QPainter& painter, const RowPaint& row)
+void MemoWidget::paintRow(QPainter& painter, const PaintPlan& plan, const RowPaint& row)
 {
     painter.setPen(palette().color(QPalette::Text));
-    drawRowText(painter, row);
+    drawRowText(painter, plan, row);
     if (!row.selected)
         return;
     const QRect selected = inWidget(*row.selected);
@@ -73,28 +73,28 @@ void MemoWidget::paintRow(QPainter& painter, const RowPaint& row)
     painter.setClipRect(selected, Qt::IntersectClip);
     painter.fillRect(selected, palette().color(QPalette::Highlight));
     painter.setPen(palette().color(QPalette::HighlightedText));
-    drawRowText(painter, row);
+    drawRowText(painter, plan, row);
     painter.restore();
 }
 
 // Each run where the plan puts its first byte, at the layout's fractional column; each mark
 // its value in hex in a thin box, in the row's text colour.
-void MemoWidget::drawRowText(QPainter& painter, const RowPaint& row)
+void MemoWidget::drawRowText(QPainter& painter, const PaintPlan& plan, const RowPaint& row)
 {
     const TextView text = editor().text();
     const QPoint origin = textArea().topLeft();
-    for (const TextRun& run : row.runs) {
+    for (const TextRun& run : plan.runsOf(row)) {
         QString characters;
         characters.reserve(qsizetype(run.end - run.start));
         for (ByteOffset i = run.start; i < run.end; ++i)
             characters += memo_text::drawnCharacter(text[i]);
         painter.drawText(QPointF(origin.x() + view_->exactX(run.x), origin.y() + row.baseline), characters);
     }
-    if (row.marks.empty())
+    if (plan.marksOf(row).empty())
         return;
     painter.save();
     painter.setFont(markFont_);
-    for (const MarkBox& mark : row.marks) {
+    for (const MarkBox& mark : plan.marksOf(row)) {
         const QRect box = inWidget(mark.box).adjusted(0, 0, -1, -1); // a frame inside the box
         painter.drawRect(box);
         painter.drawText(inWidget(mark.box), Qt::AlignCenter, memo_text::markLabel(text[mark.at]));

@@ -82,8 +82,8 @@ private:
 
     // painting
     void paint();
-    void paintRow(HDC dc, const edit::RowPaint& row);
-    void drawRowText(HDC dc, const edit::RowPaint& row);
+    void paintRow(HDC dc, const edit::PaintPlan& plan, const edit::RowPaint& row);
+    void drawRowText(HDC dc, const edit::PaintPlan& plan, const edit::RowPaint& row);
     void drawMark(HDC dc, const edit::MarkBox& mark);
 
     // input

@@ -78,17 +78,17 @@ void EditWindow::paint()
     const HGDIOBJ before = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
     ::SetBkMode(dc, TRANSPARENT);
     for (const RowPaint& row : plan.rows)
-        paintRow(dc, row);
+        paintRow(dc, plan, row);
     ::SelectObject(dc, before);
     ::BitBlt(paint.dc(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, dc, dirty.left,
              dirty.top, SRCCOPY);
 }
 
 // The row's text, then its selected part again in the selection's colours over their fill.
-void EditWindow::paintRow(HDC dc, const RowPaint& row)
+void EditWindow::paintRow(HDC dc, const PaintPlan& plan, const RowPaint& row)
 {
     ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-    drawRowText(dc, row);
+    drawRowText(dc, plan, row);
     if (!row.selected)
         return;
     const RECT selected{row.selected->left, row.selected->top, row.selected->right, row.selected->bottom};
@@ -96,18 +96,18 @@ void EditWindow::paintRow(HDC dc, const RowPaint& row)
     const int saved = ::SaveDC(dc);
     ::IntersectClipRect(dc, selected.left, selected.top, selected.right, selected.bottom);
     ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
-    drawRowText(dc, row);
+    drawRowText(dc, plan, row);
     ::RestoreDC(dc, saved);
 }
 
 // Each run where the plan puts it, each character with its own advance in whole pixels, so
 // that no glyph moves the rest of its row.
-void EditWindow::drawRowText(HDC dc, const RowPaint& row)
+void EditWindow::drawRowText(HDC dc, const PaintPlan& plan, const RowPaint& row)
 {
     const TextView text = editor().text();
     std::wstring characters;
     std::vector<INT> advances;
-    for (const TextRun& run : row.runs) {
+    for (const TextRun& run : plan.runsOf(row)) {
         characters.clear();
         advances.clear();
         edit::Subpixels x = run.x;
@@ -120,7 +120,7 @@ void EditWindow::drawRowText(HDC dc, const RowPaint& row)
         ::ExtTextOutW(dc, view_->xOnScreen(run.x), row.top, 0, nullptr, characters.data(),
                       UINT(characters.size()), advances.data());
     }
-    for (const MarkBox& mark : row.marks)
+    for (const MarkBox& mark : plan.marksOf(row))
         drawMark(dc, mark);
 }
 
