@@ -1,7 +1,5 @@
 #include "CaretMoves.h"
 
-#include "WordClass.h"
-
 #include <algorithm>
 
 namespace skrivia::edit {
@@ -13,9 +11,9 @@ bool isBreak(const Document& document, ByteOffset offset)
            document.byteAt(offset + 1) == '\n';
 }
 
-WordClass classAt(const Document& document, ByteOffset offset)
+WordClass classAt(const Document& document, ByteOffset offset, const WordClasses& classes)
 {
-    return wordClassOf(document.byteAt(offset));
+    return wordClassOf(document.byteAt(offset), classes);
 }
 
 } // namespace
@@ -34,72 +32,76 @@ ByteOffset previousCharacter(const Document& document, ByteOffset offset)
     return offset - (offset >= 2 && isBreak(document, offset - 2) ? 2 : 1);
 }
 
-ByteOffset nextWordStart(const Document& document, ByteOffset offset)
+ByteOffset nextWordStart(const Document& document, ByteOffset offset, const WordClasses& classes)
 {
-    return nextWordStart(document, offset, document.length());
+    return nextWordStart(document, offset, document.length(), classes);
 }
 
-ByteOffset nextWordStart(const Document& document, ByteOffset offset, ByteOffset limit)
+ByteOffset nextWordStart(const Document& document, ByteOffset offset, ByteOffset limit,
+                         const WordClasses& classes)
 {
     const ByteOffset end = std::min(limit, document.length());
     if (offset >= end)
         return end;
-    const WordClass first = classAt(document, offset);
+    const WordClass first = classAt(document, offset, classes);
     if (first == WordClass::LineBreak)
         return nextCharacter(document, offset);
     if (first != WordClass::Space) {
-        while (offset < end && classAt(document, offset) == first)
+        while (offset < end && classAt(document, offset, classes) == first)
             ++offset;
     }
-    while (offset < end && classAt(document, offset) == WordClass::Space)
+    while (offset < end && classAt(document, offset, classes) == WordClass::Space)
         ++offset;
     return offset;
 }
 
-ByteOffset previousWordStart(const Document& document, ByteOffset offset)
+ByteOffset previousWordStart(const Document& document, ByteOffset offset,
+                             const WordClasses& classes)
 {
-    return previousWordStart(document, offset, 0);
+    return previousWordStart(document, offset, 0, classes);
 }
 
-ByteOffset previousWordStart(const Document& document, ByteOffset offset, ByteOffset limit)
+ByteOffset previousWordStart(const Document& document, ByteOffset offset, ByteOffset limit,
+                             const WordClasses& classes)
 {
     const ByteOffset from = offset;
-    while (offset > limit && classAt(document, offset - 1) == WordClass::Space)
+    while (offset > limit && classAt(document, offset - 1, classes) == WordClass::Space)
         --offset;
     if (offset <= limit)
         return offset;
-    const WordClass last = classAt(document, offset - 1);
+    const WordClass last = classAt(document, offset - 1, classes);
     // A line's start is a stop: only from the start itself does the move reach the line before.
     if (last == WordClass::LineBreak)
         return offset < from ? offset : previousCharacter(document, offset);
-    while (offset > limit && classAt(document, offset - 1) == last)
+    while (offset > limit && classAt(document, offset - 1, classes) == last)
         --offset;
     return offset;
 }
 
-Selection wordAround(const Document& document, ByteOffset offset)
+Selection wordAround(const Document& document, ByteOffset offset, const WordClasses& classes)
 {
     const ByteOffset end = document.length();
     offset = document.clamp(offset);
     ByteOffset at = offset;
-    if (at == end || classAt(document, at) == WordClass::LineBreak) {
-        if (at == 0 || classAt(document, at - 1) == WordClass::LineBreak)
+    if (at == end || classAt(document, at, classes) == WordClass::LineBreak) {
+        if (at == 0 || classAt(document, at - 1, classes) == WordClass::LineBreak)
             return {offset, offset};
         --at;
     }
-    const WordClass kind = classAt(document, at);
+    const WordClass kind = classAt(document, at, classes);
     ByteOffset start = at;
-    while (start > 0 && classAt(document, start - 1) == kind)
+    while (start > 0 && classAt(document, start - 1, classes) == kind)
         --start;
     ByteOffset stop = at + 1;
-    while (stop < end && classAt(document, stop) == kind)
+    while (stop < end && classAt(document, stop, classes) == kind)
         ++stop;
     return {start, stop};
 }
 
-Selection wordDragTo(const Document& document, const Selection& firstWord, ByteOffset offset)
+Selection wordDragTo(const Document& document, const Selection& firstWord, ByteOffset offset,
+                     const WordClasses& classes)
 {
-    const Selection word = wordAround(document, offset);
+    const Selection word = wordAround(document, offset, classes);
     if (offset < firstWord.start())
         return {firstWord.end(), std::min(word.start(), firstWord.start())};
     return {firstWord.start(), std::max(word.end(), firstWord.end())};

@@ -183,11 +183,11 @@ bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)
     return true;
 }
 
-bool Editor::load(const std::filesystem::path& path)
+bool Editor::load(const std::filesystem::path& path, text::Progress* progress)
 {
     // The old text moves into the undo step as it lies: the load holds nothing beside it.
     constexpr std::size_t copiedForUndo = 0;
-    LoadedText loaded = loadText(path, document_.capacity(), copiedForUndo);
+    LoadedText loaded = loadText(path, document_.capacity(), copiedForUndo, progress);
     return setText(std::move(loaded.bytes), std::move(loaded.lines));
 }
 

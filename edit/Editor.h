@@ -16,6 +16,7 @@
 #include "Layout.h"
 #include "Positions.h"
 #include "UndoHistory.h"
+#include "text/Progress.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -46,8 +47,8 @@ public:
     bool setText(text::LoadedBytes loaded, LineStarts lines);
     // The same with the file's text (loadText), its breaks made CR LF. Raises
     // skrivia::text::Error: "Cannot open file %s", "Text exceeds memo capacity"; a failed load
-    // leaves the text as it was.
-    bool load(const std::filesystem::path& path);
+    // leaves the text as it was, as does one that progress stops (see text/Progress.h).
+    bool load(const std::filesystem::path& path, text::Progress* progress = nullptr);
     // Paste, and the memo's SelText: the selection's bytes replaced, the caret after the new.
     void replaceSelection(std::string_view bytes);
     // Typed characters, Enter as CR LF: they replace the selection, and a run is one step.

@@ -24,13 +24,14 @@ enum class Key : std::uint8_t {
     Return,
     A,
     C,
+    M,
     V,
     X,
     Y,
     Z,
 };
 
-// Bits: the modifiers held with a key. Alt alone makes no command of a key.
+// Bits: the modifiers held with a key. With Alt only Backspace makes a command (undo).
 enum Modifier : std::uint8_t { NoModifier = 0, Shift = 1, Control = 2, Alt = 4 };
 using Modifiers = std::uint8_t;
 

@@ -36,16 +36,23 @@ void makeCrLfOnly(LoadedText& loaded, std::size_t capacity)
 } // namespace
 
 LoadedText loadText(const std::filesystem::path& path, std::size_t capacity,
-                    std::size_t documentLength)
+                    std::size_t documentLength, text::Progress* progress)
 {
-    const std::size_t room = text::loadRoom(text::availableMemory());
-    const text::LoadLimit limit(capacity, [documentLength, room](const text::TextShape& shape) {
-        return text::editorLoadPeak(shape, documentLength, &Document::spareFor,
-                                    &LineIndex::bytesFor) <= room;
-    });
+    const std::size_t available = text::availableMemory();
+    const std::size_t room = text::loadRoom(available);
+    // A source that may never end is read to half of what is free at the most, and so ends
+    // soon, leaving the machine the other half.
+    const text::LoadLimit limit(
+        capacity,
+        [documentLength, room](const text::TextShape& shape) {
+            return text::editorLoadPeak(shape, documentLength, &Document::spareFor,
+                                        &LineIndex::bytesFor) <= room;
+        },
+        available / 2);
     LoadedText loaded;
     text::refusingWhatMemoryCannotHold([&] {
-        loaded.bytes = text::loadTextFile(path, limit, &Document::spareFor);
+        loaded.bytes = text::loadTextFile(path, limit, &Document::spareFor, text::sourceIdleLimit,
+                                          progress);
         if (loaded.bytes.exceedsLimit || loaded.bytes.size > capacity)
             text::exceedsCapacity();
         makeCrLfOnly(loaded, capacity);

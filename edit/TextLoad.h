@@ -4,6 +4,7 @@
 // the bytes as its shape allows: one for a file whose breaks are all CR LF, which is held once.
 #include "LineStarts.h"
 #include "text/LoadedBytes.h"
+#include "text/Progress.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -17,9 +18,11 @@ struct LoadedText {
 
 // For a document of this capacity that holds documentLength bytes now: the file is read while
 // it is within the capacity and what its load would hold at its peak fits in the memory
-// available; its converted text must be within the capacity too. Raises skrivia::text::Error:
-// "Cannot open file %s", "Text exceeds memo capacity".
+// available; its converted text must be within the capacity too; a source without a size is
+// read to half the memory available at the most. Raises skrivia::text::Error: "Cannot open
+// file %s", "Text exceeds memo capacity". progress hears how far the read has come and may
+// stop it by raising (see text/Progress.h).
 LoadedText loadText(const std::filesystem::path& path, std::size_t capacity,
-                    std::size_t documentLength);
+                    std::size_t documentLength, text::Progress* progress = nullptr);
 
 } // namespace skrivia::edit

@@ -14,6 +14,13 @@ constexpr int subpixelsPerPixel = 64;
 // Pixels between a view's border and its text, at 96 dots per inch.
 constexpr int textMarginPixels = 4;
 
+// A row is as high as the font's cell, its ascent and its descent, as in the system's text box,
+// which adds none of the leading the font suggests between lines.
+constexpr int rowHeightPixels(int ascent, int descent)
+{
+    return ascent + descent > 0 ? ascent + descent : 1;
+}
+
 constexpr Subpixels subpixelsIn(int pixels)
 {
     return Subpixels(pixels * subpixelsPerPixel);

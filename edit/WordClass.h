@@ -1,20 +1,26 @@
 #pragma once
-// What kind of character each byte is, for moving by word: our own table over the code page,
+// What kind of character each byte is, for moving by word: our own tables over the code page,
 // never <cctype>, which knows nothing of Windows-1252 and is undefined for bytes above 127.
+// Each platform has its text boxes' rule, and the edit control follows the one it runs on.
 #include <array>
 #include <cstddef>
 
 namespace skrivia::edit {
 
 enum class WordClass : unsigned char {
-    Space,       // space and tab: skipped after a word
+    Space,       // white space: skipped after a word
     LineBreak,   // CR and LF
-    Word,        // letters in any language of the code page, digits, underscore
-    Punctuation, // everything else: a run of it is a word of its own
+    Word,        // a run of these is a word
+    Punctuation, // a run of these is a word of its own
 };
 
-inline constexpr std::array<WordClass, 256> wordClasses = [] {
-    std::array<WordClass, 256> table{};
+using WordClasses = std::array<WordClass, 256>;
+
+// The desktop's rule on Linux, as Qt's and GTK's text boxes have it: letters in any language of
+// the code page, digits and underscore make words, every other character a word of its own
+// beside them, and the no-break space is a space.
+inline constexpr WordClasses punctuationApart = [] {
+    WordClasses table{};
     for (std::size_t b = 0; b < table.size(); ++b) {
         const bool asciiWord =
             (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_';
@@ -32,9 +38,29 @@ inline constexpr std::array<WordClass, 256> wordClasses = [] {
     return table;
 }();
 
-inline constexpr WordClass wordClassOf(unsigned char byte)
+// The Windows text box's default rule: a word ends only at white space (space and tab) and at
+// the line's ends, so "bar.baz" is one word and a no-break space holds its neighbours together.
+inline constexpr WordClasses spaceDelimited = [] {
+    WordClasses table{};
+    table.fill(WordClass::Word);
+    table[' '] = WordClass::Space;
+    table['\t'] = WordClass::Space;
+    table['\r'] = WordClass::LineBreak;
+    table['\n'] = WordClass::LineBreak;
+    return table;
+}();
+
+// The rule of the platform this build runs on.
+#ifdef _WIN32
+inline constexpr const WordClasses& platformWordClasses = spaceDelimited;
+#else
+inline constexpr const WordClasses& platformWordClasses = punctuationApart;
+#endif
+
+inline constexpr WordClass wordClassOf(unsigned char byte,
+                                       const WordClasses& classes = platformWordClasses)
 {
-    return wordClasses[byte];
+    return classes[byte];
 }
 
 } // namespace skrivia::edit

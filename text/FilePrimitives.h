@@ -173,7 +173,9 @@ Replaced replace(const fs::path& temporary, const fs::path& target, File& existi
 
 // Runs a save with what the system must hold back meanwhile: on POSIX the signals by which
 // a refused call would end the program (SIGXFSZ beyond a limit on a file's size, SIGPIPE for
-// a FIFO whose reader has gone), which then fail the call instead.
+// a FIFO whose reader has gone), which then fail the call instead, and the signals that end
+// it from outside (SIGTERM, SIGHUP, SIGINT), which are acted on once the save is done or
+// undone. On Windows a session that ends waits for the window's thread, which the save holds.
 void withoutFatalSignals(const std::function<void()>& save);
 
 } // namespace skrivia::text::platform

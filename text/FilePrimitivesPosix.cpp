@@ -2,6 +2,7 @@
 // load and the save. The owner, mode and attributes are carried in FileMetadataPosix.cpp.
 #include "FilePrimitives.h"
 
+#include "EndingSignalsHeldPosix.h"
 #include "SignalHeldPosix.h"
 
 #include <algorithm>
@@ -18,6 +19,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 
 namespace skrivia::text::platform {
 
@@ -86,6 +92,20 @@ Transfer transferred(ssize_t count)
     if (errno == EAGAIN || errno == EWOULDBLOCK)
         return Transfer{Transfer::Outcome::wouldWait, 0};
     return Transfer{Transfer::Outcome::failed, 0};
+}
+
+// A folder marked append-only (or immutable) lets a file be made in it but neither removed nor
+// renamed over another: a temporary file made there could never go again.
+bool folderKeepsEveryName([[maybe_unused]] const fs::path& folder)
+{
+#ifdef __linux__
+    File opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    return opened.valid() && ::ioctl(opened.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+#else
+    return false;
+#endif
 }
 
 // How many links a name may pass through before it names a file: Linux's own limit.
@@ -300,6 +320,8 @@ void removeMade(const MadeFile& made)
 
 Created createExclusive(const fs::path& path, const Metadata* replacing)
 {
+    if (folderKeepsEveryName(path.has_parent_path() ? path.parent_path() : fs::path(".")))
+        return Created{File(), Creation::folderRefuses};
     File file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
                      replacing ? 0600 : 0666));
     if (file.valid())
@@ -346,6 +368,7 @@ Replaced replace(const fs::path& temporary, const fs::path& target, File&)
 
 void withoutFatalSignals(const std::function<void()>& save)
 {
+    const EndingSignalsHeld ending;
     const SignalHeld fileSize(SIGXFSZ);
 #ifndef F_SETNOSIGPIPE
     const SignalHeld brokenPipe(SIGPIPE);

@@ -37,18 +37,19 @@ private:
     std::optional<platform::MadeFile> made_;
 };
 
-void writeStorage(File& file, std::uint64_t size, std::string_view bytes)
+void writeStorage(File& file, std::uint64_t size, std::string_view bytes, Progress* progress)
 {
     if (!reserveRoom(file, size, bytes.size()) || !platform::rewind(file))
         streamWriteError();
-    if (!writeAll(file, bytes, std::nullopt) || !platform::cutAt(file, bytes.size()) ||
+    if (!writeAll(file, bytes, std::nullopt, progress) || !platform::cutAt(file, bytes.size()) ||
         !platform::syncToDisk(file))
         streamWriteError();
 }
 
-void writeStream(File& file, std::string_view bytes, std::chrono::milliseconds idleLimit)
+void writeStream(File& file, std::string_view bytes, std::chrono::milliseconds idleLimit,
+                 Progress* progress)
 {
-    if (!platform::stopBlocking(file) || !writeAll(file, bytes, idleLimit))
+    if (!platform::stopBlocking(file) || !writeAll(file, bytes, idleLimit, progress))
         streamWriteError();
     platform::syncToDisk(file); // a device or FIFO has nothing to sync and may say so
 }
@@ -76,35 +77,38 @@ bool reserveRoom(File& file, std::uint64_t size, std::size_t length)
 }
 
 void writeWhereItLies(File& file, const platform::FileFacts& facts, std::string_view bytes,
-                      std::chrono::milliseconds idleLimit)
+                      std::chrono::milliseconds idleLimit, Progress* progress)
 {
     if (facts.storage && !facts.size)
         streamWriteError();
+    if (progress)
+        progress->pastStopping();
     if (facts.storage)
-        writeStorage(file, *facts.size, bytes);
+        writeStorage(file, *facts.size, bytes, progress);
     else
-        writeStream(file, bytes, idleLimit);
+        writeStream(file, bytes, idleLimit, progress);
     if (!file.close())
         streamWriteError();
 }
 
 void writeExistingInPlace(const std::filesystem::path& shown, File& file, std::string_view bytes,
-                          std::chrono::milliseconds idleLimit)
+                          std::chrono::milliseconds idleLimit, Progress* progress)
 {
     const std::optional<platform::FileFacts> facts = platform::describe(file);
     if (!facts)
         cannotCreate(shown);
-    writeWhereItLies(file, *facts, bytes, idleLimit);
+    writeWhereItLies(file, *facts, bytes, idleLimit, progress);
 }
 
 void writeNewInPlace(const std::filesystem::path& shown, const std::filesystem::path& path,
-                     std::string_view bytes, std::chrono::milliseconds idleLimit)
+                     std::string_view bytes, std::chrono::milliseconds idleLimit,
+                     Progress* progress)
 {
     platform::InPlace target = platform::openInPlace(path);
     if (!target.file.valid())
         cannotCreate(shown);
     MadeFileGuard guard(target.file, std::move(target.made));
-    writeExistingInPlace(shown, target.file, bytes, idleLimit);
+    writeExistingInPlace(shown, target.file, bytes, idleLimit, progress);
     guard.release();
 }
 

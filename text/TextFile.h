@@ -2,6 +2,7 @@
 // Byte-exact reading and writing of the document's text files. No text-mode stream and no
 // decoder stands between the file and the bytes.
 #include "LoadedBytes.h"
+#include "Progress.h"
 
 #include <chrono>
 #include <cstddef>
@@ -35,15 +36,20 @@ inline constexpr std::chrono::milliseconds sourceIdleLimit = std::chrono::second
 // readable at once and O_NONBLOCK does not apply to it, and a read left running on a thread of
 // its own could neither be stopped nor be given memory that is safe to free. The window then
 // waits for as long as the file system does.
+//
+// A source without a size is read only up to the limit's count for such a source.
 FileBytes readTextFile(const std::filesystem::path& path, const LoadLimit& limit,
                        std::chrono::milliseconds idleLimit = sourceIdleLimit);
 
 // The same, read into a block with free room before the bytes, for a reader that keeps them
 // where they lie: frontRoom gives that room from the size the file says it has (0 when it says
 // none). Nothing is copied after the read. The result tells the shape of what was read.
+// progress, where given, hears how far the read has come, and may stop it by raising: the
+// bytes read so far are then given back.
 using FrontRoom = std::size_t (*)(std::size_t expectedBytes);
 LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& limit, FrontRoom frontRoom,
-                         std::chrono::milliseconds idleLimit = sourceIdleLimit);
+                         std::chrono::milliseconds idleLimit = sourceIdleLimit,
+                         Progress* progress = nullptr);
 
 // Puts exactly these bytes in the file. The file is replaced only once every byte is safely on
 // disk; a failed save leaves the old file as it was. A symbolic link stays a link and the file
@@ -61,8 +67,13 @@ LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& lim
 // for ever, and a limit on the size of a file the process may write (RLIMIT_FSIZE) fails it as
 // a full disk does, never by its signal; on Windows idleLimit is not used. Raises
 // Error("Cannot create file <path>") or Error("Stream write error").
+//
+// progress, where given, hears how far the save has come. It may stop the save while the new
+// bytes go to a file beside the target, which is then removed and the old file is as it was;
+// a save in place is past stopping from its start (a file half rewritten would be damaged).
 void writeTextFile(const std::filesystem::path& path, std::string_view bytes,
-                   std::chrono::milliseconds idleLimit = sourceIdleLimit);
+                   std::chrono::milliseconds idleLimit = sourceIdleLimit,
+                   Progress* progress = nullptr);
 
 // The path as the user sees it in a message.
 std::string displayPath(const std::filesystem::path& path);

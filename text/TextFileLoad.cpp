@@ -6,6 +6,7 @@
 #include "FilePrimitives.h"
 #include "FileTransfer.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -26,14 +27,16 @@ TextShape sampledShape(platform::File& file, std::size_t size)
 
 } // namespace
 
-LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& limit,
-                         FrontRoom frontRoom, std::chrono::milliseconds idleLimit)
+LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& sizedLimit,
+                         FrontRoom frontRoom, std::chrono::milliseconds idleLimit,
+                         Progress* progress)
 {
     std::optional<platform::Source> source = platform::openForReading(path);
     if (!source)
         cannotOpen(path);
     platform::File& file = source->file;
     const std::optional<std::uint64_t> size = source->size;
+    const LoadLimit limit = size ? sizedLimit : sizedLimit.forSourceWithoutSize();
     // Its size, or the breaks its samples promise, say already that it cannot be held: refused
     // before a byte is read.
     if (size && *size > limit.bytes())
@@ -54,12 +57,17 @@ LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& lim
         cannotOpen(path);
     const auto idle = size ? std::nullopt : std::optional(idleLimit);
     ReadTarget bytes(limit, front, sizeHint > 0 ? sizeHint : firstReadSize, sizeHint > 0);
-    while (const std::size_t wanted = bytes.nextRead(maxTransfer)) {
-        const std::optional<std::size_t> got = readSomeWithin(file, bytes.end(), wanted, idle);
+    const auto report = [&] { progress->moved(bytes.size(), size); };
+    const std::function<void()> whileWaiting = progress ? std::function<void()>(report) : nullptr;
+    while (const std::size_t wanted = bytes.nextRead(progress ? progressPiece : maxTransfer)) {
+        const std::optional<std::size_t> got =
+            readSomeWithin(file, bytes.end(), wanted, idle, whileWaiting);
         if (!got)
             cannotOpen(path);
         if (*got == 0 || !bytes.filled(*got))
             break;
+        if (progress)
+            report();
     }
     return bytes.take();
 }

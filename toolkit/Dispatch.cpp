@@ -1,6 +1,7 @@
 #include "Dispatch.h"
 
 #include "ErrorBox.h"
+#include "LongWork.h"
 
 #include <exception>
 
@@ -8,6 +9,8 @@ void dispatchGuarded(const std::function<void()>& handler)
 {
     try {
         handler();
+    } catch (const WorkStopped&) {
+        // the user stopped it: nothing to tell
     } catch (const std::exception& e) {
         showErrorBox(e.what());
     } catch (...) {

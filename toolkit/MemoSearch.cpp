@@ -1,10 +1,28 @@
 #include "MemoSearch.h"
 
 #include "CodePageText.h"
+#include "LongWork.h"
 #include "edit/ViewSearch.h"
 #include "text/LineBreaks.h"
 
 #include <algorithm>
+
+namespace {
+
+using skrivia::edit::ByteOffset;
+using skrivia::edit::TextView;
+
+// The search goes through the text this much at a time, so that a long one can show it works.
+constexpr std::size_t searchPiece = std::size_t(64) << 20;
+
+// The text up to end.
+TextView upTo(TextView text, ByteOffset end)
+{
+    const std::size_t inFirst = std::min(end, text.first().size());
+    return TextView(text.first().substr(0, inFirst), text.second().substr(0, end - inFirst));
+}
+
+} // namespace
 
 std::optional<MemoMatch> findInMemo(const TMemo& memo, std::string_view findText, bool matchCase,
                                     std::int64_t from)
@@ -15,10 +33,19 @@ std::optional<MemoMatch> findInMemo(const TMemo& memo, std::string_view findText
         return std::nullopt;
     // A line break pasted into the search, in whatever form, is sought as the text holds one.
     const std::string needle = skrivia::text::convertLineBreaks(*inCodePage);
-    const auto found =
-        skrivia::edit::findFirst(memo.Text(), needle, matchCase ? CaseMode::Match : CaseMode::Fold,
-                                 std::size_t(std::max<std::int64_t>(from, 0)));
-    if (!found)
+    if (needle.empty())
         return std::nullopt;
-    return MemoMatch{std::int64_t(*found), std::int64_t(needle.size())};
+    const CaseMode mode = matchCase ? CaseMode::Match : CaseMode::Fold;
+    const TextView text = memo.Text();
+    LongWork work(memo, LongWork::Kind::search);
+    // Each piece reaches needle.size() - 1 bytes into the next, so that a match across their
+    // seam is found in the first.
+    for (auto start = ByteOffset(std::max<std::int64_t>(from, 0)); start < text.size();
+         start += searchPiece) {
+        const ByteOffset end = std::min(text.size(), start + searchPiece + needle.size() - 1);
+        if (const auto found = skrivia::edit::findFirst(upTo(text, end), needle, mode, start))
+            return MemoMatch{std::int64_t(*found), std::int64_t(needle.size())};
+        work.moved(start, text.size());
+    }
+    return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "TMemo.h"
 
+#include "LongWork.h"
 #include "MemoPlatform.h"
 #include "edit/Editor.h"
 #include "text/LineBreaks.h"
@@ -88,13 +89,20 @@ void TMemo::SetFocus()
 
 void TMemo::LoadFromFile(const std::filesystem::path& path)
 {
-    showReplaced(platform_->editor().load(path));
+    bool changed = false;
+    {
+        LongWork work(*this, LongWork::Kind::load, path);
+        changed = platform_->editor().load(path, &work);
+    }
+    showReplaced(changed);
 }
 
 // The bytes are written from where they lie, in one piece.
 void TMemo::SaveToFile(const std::filesystem::path& path) const
 {
-    skrivia::text::writeTextFile(path, platform_->editor().document().contiguousText());
+    LongWork work(*this, LongWork::Kind::save, path);
+    skrivia::text::writeTextFile(path, platform_->editor().document().contiguousText(),
+                                 skrivia::text::sourceIdleLimit, &work);
 }
 
 bool TMemo::applyProperty(std::string_view name, const DescriptionValue& value)

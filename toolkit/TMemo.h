@@ -45,6 +45,8 @@ public:
 
     // Raise skrivia::text::Error: "Cannot open file %s", "Text exceeds memo capacity",
     // "Cannot create file %s", "Stream write error". A failed load leaves the text as it was.
+    // Either shows itself once it takes long, and may be stopped then (see LongWork.h): by
+    // WorkStopped, with the text and the file as they were.
     void LoadFromFile(const std::filesystem::path& path);
     void SaveToFile(const std::filesystem::path& path) const;
 

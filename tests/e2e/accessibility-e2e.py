@@ -169,6 +169,23 @@ def check_information_window(application, menu_bar, path, title, expected_labels
     return window
 
 
+def check_reader_clipboard(edit_area, shown):
+    """A screen reader's cut and paste of control bytes, which it reads as their marks: the
+    paste brings back the bytes, not the "?" that the marks would become."""
+    editable = edit_area.queryEditableText()
+    editable.insertText(0, "\x01\x02\x1b\x7f", 4)
+    marks = "\u2401\u2402\u241b\u2421"
+    wait_for("the control bytes in the edit area", lambda: text_of(edit_area) == marks + shown)
+    editable.cutText(0, 4)
+    wait_for("the cut to remove them", lambda: text_of(edit_area) == shown)
+    editable.pasteText(0)
+    got = wait_for("the paste", lambda: text_of(edit_area) if text_of(edit_area) != shown else None)
+    if got != marks + shown:
+        raise Failure(f"a cut and paste through the screen reader's bridge gave {got[:8]!r}")
+    editable.deleteText(0, 4)
+    wait_for("the bytes deleted again", lambda: text_of(edit_area) == shown)
+
+
 def find_visible_frame(application, title):
     for window in children(application):
         if (window is not None and window.getRoleName() == "frame" and window.name == title
@@ -214,6 +231,8 @@ def run(program, artifacts):
         if got != HTML_SKELETON:
             raise Failure(f"Html-kod left {shown!r} in the edit area")
 
+        check_reader_clipboard(edit_area, shown)
+
         check_information_window(application, menu_bar, ["Om", "Om!!"], "OM!!", ABOUT_LABELS)
         check_information_window(application, menu_bar, ["Om", "Nytt i V2.00"], "Form4",
                                  ["Nya saker i Version2:"])
@@ -256,7 +275,7 @@ def main():
             xvfb.terminate()
             xvfb.wait()
     print("accessibility-e2e: window, edit area and every menu item found by name; typed text "
-          "read back; Ny, Html-kod, Om!!, Nytt i V2.00 and Avsluta run through their actions")
+          "read back; a cut and paste through the bridge exact; Ny, Html-kod, Om!!, Nytt i V2.00 and Avsluta run through their actions")
 
 
 if __name__ == "__main__":

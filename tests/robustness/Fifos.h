@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <string_view>
@@ -61,28 +62,35 @@ inline bool fillAndClose(const QString& fifo, std::string_view bytes)
            ::write(writer.get(), bytes.data(), bytes.size()) == ssize_t(bytes.size());
 }
 
-// A writer that keeps the FIFO full for as long as anyone reads it: the endless source. Ends
-// when the last reader has gone, which is when stop() lets go of the reading end it holds.
-class EndlessWriter {
+// A source that sends a piece every interval, count pieces (or without end), then the end.
+// It holds the reading end until stop() or letGoOfReadEnd(), and stops once no one reads.
+class PacedWriter {
 public:
-    explicit EndlessWriter(const QString& fifo, std::string pattern)
+    static constexpr std::size_t endless = std::size_t(-1);
+
+    PacedWriter(const QString& fifo, std::string piece, std::chrono::milliseconds every,
+                std::size_t count = endless)
         : keeper_(holdReadEnd(fifo)),
           writer_(::open(nativeOf(fifo).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)),
-          pattern_(std::move(pattern))
+          piece_(std::move(piece)), every_(every), count_(count)
     {
         if (!keeper_.valid() || !writer_.valid() || ::fcntl(writer_.get(), F_SETFL, 0) != 0)
             return;
         thread_ = std::thread([this] { feed(); });
     }
-    EndlessWriter(const EndlessWriter&) = delete;
-    EndlessWriter& operator=(const EndlessWriter&) = delete;
-    ~EndlessWriter() { stop(); }
+    PacedWriter(const PacedWriter&) = delete;
+    PacedWriter& operator=(const PacedWriter&) = delete;
+    ~PacedWriter() { stop(); }
 
     bool running() const { return thread_.joinable(); }
     std::size_t written() const { return written_; }
+    // Once the reader has opened the FIFO, the keeper's end is no longer needed for the
+    // writer's sake; closed, the writer ends when the reader goes.
+    void letGoOfReadEnd() { keeper_.close(); }
 
     void stop()
     {
+        stopping_ = true;
         keeper_.close();
         if (thread_.joinable())
             thread_.join();
@@ -97,16 +105,38 @@ private:
         sigemptyset(&pipe);
         sigaddset(&pipe, SIGPIPE);
         ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-        ssize_t put = 0;
-        while ((put = ::write(writer_.get(), pattern_.data(), pattern_.size())) > 0)
-            written_ += std::size_t(put);
+        for (std::size_t sent = 0; sent < count_ && !stopping_; ++sent) {
+            std::string_view rest = piece_;
+            while (!rest.empty()) {
+                const ssize_t put = ::write(writer_.get(), rest.data(), rest.size());
+                if (put <= 0)
+                    return;
+                rest.remove_prefix(std::size_t(put));
+                written_ += std::size_t(put);
+            }
+            std::this_thread::sleep_for(every_);
+        }
+        writer_.close(); // the reader sees the end
     }
 
     Fd keeper_;
     Fd writer_;
-    std::string pattern_;
+    std::string piece_;
+    std::chrono::milliseconds every_;
+    std::size_t count_;
+    std::atomic<bool> stopping_{false};
     std::atomic<std::size_t> written_{0};
     std::thread thread_;
+};
+
+// A writer that keeps the FIFO full for as long as anyone reads it: the endless source. Ends
+// when the last reader has gone, which is when stop() lets go of the reading end it holds.
+class EndlessWriter : public PacedWriter {
+public:
+    EndlessWriter(const QString& fifo, std::string pattern)
+        : PacedWriter(fifo, std::move(pattern), std::chrono::milliseconds(0))
+    {
+    }
 };
 
 // What the FIFO holds now, without waiting for more: after a save has written it and closed

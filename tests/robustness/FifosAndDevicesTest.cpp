@@ -1,9 +1,15 @@
 // Files that are not plain files, chosen in the main window's dialogs: FIFOs with and without
-// a writer or a reader, endless sources, and device nodes. A load stops at the end or at the
-// capacity; a save writes into the file and never puts another in its place.
+// a writer or a reader, endless sources, and device nodes. A load stops at the end, at the
+// capacity, or at half the memory free; a save writes into the file and never puts another in its place.
 #include "Fifos.h"
+#include "PeakMemory.h"
 #include "RobustWindow.h"
 
+#include "text/AvailableMemory.h"
+
+#include <QByteArray>
+
+#include <memory>
 #include <string>
 
 #include <sys/stat.h>
@@ -92,6 +98,63 @@ TEST_F(FifosAndDevices, TheEndlessZeroDeviceStopsAtTheCapacity)
     ASSERT_TRUE(outcome.chosen);
     expectErrorBox(outcome, exceedsCapacity());
     expectDocumentKept();
+}
+
+// A machine of the test's own with 400 MB free, through the memory seam. The load's own check
+// would let a source take nearly all of it; a source without a size, which may never end, is
+// read to half of it at the most, and so ends soon, with the rest left to the machine.
+class EndlessSources : public RobustWindow {
+protected:
+    static constexpr std::size_t megabyte = 1 << 20;
+    static constexpr std::size_t available = 400 * megabyte;
+    static constexpr std::size_t half = available / 2;
+
+    void SetUp() override
+    {
+        RobustWindow::SetUp();
+        QDir(folder()).mkpath("machine/proc");
+        QFile meminfo(path("machine/proc/meminfo"));
+        ASSERT_TRUE(meminfo.open(QIODevice::WriteOnly));
+        meminfo.write(QByteArray("MemAvailable:   ") + QByteArray::number(qulonglong(available / 1024)) +
+                      " kB\n");
+        meminfo.close();
+        root_ = std::make_unique<skrivia::text::MemoryRoot>(nativeOf(path("machine")));
+    }
+    void TearDown() override
+    {
+        root_.reset();
+        RobustWindow::TearDown();
+    }
+
+private:
+    std::unique_ptr<skrivia::text::MemoryRoot> root_;
+};
+
+TEST_F(EndlessSources, AFifoIsReadToHalfTheFreeMemoryAtTheMost)
+{
+    const QString fifo = path("fifo");
+    ASSERT_TRUE(makeFifo(fifo));
+    EndlessWriter writer(fifo, std::string(4094, 'x') + "\r\n");
+    ASSERT_TRUE(writer.running());
+    const Outcome outcome = run("ppna1", fifo);
+    writer.stop();
+    ASSERT_TRUE(outcome.chosen);
+    expectErrorBox(outcome, exceedsCapacity());
+    expectDocumentKept();
+    // What the load read, and what a pipe holds besides.
+    EXPECT_GE(writer.written(), half);
+    EXPECT_LE(writer.written(), half + megabyte);
+}
+
+TEST_F(EndlessSources, TheZeroDeviceIsReadToHalfTheFreeMemoryAtTheMost)
+{
+    ASSERT_TRUE(PeakMemory::restart());
+    const std::size_t before = *PeakMemory::currentBytes();
+    const Outcome outcome = run("ppna1", QStringLiteral("/dev/zero"));
+    ASSERT_TRUE(outcome.chosen);
+    expectErrorBox(outcome, exceedsCapacity());
+    expectDocumentKept();
+    EXPECT_LE(*PeakMemory::peakBytes() - before, half + 32 * megabyte);
 }
 
 // Device nodes of the test's own, so that its folder shows whether a save replaced one.

@@ -196,6 +196,30 @@ TEST_F(MemoAccessibleTest, CharacterRectsAreWhereTheCharactersAreDrawn)
     EXPECT_EQ(text().offsetAtPoint(edit().mapToGlobal(QPoint(-5, -5))), -1);
 }
 
+// A tool that asks for the extents of a whole long line asks where each character is: those
+// outside the shown rows answer at once, with no row laid out to find them, and those shown
+// still answer where they are drawn.
+TEST_F(MemoAccessibleTest, ACharacterOutsideTheShownRowsAnswersWithoutLayingOutRows)
+{
+    std::string line;
+    while (line.size() < 2'000'000)
+        line += "ord och mer ";
+    memo.setText(line);
+    QCoreApplication::processEvents();
+    const std::size_t laidOut = edit().rows().rowsLaidOut();
+    const int count = text().characterCount();
+    for (int i = count - 1000; i < count; ++i)
+        ASSERT_TRUE(text().characterRect(i).isNull()) << i;
+    EXPECT_TRUE(text().characterRect(count / 2).isNull());
+    EXPECT_EQ(edit().rows().rowsLaidOut(), laidOut);
+    EXPECT_FALSE(text().characterRect(0).isNull());
+
+    press(Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(text().characterRect(count - 1).isNull());
+    EXPECT_TRUE(text().characterRect(0).isNull());
+}
+
 TEST_F(MemoAccessibleTest, EditsChangeTheBytesAndAreUndoable)
 {
     memo.setText(lines);

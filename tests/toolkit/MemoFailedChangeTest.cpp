@@ -245,14 +245,34 @@ TEST(MemoInAMemoryGroup, TheWholeTextIsReplacedAndUndoneWithoutACopyAndACopyIsWe
     EXPECT_TRUE(memo.Text() == page);
 
     QApplication::clipboard()->setText(QStringLiteral("kept"));
-    for (const Qt::Key key : {Qt::Key_C, Qt::Key_X}) {
-        SCOPED_TRACE(key == Qt::Key_C ? "Ctrl+C of all" : "Ctrl+X of all");
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&edit);
+    ASSERT_NE(reader, nullptr);
+    // The bridge puts its own part of a reader's cut on the clipboard whatever happens: what
+    // is there then is nothing, rather than text that the edit area does not hold.
+    const struct {
+        const char* name;
+        std::function<void()> copy;
+        QString clipboardAfter;
+    } copies[] = {
+        {"Ctrl+C of all", [&] { press(Qt::Key_C, Qt::ControlModifier); }, u"kept"_qs},
+        {"Ctrl+X of all", [&] { press(Qt::Key_X, Qt::ControlModifier); }, u"kept"_qs},
+        {"a screen reader's cut of all, as Qt's bridge runs it",
+         [&] {
+             const int all = reader->textInterface()->characterCount();
+             const QString given = reader->textInterface()->text(0, all);
+             reader->editableTextInterface()->deleteText(0, all);
+             QApplication::clipboard()->setText(given);
+         },
+         QString()},
+    };
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.name);
         press(Qt::Key_A, Qt::ControlModifier);
         const auto shown = answerNextErrorBox(3000);
-        press(key, Qt::ControlModifier);
+        c.copy();
         QTest::qWait(20);
         EXPECT_EQ(*shown, QStringLiteral("Text exceeds memo capacity."));
-        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+        EXPECT_EQ(QApplication::clipboard()->text(), c.clipboardAfter);
         EXPECT_TRUE(memo.Text() == page);
     }
 }

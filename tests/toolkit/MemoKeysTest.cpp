@@ -72,6 +72,12 @@ TEST_F(MemoTest, KeysEditAsInATextBox)
          text + text},
         {"ctrl+insert copies", 0, {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Insert, Qt::ControlModifier}, {Qt::Key_End}, {Qt::Key_V, Qt::ControlModifier}}, text + "e"},
         {"ctrl+z undoes, ctrl+y redoes", 0, {{Qt::Key_Delete}, {Qt::Key_Delete}, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier}}, "t tv\xE5 tre"},
+        {"ctrl+enter and ctrl+m break the line", 3, {{Qt::Key_Return, Qt::ControlModifier}, {Qt::Key_M, Qt::ControlModifier}}, "ett\r\n\r\n tv\xE5 tre"},
+        {"alt+backspace undoes", 0, {{Qt::Key_Delete}, {Qt::Key_Delete}, {Qt::Key_Backspace, Qt::AltModifier}}, text},
+        {"alt+backspace undoes, alt+shift+backspace redoes",
+         0,
+         {{Qt::Key_Delete}, {Qt::Key_Delete}, {Qt::Key_Backspace, Qt::AltModifier}, {Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier}},
+         "t tv\xE5 tre"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -205,7 +205,7 @@ TEST_F(EditAutomationTest, ARangeExpandsToTheCharacterWordParagraphOrDocumentAro
         {7, TextUnit_Word, "\r\n"},     // a break is a stop of its own
         {11, TextUnit_Word, "three  "}, // with the spaces after it
         {14, TextUnit_Word, "three  "},
-        {20, TextUnit_Word, ", "}, // a run of punctuation is a word
+        {20, TextUnit_Word, "four, "}, // a word ends only at white space, as the caret's do
         {2, TextUnit_Paragraph, "one two\r\n"},
         {9, TextUnit_Paragraph, "three  four, five"},
         {26, TextUnit_Paragraph, "three  four, five"},
@@ -335,6 +335,50 @@ TEST_F(EditAutomationTest, TheSelectionIsOneRangeFromItsStartToItsEnd)
     BOOL same = FALSE;
     ASSERT_EQ(selected(0, 4)->Compare(word.Get(), &same), S_OK);
     EXPECT_TRUE(same);
+}
+
+// The Text pattern's second interface: the caret as an empty range at it, whichever end of the
+// selection it is, active while the edit area has the focus; no annotations.
+TEST_F(EditAutomationTest, TheCaretIsARangeOfItsOwnActiveWhileTheEditAreaHasTheFocus)
+{
+    setText("ett tv\xE5\r\ntre");
+    ComPtr<IUnknown> pattern;
+    ASSERT_EQ(element->GetPatternProvider(UIA_TextPattern2Id, &pattern), S_OK);
+    ComPtr<ITextProvider2> second;
+    ASSERT_EQ(pattern.As(&second), S_OK);
+    ComPtr<ITextProvider> first;
+    EXPECT_EQ(second.As(&first), S_OK) << "the second interface is the first one's too";
+    ComPtr<ITextProvider2> fromFirst;
+    EXPECT_EQ(text.As(&fromFirst), S_OK);
+    const struct {
+        ByteOffset anchor;
+        ByteOffset caret;
+    } cases[] = {{2, 5}, {5, 2}, {9, 9}, {0, 12}};
+    for (const auto& c : cases) {
+        ::SendMessageW(edit->handle(), EM_SETSEL, c.anchor, LPARAM(c.caret));
+        BOOL active = FALSE;
+        ComPtr<ITextRangeProvider> caret;
+        ASSERT_EQ(second->GetCaretRange(&active, &caret), S_OK);
+        EXPECT_TRUE(active);
+        EXPECT_EQ(textOf(caret.Get()), L"");
+        ComPtr<ITextRangeProvider> atCaret;
+        ASSERT_EQ(caret->Clone(&atCaret), S_OK);
+        ASSERT_EQ(atCaret->Select(), S_OK);
+        EXPECT_EQ(selection(), std::make_pair(DWORD(c.caret), DWORD(c.caret)))
+            << c.anchor << "-" << c.caret;
+    }
+    ::SetFocus(host);
+    BOOL active = TRUE;
+    ComPtr<ITextRangeProvider> caret;
+    ASSERT_EQ(second->GetCaretRange(&active, &caret), S_OK);
+    EXPECT_FALSE(active) << "the focus is elsewhere";
+    EXPECT_NE(caret, nullptr);
+    VARIANT focused;
+    ASSERT_EQ(element->GetPropertyValue(UIA_HasKeyboardFocusPropertyId, &focused), S_OK);
+    EXPECT_EQ(focused.boolVal, VARIANT_FALSE);
+    ComPtr<ITextRangeProvider> annotated;
+    EXPECT_EQ(second->RangeFromAnnotation(element, &annotated), E_NOTIMPL);
+    EXPECT_EQ(annotated, nullptr);
 }
 
 // A range is drawn where the window draws its characters: one rectangle a shown row, none for

@@ -57,6 +57,26 @@ protected:
         BYTE none[256] = {};
         ::SetKeyboardState(none);
     }
+    // A key as the keyboard gives it: its key-down message, with Alt the system's, through
+    // TranslateMessage, which makes the character the key types with these keys held.
+    static void strike(HWND target, WORD key, const std::vector<int>& held = {})
+    {
+        BYTE state[256] = {};
+        for (const int h : held)
+            state[h] = 0x80;
+        ::SetKeyboardState(state);
+        const bool alt = state[VK_MENU] != 0;
+        const LPARAM scan = LPARAM(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+        ::PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key,
+                       1 | scan | (alt ? 1 << 29 : 0));
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        BYTE none[256] = {};
+        ::SetKeyboardState(none);
+    }
     std::string bytes() const { return edit.editor().text().str(); }
     std::wstring windowText()
     {
@@ -227,6 +247,150 @@ TEST_F(EditWindowTest, KeysRunTheKeyMapsCommands)
     EXPECT_EQ(bytes(), "ett tv\xE5");
 }
 
+// The system text box's other keys, each as the keyboard gives it: Ctrl+Enter and Ctrl+M break
+// the line, Alt+Backspace undoes and with Shift redoes. The system's own multi-line text box
+// beside ours takes the same keys to the same text, but for Alt+Backspace, which Wine's leaves
+// undone.
+TEST_F(EditWindowTest, CtrlEnterAndCtrlMBreakTheLineAndAltBackspaceUndoesAsInTheSystemTextBox)
+{
+    const HWND system =
+        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, 0,
+                          210, 300, 80, host, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(system, nullptr);
+    struct Stroke {
+        wchar_t typed; // a character typed, or with 0 the key
+        WORD key = 0;
+        std::vector<int> held = {};
+    };
+    const struct {
+        const char* name;
+        std::vector<Stroke> strokes;
+        std::string text;
+        bool asWines = true; // Wine's own text box does the same
+    } cases[] = {
+        {"ab, Ctrl+Enter, c", {{L'a'}, {L'b'}, {0, VK_RETURN, {VK_CONTROL}}, {L'c'}}, "ab\r\nc"},
+        {"Ctrl+M", {{L'a'}, {0, 'M', {VK_CONTROL}}, {L'b'}}, "a\r\nb"},
+        {"Alt+Backspace undoes", {{L'X'}, {0, VK_BACK, {VK_MENU}}}, "", false},
+        {"Alt+Shift+Backspace redoes",
+         {{L'X'}, {L'Y'}, {0, VK_BACK, {VK_MENU}}, {0, VK_BACK, {VK_MENU, VK_SHIFT}}},
+         "XY",
+         false},
+        {"Alt+letter is the menu's", {{L'X'}, {0, 'A', {VK_MENU}}}, "X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setText("");
+        ::SetWindowTextW(system, L"");
+        for (const HWND target : {edit.handle(), system}) {
+            for (const Stroke& stroke : c.strokes) {
+                if (stroke.typed)
+                    ::SendMessageW(target, WM_CHAR, stroke.typed, 1);
+                else
+                    strike(target, stroke.key, stroke.held);
+            }
+        }
+        EXPECT_EQ(bytes(), c.text);
+        wchar_t shown[64] = {};
+        ::GetWindowTextW(system, shown, 64);
+        if (c.asWines) {
+            EXPECT_EQ(skrivia::win32::windowTextFromBytes(c.text), shown)
+                << "the system's text box";
+        }
+    }
+    ::DestroyWindow(system);
+}
+
+// The Windows text box's word: it ends only at white space and at the line's ends, for the word
+// moves, the word deletions and the double-click alike; the moves stop where the system's own
+// text box stops them.
+TEST_F(EditWindowTest, AWordEndsOnlyAtWhiteSpaceAsInTheSystemTextBox)
+{
+    const struct {
+        const char* name;
+        std::vector<WORD> keys; // with Ctrl held
+        std::wstring typed;
+        std::string text;
+    } cases[] = {
+        {"Ctrl+Right twice", {VK_HOME, VK_RIGHT, VK_RIGHT}, L"X", "foo bar.baz Xqux"},
+        {"Ctrl+Left from the end", {VK_END, VK_LEFT, VK_LEFT}, L"X", "foo Xbar.baz qux"},
+        {"Ctrl+Backspace", {VK_END, VK_LEFT}, L"\x7F", "foo qux"},
+        {"Ctrl+Delete", {VK_HOME, VK_RIGHT, VK_DELETE}, L"", "foo qux"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setText("foo bar.baz qux");
+        for (const WORD key : c.keys)
+            press(key, {VK_CONTROL});
+        type(c.typed);
+        EXPECT_EQ(bytes(), c.text);
+    }
+
+    // Where Ctrl+Right and Ctrl+Left stop, from the start and from the end, in ours and in the
+    // system's own text box.
+    const HWND system =
+        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 210, 300, 80,
+                          host, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(system, nullptr);
+    const auto stops = [](HWND target) {
+        std::vector<DWORD> at;
+        for (const WORD key : {VK_RIGHT, VK_LEFT}) {
+            const auto from = key == VK_RIGHT ? 0 : ::SendMessageW(target, WM_GETTEXTLENGTH, 0, 0);
+            ::SendMessageW(target, EM_SETSEL, WPARAM(from), from);
+            for (int i = 0; i < 4; ++i) {
+                strike(target, key, {VK_CONTROL});
+                DWORD end = 0;
+                ::SendMessageW(target, EM_GETSEL, 0, LPARAM(&end));
+                at.push_back(end);
+            }
+        }
+        return at;
+    };
+    const std::string texts[] = {"foo bar.baz qux", "a<b>c d",         "one\r\ntwo",
+                                 "a\xA0"s + "b c",  "x,y  z\r\n\r\n.", "a\tb.c"};
+    for (const std::string& text : texts) {
+        setText(text);
+        ::SetWindowTextW(system, skrivia::win32::windowTextFromBytes(text).c_str());
+        EXPECT_EQ(stops(edit.handle()), stops(system)) << text;
+    }
+    ::DestroyWindow(system);
+
+    setText("foo bar.baz qux");
+    const RECT z = edit.characterRect(10); // at its left edge, nearest its own start
+    const LPARAM point = MAKELPARAM(z.left + 1, (z.top + z.bottom) / 2);
+    send(WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    send(WM_LBUTTONUP, 0, point);
+    EXPECT_EQ(selection(), std::make_pair(DWORD(4), DWORD(11))) << "the double-click's word";
+}
+
+// Rows as high as the system's text box makes them in the same font, at every size: as many rows
+// shown in the same height.
+TEST_F(EditWindowTest, RowsAreAsHighAsTheSystemTextBoxsInTheSameFont)
+{
+    const HWND system =
+        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 210, 300, 80,
+                          host, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(system, nullptr);
+    for (const int height : {-11, -13, -16, -24, -32, 16}) {
+        const HFONT sized = ::CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
+                                          0, 0, 0, L"MS Sans Serif");
+        edit.setFont(sized);
+        setText("a\r\nb\r\nc");
+        ::SendMessageW(system, WM_SETFONT, WPARAM(sized), FALSE);
+        ::SetWindowTextW(system, L"a\r\nb\r\nc");
+        const auto rowTop = [system](WPARAM offset) {
+            return int(short(HIWORD(::SendMessageW(system, EM_POSFROMCHAR, offset, 0))));
+        };
+        EXPECT_EQ(edit.characterRect(3).top - edit.characterRect(0).top, rowTop(3) - rowTop(0))
+            << height;
+        EXPECT_EQ(edit.characterRect(6).top - edit.characterRect(3).top, rowTop(6) - rowTop(3))
+            << height;
+        edit.setFont(font);
+        ::SendMessageW(system, WM_SETFONT, 0, FALSE);
+        ::DeleteObject(sized);
+    }
+    ::DestroyWindow(system);
+}
+
 TEST_F(EditWindowTest, APasteGoesThroughTheCodePageWithCrLfBreaks)
 {
     setText("[]");
@@ -239,15 +403,16 @@ TEST_F(EditWindowTest, APasteGoesThroughTheCodePageWithCrLfBreaks)
     EXPECT_EQ(bytes(), "[]");
 }
 
-// Every byte comes back from the clipboard as it went, a NUL too; other programs see the code
-// page's characters, the text ending at a NUL as text on the clipboard does.
+// Every byte comes back from the clipboard as it went, a NUL too; other programs get the whole
+// text in the code page's characters, each NUL as its mark, as WM_GETTEXT gives it.
 TEST_F(EditWindowTest, EveryByteMakesTheRoundTripThroughTheClipboard)
 {
     const std::string all = "\x80\x81z"s + everyByte();
     setText(all);
     send(EM_SETSEL, 0, -1);
     send(WM_COPY);
-    EXPECT_EQ(clipboardText(), L"\u20AC\u0081z");
+    EXPECT_EQ(clipboardText(), skrivia::win32::windowTextFromBytes(all));
+    EXPECT_EQ(clipboardText(), windowText());
     setText("");
     send(WM_PASTE);
     EXPECT_EQ(bytes(), all);
@@ -255,6 +420,23 @@ TEST_F(EditWindowTest, EveryByteMakesTheRoundTripThroughTheClipboard)
     send(WM_CUT);
     EXPECT_EQ(bytes(), all.substr(3));
     EXPECT_EQ(clipboardText(), L"\u20AC\u0081z");
+}
+
+// A NUL in the middle of a copy no longer ends the text other programs paste: "ab", NUL, "cd"
+// reaches them whole, and comes back to us as the same four bytes and the NUL between.
+TEST_F(EditWindowTest, ANulCopiedReachesOtherProgramsAsItsMarkAndTheTextAfterIt)
+{
+    setText("ab\0cd"s);
+    send(EM_SETSEL, 0, -1);
+    send(WM_COPY);
+    EXPECT_EQ(clipboardText(), L"ab\u2400cd");
+    setText("");
+    send(WM_PASTE);
+    EXPECT_EQ(bytes(), "ab\0cd"s);
+    putOnClipboard(L"ab\u2400cd");
+    send(WM_PASTE);
+    EXPECT_EQ(bytes(), "ab\0cdab?cd"s)
+        << "another program's mark is a character the code page lacks";
 }
 
 TEST_F(EditWindowTest, TheRightClickMenuOffersWhatCanBeDoneNow)

@@ -95,8 +95,21 @@ def check_whats_new(label):
 
 
 def editing(program, session, short_date, artifacts):
-    """Typing, Enter and Backspace across a line break; Ctrl+H twice and the control's undo;
-    Ctrl+J over a selection; Datum at the caret."""
+    """Typing, Enter and Backspace across a line break; the system text box's Ctrl+Enter and
+    Alt+Backspace; Ctrl+H twice and the control's undo; Ctrl+J over a selection; Datum at the
+    caret."""
+    program.type("ab")
+    program.keys("ctrl+Return")
+    program.type("c")
+    program.wait_text("ab\r\nc", [5, 5])
+    program.screenshot(os.path.join(artifacts, "2-ctrl-enter.png"))
+    program.keys("ctrl+a", "Delete")
+    program.wait_text("", [0, 0])
+    program.keys("alt+BackSpace")  # undoes the deletion
+    program.wait_text("ab\r\nc")
+    program.keys("ctrl+a", "Delete")
+    program.wait_text("", [0, 0])
+
     program.type("ab")
     program.keys("Return")
     program.type("cd")

@@ -1,6 +1,7 @@
 #include "MemoAccessible.h"
 
 #include "MemoCharacters.h"
+#include "MemoReaderClipboard.h"
 #include "MemoText.h"
 #include "MemoWidget.h"
 #include "edit/CaretMoves.h"
@@ -141,15 +142,17 @@ int MemoAccessible::characterCount() const
 
 QString MemoAccessible::text(int startOffset, int endOffset) const
 {
-    if (endOffset < 0) // to the end, as AT-SPI asks
-        endOffset = INT_MAX;
     const std::size_t start = asCharacter(startOffset);
-    const std::size_t end = std::min(asCharacter(endOffset), start + answeredCharacters);
+    const std::size_t asked = endOffset < 0 ? std::size_t(INT_MAX) : asCharacter(endOffset);
+    const std::size_t end = std::min(asked, start + answeredCharacters);
+    QString answer;
     try {
-        return textBetween(memo()->editor().document(), start, end);
+        answer = textBetween(memo()->editor().document(), start, end);
     } catch (const std::bad_alloc&) {
         return QString(); // a question without an answer; the text is as it was
     }
+    MemoReaderClipboard::of(*memo()).answered(startOffset, endOffset, answer);
+    return answer;
 }
 
 QString MemoAccessible::attributes(int offset, int* startOffset, int* endOffset) const
@@ -240,8 +243,29 @@ QString MemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
 
 // ---- geometry ------------------------------------------------------------------------------
 
+// The characters the shown rows hold, found once a turn of the event loop: a tool that asks for
+// a range's extents asks for each of its characters in turn, and one outside the shown rows
+// answers at once, with no row laid out to find where it would be.
+MemoAccessible::Range MemoAccessible::shownCharacters() const
+{
+    if (!shownCharacters_) {
+        MemoWidget& edit = *memo();
+        const Document& document = edit.editor().document();
+        const auto shown = edit.rows().shownRows(std::size_t(edit.shownRowCount()));
+        shownCharacters_ = shown.empty() ? Range{0, 0}
+                                         : Range{asInt(characterOf(document, shown.front().start)),
+                                                 asInt(characterOf(document, shown.back().end))};
+        QMetaObject::invokeMethod(
+            &edit, [this] { shownCharacters_.reset(); }, Qt::QueuedConnection);
+    }
+    return *shownCharacters_;
+}
+
 QRect MemoAccessible::characterRect(int offset) const
 {
+    const Range shown = shownCharacters();
+    if (offset < shown.start || offset > shown.end)
+        return QRect(); // not on screen now
     MemoWidget& edit = *memo();
     const QRect local = edit.characterRect(byteOf(edit.editor().document(), asCharacter(offset)));
     if (local.isNull())
@@ -265,9 +289,14 @@ void MemoAccessible::insertText(int offset, const QString& text)
     replaceCharacters(offset, offset, text);
 }
 
+// A reader's cut comes this way too, between the bridge's question for the range's text and its
+// copy of that to the clipboard: what the range holds is made ready for the clipboard first.
 void MemoAccessible::deleteText(int startOffset, int endOffset)
 {
-    replaceCharacters(startOffset, endOffset, QString());
+    memo()->perform([&] {
+        MemoReaderClipboard::of(*memo()).beforeDelete(startOffset, endOffset);
+        replaceNow(startOffset, endOffset, std::string());
+    });
 }
 
 void MemoAccessible::replaceText(int startOffset, int endOffset, const QString& text)
@@ -275,25 +304,24 @@ void MemoAccessible::replaceText(int startOffset, int endOffset, const QString& 
     replaceCharacters(startOffset, endOffset, text);
 }
 
-// As a paste over a selection: one undoable step, the caret after the new text. One that does
-// not fit shows the error box, as a paste does, and changes nothing.
 void MemoAccessible::replaceCharacters(int start, int end, const QString& text)
 {
+    memo()->perform([&] { replaceNow(start, end, memo()->bytesToInsert(text)); });
+}
+
+void MemoAccessible::replaceNow(int start, int end, const std::string& bytes)
+{
     MemoWidget& edit = *memo();
-    edit.perform([&] {
-        const Document& document = edit.editor().document();
-        const std::string bytes = edit.bytesToInsert(text);
-        const Selection was = edit.editor().selection();
-        edit.editor().select(byteOf(document, asCharacter(start)),
-                             byteOf(document, asCharacter(end)));
-        try {
-            edit.editor().replaceSelection(bytes);
-        } catch (...) {
-            edit.editor().select(was.anchor, was.caret);
-            throw;
-        }
-        edit.showCaret();
-        emit edit.textChanged();
-        emit edit.selectionChanged();
-    });
+    const Document& document = edit.editor().document();
+    const Selection was = edit.editor().selection();
+    edit.editor().select(byteOf(document, asCharacter(start)), byteOf(document, asCharacter(end)));
+    try {
+        edit.editor().replaceSelection(bytes);
+    } catch (...) {
+        edit.editor().select(was.anchor, was.caret);
+        throw;
+    }
+    edit.showCaret();
+    emit edit.textChanged();
+    emit edit.selectionChanged();
 }

@@ -6,6 +6,9 @@
 // asks for more piece by piece), the text of an event at most 4096.
 #include <QAccessibleWidget>
 
+#include <optional>
+#include <string>
+
 class MemoWidget;
 
 class MemoAccessible : public QAccessibleWidget,
@@ -51,13 +54,19 @@ private:
     };
 
     MemoWidget* memo() const;
+    Range shownCharacters() const;
     // The piece of text of a kind that holds character, or the one before or after that.
     Range pieceAt(int character, QAccessible::TextBoundaryType boundary) const;
     Range pieceBefore(int character, QAccessible::TextBoundaryType boundary) const;
     Range pieceAfter(int character, QAccessible::TextBoundaryType boundary) const;
     QString textOf(Range range, int* startOffset, int* endOffset) const;
     void selectCharacters(int anchor, int caret);
+    // As a paste over a selection: one undoable step, the caret after the new text. One that
+    // does not fit shows the error box, as a paste does, and changes nothing.
     void replaceCharacters(int start, int end, const QString& text);
+    void replaceNow(int start, int end, const std::string& bytes);
+
+    mutable std::optional<Range> shownCharacters_; // in this turn of the event loop
 };
 
 // Lets the accessibility layer make a MemoAccessible for every edit area, and tells assistive

@@ -3,6 +3,7 @@
 #include "MemoAccessible.h"
 #include "MemoText.h"
 #include "Dispatch.h"
+#include "LongWork.h"
 #include "edit/CaretMoves.h"
 #include "edit/EditCommands.h"
 #include "edit/Editor.h"
@@ -80,7 +81,8 @@ void MemoWidget::takeFontMetrics()
     }
     layout.tabWidth = std::max(Subpixels(1), subpixelsNearest(metrics.averageCharWidth() * 8));
     layout.wrapWidth = wrapWidth();
-    rowHeight_ = std::max(1, int(std::ceil(metrics.lineSpacing())));
+    rowHeight_ =
+        rowHeightPixels(int(std::ceil(metrics.ascent())), int(std::ceil(metrics.descent())));
     ascent_ = int(std::ceil(metrics.ascent()));
     rows_->setMetrics(layout);
 }
@@ -189,6 +191,8 @@ QString MemoWidget::shownText() const
 // changed nothing by then.
 void MemoWidget::perform(const std::function<void()>& command)
 {
+    if (LongWork::running())
+        return; // the work reads the bytes where they lie
     dispatchGuarded([&command] { skrivia::text::refusingWhatMemoryCannotHold(command); });
 }
 
@@ -318,6 +322,8 @@ void MemoWidget::timerEvent(QTimerEvent* event)
         caretShown_ = !caretShown_;
         update(caretRect());
     } else if (event->timerId() == layoutAhead_.timerId()) {
+        if (LongWork::running())
+            return; // it may move the bytes that the work reads; the timer comes again
         // Then without a pause, one slice each time round the loop, between the input events.
         if (editor_->workAhead(*rows_, layoutAheadSlice))
             layoutAhead_.start(0, this);

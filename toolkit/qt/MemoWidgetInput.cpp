@@ -62,6 +62,7 @@ std::optional<skrivia::edit::Key> keyOf(int qtKey)
     case Qt::Key_Enter: return Key::Return;
     case Qt::Key_A: return Key::A;
     case Qt::Key_C: return Key::C;
+    case Qt::Key_M: return Key::M;
     case Qt::Key_V: return Key::V;
     case Qt::Key_X: return Key::X;
     case Qt::Key_Y: return Key::Y;

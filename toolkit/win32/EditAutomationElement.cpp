@@ -24,13 +24,20 @@ void setBoolean(VARIANT* value, bool truth)
 
 } // namespace
 
+EditElement::EditElement(EditWindow& window, const AutomationApi* api)
+    : window_(&window), api_(api), thread_(::GetWindowThreadProcessId(window.handle(), nullptr))
+{
+}
+
 HRESULT EditElement::get_ProviderOptions(enum ProviderOptions* options)
 {
     if (!options)
         return E_POINTER;
-    // Without COM's threading rules UI Automation calls us on the window's own thread, the one
-    // thread that touches the edit core.
-    *options = ProviderOptions_ServerSideProvider;
+    // Not thread-safe: with COM's threading UI Automation marshals each call, ours and our
+    // patterns' and ranges', to the apartment of the window's thread, which the application
+    // made a single-threaded one before its first window.
+    *options =
+        ProviderOptions(ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading);
     return S_OK;
 }
 
@@ -40,7 +47,7 @@ HRESULT EditElement::GetPatternProvider(PATTERNID pattern, IUnknown** provider)
         return E_POINTER;
     *provider = nullptr;
     return ask([&](EditWindow&) {
-        if (pattern == UIA_TextPatternId)
+        if (pattern == UIA_TextPatternId || pattern == UIA_TextPattern2Id)
             *provider = make<EditTextProvider>(ComPtr<EditElement>(this)).Detach();
         else if (pattern == UIA_ValuePatternId)
             return QueryInterface(__uuidof(IValueProvider), reinterpret_cast<void**>(provider));

@@ -1,7 +1,8 @@
 #pragma once
 // The parts of UI Automation's provider interface that the edit window speaks and that the
-// mingw-w64 headers we build with leave out: the Text and Value patterns' interfaces, their
-// enumerations, and the identifiers of the control type, events and text attributes we use.
+// mingw-w64 headers we build with leave out: the Text and Value patterns' interfaces (the Text
+// pattern's second one, with the caret, too), their enumerations, and the identifiers of the
+// control type, events and text attributes we use.
 // Declared once here, with their interface identifiers (so __uuidof needs no import library),
 // as the system defines them; a header that has them already wins. The headers' own list of the
 // core's functions is no C++ (a parameter is named "new"): what we call of them is declared in
@@ -104,6 +105,26 @@ __CRT_UUID_DECL(ITextProvider,
 
 #endif
 
+#ifndef __ITextProvider2_INTERFACE_DEFINED__
+#define __ITextProvider2_INTERFACE_DEFINED__
+
+// clang-format off
+MIDL_INTERFACE("0dc5e6ed-3e16-4bf1-8f9a-a979878bc195")
+ITextProvider2 : public ITextProvider {
+public:
+    virtual HRESULT STDMETHODCALLTYPE RangeFromAnnotation(
+        IRawElementProviderSimple* annotation, ITextRangeProvider** range) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCaretRange(BOOL* isActive, ITextRangeProvider** range) = 0;
+};
+__CRT_UUID_DECL(ITextProvider2,
+                0x0dc5e6ed, 0x3e16, 0x4bf1, 0x8f, 0x9a, 0xa9, 0x79, 0x87, 0x8b, 0xc1, 0x95)
+// clang-format on
+
+#endif
+
+#ifndef UIA_TextPattern2Id
+#define UIA_TextPattern2Id (10024)
+#endif
 #ifndef UiaRootObjectId
 #define UiaRootObjectId (-25)
 #endif

@@ -12,6 +12,16 @@ namespace skrivia::win32 {
 
 using namespace skrivia::edit;
 
+HRESULT EditTextProvider::QueryInterface(REFIID iid, void** out)
+{
+    if (out && iid == __uuidof(ITextProvider)) {
+        *out = static_cast<ITextProvider*>(this);
+        AddRef();
+        return S_OK;
+    }
+    return ComObject::QueryInterface(iid, out);
+}
+
 HRESULT EditTextProvider::GetSelection(SAFEARRAY** ranges)
 {
     if (!ranges)
@@ -82,6 +92,30 @@ HRESULT EditTextProvider::get_SupportedTextSelection(enum SupportedTextSelection
         return E_POINTER;
     *kind = SupportedTextSelection_Single;
     return S_OK;
+}
+
+// Where the caret is, an empty range, and whether it is active: the edit area has the focus.
+HRESULT EditTextProvider::GetCaretRange(BOOL* isActive, ITextRangeProvider** range)
+{
+    if (!isActive || !range)
+        return E_POINTER;
+    *isActive = FALSE;
+    *range = nullptr;
+    return element_->ask([&](EditWindow& window) {
+        const ByteOffset caret = window.editor().selection().caret;
+        *range = make<EditTextRange>(element_, TextSpan{caret, caret}).Detach();
+        *isActive = ::GetFocus() == window.handle();
+        return S_OK;
+    });
+}
+
+HRESULT EditTextProvider::RangeFromAnnotation(IRawElementProviderSimple*,
+                                              ITextRangeProvider** range)
+{
+    if (!range)
+        return E_POINTER;
+    *range = nullptr;
+    return E_NOTIMPL; // a plain text has no annotations
 }
 
 } // namespace skrivia::win32

@@ -1,16 +1,20 @@
 #pragma once
 // The Text pattern of the edit window's element: the whole text, the selection (one; an empty
-// one is the caret), the rows that are shown, and the place under a point, each as a text
-// range (EditAutomationRange).
+// one is the caret), the rows that are shown, the place under a point, and (its second
+// interface) the caret, each as a text range (EditAutomationRange). The text has no
+// annotations.
 #include "EditAutomationCom.h"
 
 namespace skrivia::win32 {
 
 class EditElement;
 
-class EditTextProvider final : public ComObject<ITextProvider> {
+class EditTextProvider final : public ComObject<ITextProvider2> {
 public:
     explicit EditTextProvider(ComPtr<EditElement> element) : element_(std::move(element)) {}
+
+    // The first interface too, of which the second is an extension.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
 
     HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY** ranges) override;
     HRESULT STDMETHODCALLTYPE GetVisibleRanges(SAFEARRAY** ranges) override;
@@ -21,6 +25,10 @@ public:
     HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProvider** range) override;
     HRESULT STDMETHODCALLTYPE
     get_SupportedTextSelection(enum SupportedTextSelection* kind) override;
+
+    HRESULT STDMETHODCALLTYPE RangeFromAnnotation(IRawElementProviderSimple* annotation,
+                                                  ITextRangeProvider** range) override;
+    HRESULT STDMETHODCALLTYPE GetCaretRange(BOOL* isActive, ITextRangeProvider** range) override;
 
 private:
     ComPtr<EditElement> element_;

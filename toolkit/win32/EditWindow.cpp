@@ -109,7 +109,7 @@ void EditWindow::takeFontMetrics()
     const HGDIOBJ before = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW font{};
     ::GetTextMetricsW(dc, &font);
-    rowHeight_ = std::max<int>(1, font.tmHeight + font.tmExternalLeading);
+    rowHeight_ = edit::rowHeightPixels(font.tmAscent, font.tmDescent);
     ascent_ = font.tmAscent;
     LOGFONTW mark{};
     ::GetObjectW(::GetCurrentObject(dc, OBJ_FONT), sizeof mark, &mark);

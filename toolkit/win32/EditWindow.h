@@ -98,6 +98,7 @@ private:
     // input
     bool keyDown(WPARAM key);
     void typed(wchar_t unit);
+    bool systemTyped(wchar_t unit);
     void insertInput(std::u16string_view text);
     void imeComposition(LPARAM parts);
     void placeCompositionWindow();

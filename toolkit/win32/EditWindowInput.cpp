@@ -51,7 +51,7 @@ std::optional<Key> movingKey(WPARAM key)
 }
 
 // A control character as the key that gave it: Backspace, Enter, and the Ctrl+letter commands
-// (Ctrl+Backspace gives DEL).
+// (Ctrl+Backspace gives DEL, Ctrl+Enter LF, and Ctrl+M the CR that Enter gives).
 struct ControlKey {
     Key key;
     Modifiers forced = NoModifier;
@@ -62,8 +62,8 @@ std::optional<ControlKey> keyOfControlCharacter(wchar_t unit)
     switch (unit) {
     case L'\b': return ControlKey{Key::Backspace};
     case 0x7F: return ControlKey{Key::Backspace, Control};
-    case L'\r':
-    case L'\n': return ControlKey{Key::Return};
+    case L'\r': return ControlKey{Key::Return};
+    case L'\n': return ControlKey{Key::Return, Control};
     case 0x01: return ControlKey{Key::A, Control};
     case 0x03: return ControlKey{Key::C, Control};
     case 0x16: return ControlKey{Key::V, Control};
@@ -112,6 +112,18 @@ void EditWindow::typed(wchar_t unit)
     }
     const char16_t units[2] = {char16_t(lowHalf ? high : unit), char16_t(unit)};
     perform([&] { insertInput(std::u16string_view(units + (lowHalf ? 0 : 1), lowHalf ? 2 : 1)); });
+}
+
+// Alt+Backspace comes as a system character: the undo of the system's text box. Any other is
+// the menu's, and goes on.
+bool EditWindow::systemTyped(wchar_t unit)
+{
+    if (unit != L'\b')
+        return false;
+    const auto command = commandFor(Key::Backspace, Modifiers(heldModifiers() | Alt));
+    if (command)
+        perform([this, command] { run(*command); });
+    return command.has_value();
 }
 
 void EditWindow::insertInput(std::u16string_view text)

@@ -77,6 +77,10 @@ LRESULT EditWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CHAR:
         typed(wchar_t(wParam));
         return 0;
+    case WM_SYSCHAR:
+        if (systemTyped(wchar_t(wParam)))
+            return 0;
+        break;
     case WM_UNICHAR:
         if (wParam == UNICODE_NOCHAR)
             return TRUE;

@@ -1,16 +1,12 @@
 #include "EditWindowText.h"
 
-#include "text/CodePage.h"
-
 namespace skrivia::win32 {
 
 std::wstring windowTextFromBytes(std::string_view bytes)
 {
     std::wstring units(bytes.size(), L'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        units[i] = byte == 0 ? nulMark : wchar_t(text::cp1252::toUnicode(byte));
-    }
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        units[i] = windowCharacterOf(static_cast<unsigned char>(bytes[i]));
     return units;
 }
 

@@ -16,6 +16,7 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     skrivia::win32::EditWindow& edit() { return edit_; }
+    skrivia::win32::FormWindow& form() { return form_; }
     skrivia::edit::Editor& editor() { return edit_.editor(); }
 
     // After a change made from outside: the view follows the caret, or goes to the start.

@@ -1,6 +1,6 @@
 #include "SystemClipboard.h"
 
-#include "text/CodePage.h"
+#include "EditWindowText.h"
 #include "text/InputText.h"
 #include "text/MemoryRoom.h"
 
@@ -115,7 +115,8 @@ std::string SystemClipboard::pastedBytes()
 
 // The two forms are written straight into the memory the clipboard takes, so that a copy costs
 // them and nothing more: the text, two bytes a character and a terminator, and the bytes with
-// their length in front.
+// their length in front. Other programs get the text as WM_GETTEXT gives it, a NUL as its mark,
+// so that it does not end the text there; the exact bytes travel in our own format.
 void SystemClipboard::copyBytes(edit::TextView bytes, std::size_t alongside)
 {
     const std::size_t textSize = (bytes.size() + 1) * sizeof(char16_t);
@@ -126,7 +127,7 @@ void SystemClipboard::copyBytes(edit::TextView bytes, std::size_t alongside)
     unicode.fill([&](void* memory) {
         auto* units = static_cast<char16_t*>(memory);
         for (std::size_t i = 0; i < bytes.size(); ++i)
-            units[i] = text::cp1252::toUnicode(bytes[i]);
+            units[i] = char16_t(windowCharacterOf(bytes[i]));
         units[bytes.size()] = u'\0';
     });
     GlobalMemory exact(exactSize);

@@ -1,7 +1,7 @@
 #pragma once
 // The system's clipboard as the edit commands use it, in the document's bytes. A copy offers
-// CF_UNICODETEXT through the code page for every program, and the exact bytes in a format of
-// our own, so that a paste back into the edit area keeps a NUL that the text form cannot carry.
+// CF_UNICODETEXT through the code page for every program, a NUL as its mark, and the exact
+// bytes in a format of our own, so that a paste back into the edit area keeps the NUL itself.
 #include "edit/EditCommands.h"
 
 #include <windows.h>

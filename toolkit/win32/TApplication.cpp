@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <ole2.h>
+
 #include <vector>
 
 using skrivia::win32::utf8FromWide;
@@ -38,8 +40,23 @@ int startupShowCommand()
 
 } // namespace
 
-// The system's application is the process itself: nothing of it to hold.
-class TApplication::Platform {};
+// The system's application is the process itself; what it holds is the user interface thread's
+// COM apartment, a single-threaded one made before the first window, to which UI Automation
+// brings a screen reader's calls to the edit area (EditAutomationElement.h).
+class TApplication::Platform {
+public:
+    Platform() : apartment_(SUCCEEDED(::OleInitialize(nullptr))) {}
+    ~Platform()
+    {
+        if (apartment_)
+            ::OleUninitialize();
+    }
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+private:
+    bool apartment_;
+};
 
 TApplication::TApplication(int&, char**) : platform_(std::make_unique<Platform>())
 {
