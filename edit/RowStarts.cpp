@@ -213,9 +213,21 @@ void RowStarts::insertRows(std::size_t at, std::span<const std::size_t> starts)
         return;
     const std::size_t block = blockOfRow(at);
     moveStepTo(block);
-    const Block& holder = blocks_[block];
+    Block& holder = blocks_[block];
     const std::size_t local = at - holder.firstRow;
-    // The block's rows with the new among them, as offsets in the line.
+    stepRows_ += starts.size();
+    // Within the block, after its first row and within its reach, as an edit's few rows are:
+    // in place.
+    if (local > 0 && holder.rows.size() + starts.size() <= 2 * rowsPerBlock_ &&
+        starts.back() - holder.start <= reach) {
+        std::vector<Offset> added;
+        added.reserve(starts.size());
+        for (const std::size_t start : starts)
+            added.push_back(Offset(start - holder.start));
+        holder.rows.insert(holder.rows.begin() + std::ptrdiff_t(local), added.begin(), added.end());
+        return;
+    }
+    // Else the block's rows with the new among them, as offsets in the line, cut anew.
     std::vector<std::size_t> merged;
     merged.reserve(holder.rows.size() + starts.size());
     for (std::size_t i = 0; i < local; ++i)
@@ -223,7 +235,6 @@ void RowStarts::insertRows(std::size_t at, std::span<const std::size_t> starts)
     merged.insert(merged.end(), starts.begin(), starts.end());
     for (std::size_t i = local; i < holder.rows.size(); ++i)
         merged.push_back(holder.start + holder.rows[i]);
-    stepRows_ += starts.size();
     refill(block, merged);
 }
 

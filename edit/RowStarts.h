@@ -46,7 +46,8 @@ public:
 
     // The bytes it holds, for the budget of the work done ahead.
     std::size_t memory() const;
-    // At most what one more row costs, its share of its block included.
+    // At most what one more row costs where rows lie close, its share of its block included;
+    // rows farther apart than a block reaches cost more each, but they are few.
     static constexpr std::size_t bytesPerRowAtMost = 8;
 
 private:

@@ -11,8 +11,10 @@
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -79,6 +81,36 @@ TEST_F(ApplicationGuard, MemoryQtCannotHaveForAQueuedCallIsATextTooLarge)
     }
     EXPECT_EQ(shown, QStringLiteral("Text exceeds memo capacity."));
     EXPECT_TRUE(made.isEmpty());
+    expectTheEditAreaGoesOn();
+}
+
+// Qt reads a screen reader's D-Bus call, and makes its strings, on a thread of its own: what is
+// raised there reaches the box too, shown on the main thread, and that thread goes on.
+TEST_F(ApplicationGuard, WhatIsRaisedOnAnotherThreadOfQtsReachesTheErrorBox)
+{
+    memo.setText("kept");
+    QThread thread;
+    Raising raising([] { throw std::bad_alloc(); });
+    raising.moveToThread(&thread);
+    thread.start();
+    const auto shown = answerNextErrorBox(3000);
+    QCoreApplication::postEvent(&raising, new QEvent(QEvent::User));
+    for (int waited = 0; waited < 3000 && shown->isEmpty(); waited += 20)
+        QTest::qWait(20);
+    EXPECT_EQ(*shown, QStringLiteral("Text exceeds memo capacity."));
+    // The thread still delivers what comes next.
+    bool delivered = false;
+    QThread* const main = QThread::currentThread();
+    QMetaObject::invokeMethod(
+        &raising,
+        [&] {
+            delivered = true;
+            raising.moveToThread(main); // back home, to be destroyed where it was made
+        },
+        Qt::BlockingQueuedConnection);
+    EXPECT_TRUE(delivered);
+    thread.quit();
+    thread.wait();
     expectTheEditAreaGoesOn();
 }
 
