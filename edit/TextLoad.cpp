@@ -51,8 +51,8 @@ LoadedText loadText(const std::filesystem::path& path, std::size_t capacity,
         available / 2);
     LoadedText loaded;
     text::refusingWhatMemoryCannotHold([&] {
-        loaded.bytes = text::loadTextFile(path, limit, &Document::spareFor, text::sourceIdleLimit,
-                                          progress);
+        loaded.bytes =
+            text::loadTextFile(path, limit, &Document::spareFor, text::sourceIdleLimit, progress);
         if (loaded.bytes.exceedsLimit || loaded.bytes.size > capacity)
             text::exceedsCapacity();
         makeCrLfOnly(loaded, capacity);

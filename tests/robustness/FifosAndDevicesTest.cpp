@@ -1,6 +1,7 @@
 // Files that are not plain files, chosen in the main window's dialogs: FIFOs with and without
 // a writer or a reader, endless sources, and device nodes. A load stops at the end, at the
-// capacity, or at half the memory free; a save writes into the file and never puts another in its place.
+// capacity, or at half the memory free; a save writes into the file and never puts another in its
+// place.
 #include "Fifos.h"
 #include "PeakMemory.h"
 #include "RobustWindow.h"
@@ -115,8 +116,8 @@ protected:
         QDir(folder()).mkpath("machine/proc");
         QFile meminfo(path("machine/proc/meminfo"));
         ASSERT_TRUE(meminfo.open(QIODevice::WriteOnly));
-        meminfo.write(QByteArray("MemAvailable:   ") + QByteArray::number(qulonglong(available / 1024)) +
-                      " kB\n");
+        meminfo.write(QByteArray("MemAvailable:   ") +
+                      QByteArray::number(qulonglong(available / 1024)) + " kB\n");
         meminfo.close();
         root_ = std::make_unique<skrivia::text::MemoryRoot>(nativeOf(path("machine")));
     }

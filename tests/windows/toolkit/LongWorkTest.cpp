@@ -6,8 +6,8 @@
 // cannot be slowed here. The test answers the window from hooks on the program's own thread:
 // Esc is posted the moment the window is made, and the window is read when that key is taken
 // from the queue, as the user's would be.
-#include "AppForms.h"
 #include "LongWork.h"
+#include "AppForms.h"
 #include "MemoSearch.h"
 #include "text/Error.h"
 
@@ -191,7 +191,8 @@ TEST_F(LongWorkOnWindows, ASaveInPlaceIsPastStoppingAndWritesTheWholeText)
     ASSERT_TRUE(seen.made);
     EXPECT_FALSE(seen.stopEnabled);
     ASSERT_GE(seen.texts.size(), 3u);
-    EXPECT_NE(seen.texts[2].find(L"Inget g\u00E5r f\u00F6rlorat om du v\u00E4ntar"), std::wstring::npos);
+    EXPECT_NE(seen.texts[2].find(L"Inget g\u00E5r f\u00F6rlorat om du v\u00E4ntar"),
+              std::wstring::npos);
 }
 
 // The pointer while the windows are painted in a search: read when a paint is taken from the
