@@ -30,11 +30,15 @@ struct StretchScan {
     std::size_t loneBreaks = 0;
 };
 
+// How many blocks of 64 bytes go between two calls of a scan's between: 16 MB.
+constexpr std::size_t blocksBetween = std::size_t(1) << 18;
+
 // The starts of the stretch [from, to), given room for the lines expected; the text's first
 // line start, 0, leads the first stretch's. A CR LF across the stretch's end is the next one's.
 StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to,
-                        std::size_t expected)
+                        std::size_t expected, const std::function<void()>& between = {})
 {
+    std::size_t blocks = 0;
     StretchScan found{LineIndex::Builder(to - from, expected), 0};
     if (from == 0)
         found.starts.add(0);
@@ -48,6 +52,10 @@ StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to,
                                     found.loneBreaks += std::size_t(std::popcount(masks.lone));
                                 text::forEachBit(masks.crLf, from + base,
                                                  [&](std::size_t lf) { found.starts.add(lf + 1); });
+                                if (between && ++blocks == blocksBetween) {
+                                    blocks = 0;
+                                    between();
+                                }
                                 return true;
                             });
     return found;
@@ -59,8 +67,9 @@ constexpr std::size_t splitFrom = 8 * 1024 * 1024;
 } // namespace
 
 // A large text is scanned in two halves at once, the second on a thread of its own; the index
-// takes the second half's blocks after the first's.
-LineStarts scanLineStarts(std::string_view text)
+// takes the second half's blocks after the first's. Should between raise, the second half's
+// thread is waited for as the scan is left: it reads the text, which outlives the scan.
+LineStarts scanLineStarts(std::string_view text, const std::function<void()>& between)
 {
     const std::size_t half = text.size() >= splitFrom ? text.size() / 2 / 64 * 64 : text.size();
     std::future<StretchScan> second;
@@ -74,7 +83,8 @@ LineStarts scanLineStarts(std::string_view text)
         }
     }
     const std::size_t firstEnd = second.valid() ? half : text.size();
-    StretchScan first = scanStretch(text, 0, firstEnd, expectedLines(text.substr(0, firstEnd)));
+    StretchScan first =
+        scanStretch(text, 0, firstEnd, expectedLines(text.substr(0, firstEnd)), between);
     if (!second.valid())
         return {LineIndex(std::move(first.starts)), first.loneBreaks};
     StretchScan rest = second.get();
