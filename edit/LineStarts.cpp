@@ -30,34 +30,38 @@ struct StretchScan {
     std::size_t loneBreaks = 0;
 };
 
-// How many blocks of 64 bytes go between two calls of a scan's between: 16 MB.
-constexpr std::size_t blocksBetween = std::size_t(1) << 18;
+// How far a scan goes between two calls of its between: 16 MB, a multiple of a block.
+constexpr std::size_t bytesBetween = std::size_t(16) << 20;
 
 // The starts of the stretch [from, to), given room for the lines expected; the text's first
 // line start, 0, leads the first stretch's. A CR LF across the stretch's end is the next one's.
+// With between, it goes in pieces of bytesBetween, each ended as a stretch is, and calls it
+// after each but the last; the loop over the blocks stays as it is without.
 StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to,
                         std::size_t expected, const std::function<void()>& between = {})
 {
-    std::size_t blocks = 0;
     StretchScan found{LineIndex::Builder(to - from, expected), 0};
     if (from == 0)
         found.starts.add(0);
-    const char before = from > 0 ? text[from - 1] : '\0';
-    const char after = to < text.size() ? text[to] : '\0';
-    text::forEachBreakBlock(text.substr(from, to - from), before, after,
-                            [&](std::size_t base, const text::BreakMasks& masks) {
-                                // Rare, and without a popcount instruction in the build a
-                                // count is a call.
-                                if (masks.lone != 0)
-                                    found.loneBreaks += std::size_t(std::popcount(masks.lone));
-                                text::forEachBit(masks.crLf, from + base,
-                                                 [&](std::size_t lf) { found.starts.add(lf + 1); });
-                                if (between && ++blocks == blocksBetween) {
-                                    blocks = 0;
-                                    between();
-                                }
-                                return true;
-                            });
+    for (std::size_t at = from; at < to;) {
+        const std::size_t end = between ? std::min(to, at + bytesBetween) : to;
+        const char before = at > 0 ? text[at - 1] : '\0';
+        const char after = end < text.size() ? text[end] : '\0';
+        text::forEachBreakBlock(text.substr(at, end - at), before, after,
+                                [&](std::size_t base, const text::BreakMasks& masks) {
+                                    // Rare, and without a popcount instruction in the build a
+                                    // count is a call.
+                                    if (masks.lone != 0)
+                                        found.loneBreaks += std::size_t(std::popcount(masks.lone));
+                                    text::forEachBit(masks.crLf, at + base, [&](std::size_t lf) {
+                                        found.starts.add(lf + 1);
+                                    });
+                                    return true;
+                                });
+        at = end;
+        if (at < to)
+            between();
+    }
     return found;
 }
 
