@@ -452,11 +452,11 @@ TEST(LineStarts, ALongScanHearsFromItsCallerWhoMayEndIt)
 
     struct Ended {};
     calls = 0;
-    EXPECT_THROW(skrivia::edit::scanLineStarts(text, [&] {
-                     if (++calls == 1)
-                         throw Ended();
-                 }),
-                 Ended);
+    const auto endAtFirst = [&] {
+        if (++calls == 1)
+            throw Ended();
+    };
+    EXPECT_THROW(skrivia::edit::scanLineStarts(text, endAtFirst), Ended);
     EXPECT_EQ(calls, 1);
 }
 
