@@ -30,26 +30,38 @@ struct StretchScan {
     std::size_t loneBreaks = 0;
 };
 
+// How far a scan goes between two calls of its between: 16 MB, a multiple of a block.
+constexpr std::size_t bytesBetween = std::size_t(16) << 20;
+
 // The starts of the stretch [from, to), given room for the lines expected; the text's first
 // line start, 0, leads the first stretch's. A CR LF across the stretch's end is the next one's.
+// With between, it goes in pieces of bytesBetween, each ended as a stretch is, and calls it
+// after each but the last; the loop over the blocks stays as it is without.
 StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to,
-                        std::size_t expected)
+                        std::size_t expected, const std::function<void()>& between = {})
 {
     StretchScan found{LineIndex::Builder(to - from, expected), 0};
     if (from == 0)
         found.starts.add(0);
-    const char before = from > 0 ? text[from - 1] : '\0';
-    const char after = to < text.size() ? text[to] : '\0';
-    text::forEachBreakBlock(text.substr(from, to - from), before, after,
-                            [&](std::size_t base, const text::BreakMasks& masks) {
-                                // Rare, and without a popcount instruction in the build a
-                                // count is a call.
-                                if (masks.lone != 0)
-                                    found.loneBreaks += std::size_t(std::popcount(masks.lone));
-                                text::forEachBit(masks.crLf, from + base,
-                                                 [&](std::size_t lf) { found.starts.add(lf + 1); });
-                                return true;
-                            });
+    for (std::size_t at = from; at < to;) {
+        const std::size_t end = between ? std::min(to, at + bytesBetween) : to;
+        const char before = at > 0 ? text[at - 1] : '\0';
+        const char after = end < text.size() ? text[end] : '\0';
+        text::forEachBreakBlock(text.substr(at, end - at), before, after,
+                                [&](std::size_t base, const text::BreakMasks& masks) {
+                                    // Rare, and without a popcount instruction in the build a
+                                    // count is a call.
+                                    if (masks.lone != 0)
+                                        found.loneBreaks += std::size_t(std::popcount(masks.lone));
+                                    text::forEachBit(masks.crLf, at + base, [&](std::size_t lf) {
+                                        found.starts.add(lf + 1);
+                                    });
+                                    return true;
+                                });
+        at = end;
+        if (at < to)
+            between();
+    }
     return found;
 }
 
@@ -59,8 +71,9 @@ constexpr std::size_t splitFrom = 8 * 1024 * 1024;
 } // namespace
 
 // A large text is scanned in two halves at once, the second on a thread of its own; the index
-// takes the second half's blocks after the first's.
-LineStarts scanLineStarts(std::string_view text)
+// takes the second half's blocks after the first's. Should between raise, the second half's
+// thread is waited for as the scan is left: it reads the text, which outlives the scan.
+LineStarts scanLineStarts(std::string_view text, const std::function<void()>& between)
 {
     const std::size_t half = text.size() >= splitFrom ? text.size() / 2 / 64 * 64 : text.size();
     std::future<StretchScan> second;
@@ -74,7 +87,8 @@ LineStarts scanLineStarts(std::string_view text)
         }
     }
     const std::size_t firstEnd = second.valid() ? half : text.size();
-    StretchScan first = scanStretch(text, 0, firstEnd, expectedLines(text.substr(0, firstEnd)));
+    StretchScan first =
+        scanStretch(text, 0, firstEnd, expectedLines(text.substr(0, firstEnd)), between);
     if (!second.valid())
         return {LineIndex(std::move(first.starts)), first.loneBreaks};
     StretchScan rest = second.get();

@@ -5,6 +5,7 @@
 #include "LineIndex.h"
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace skrivia::edit {
@@ -14,6 +15,8 @@ struct LineStarts {
     std::size_t loneBreaks = 0; // CRs without an LF after them and LFs without a CR before
 };
 
-LineStarts scanLineStarts(std::string_view text);
+// between, where given, runs on the caller's thread every few megabytes of the scan, so that a
+// long scan can show it works; what it raises ends the scan.
+LineStarts scanLineStarts(std::string_view text, const std::function<void()>& between = {});
 
 } // namespace skrivia::edit

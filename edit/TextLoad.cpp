@@ -7,6 +7,7 @@
 #include "text/LoadCost.h"
 #include "text/TextFile.h"
 
+#include <functional>
 #include <utility>
 
 namespace skrivia::edit {
@@ -14,12 +15,15 @@ namespace {
 
 // Where the read counted its breaks, a text with lone ones is converted without a scan first;
 // the conversion grows the block the bytes were read into and moves them on where they lie.
-void makeCrLfOnly(LoadedText& loaded, std::size_t capacity)
+// While the line starts are found, progress hears again that the read is done.
+void makeCrLfOnly(LoadedText& loaded, std::size_t capacity, text::Progress* progress)
 {
     text::LoadedBytes& file = loaded.bytes;
+    const auto between = [&] { progress->moved(file.size, file.size); };
+    const std::function<void()> scanning = progress ? std::function<void()>(between) : nullptr;
     std::size_t lone = file.shapeCounted ? file.shape.loneBreaks : 0;
     if (lone == 0) {
-        loaded.lines = scanLineStarts(file.text());
+        loaded.lines = scanLineStarts(file.text(), scanning);
         lone = loaded.lines.loneBreaks;
         if (lone == 0)
             return;
@@ -30,7 +34,7 @@ void makeCrLfOnly(LoadedText& loaded, std::size_t capacity)
     file.block.grow(file.front + file.size + lone);
     text::convertLineBreaksInPlace(file.block.data() + file.front, file.size, lone);
     file.size += lone;
-    loaded.lines = scanLineStarts(file.text());
+    loaded.lines = scanLineStarts(file.text(), scanning);
 }
 
 } // namespace
@@ -51,11 +55,11 @@ LoadedText loadText(const std::filesystem::path& path, std::size_t capacity,
         available / 2);
     LoadedText loaded;
     text::refusingWhatMemoryCannotHold([&] {
-        loaded.bytes = text::loadTextFile(path, limit, &Document::spareFor, text::sourceIdleLimit,
-                                          progress);
+        loaded.bytes =
+            text::loadTextFile(path, limit, &Document::spareFor, text::sourceIdleLimit, progress);
         if (loaded.bytes.exceedsLimit || loaded.bytes.size > capacity)
             text::exceedsCapacity();
-        makeCrLfOnly(loaded, capacity);
+        makeCrLfOnly(loaded, capacity, progress);
     });
     return loaded;
 }

@@ -47,8 +47,8 @@ FileBytes readTextFile(const std::filesystem::path& path, const LoadLimit& limit
 // progress, where given, hears how far the read has come, and may stop it by raising: the
 // bytes read so far are then given back.
 using FrontRoom = std::size_t (*)(std::size_t expectedBytes);
-LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& limit, FrontRoom frontRoom,
-                         std::chrono::milliseconds idleLimit = sourceIdleLimit,
+LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& limit,
+                         FrontRoom frontRoom, std::chrono::milliseconds idleLimit = sourceIdleLimit,
                          Progress* progress = nullptr);
 
 // Puts exactly these bytes in the file. The file is replaced only once every byte is safely on

@@ -93,8 +93,8 @@ void save(const fs::path& path, std::string_view bytes, milliseconds idleLimit, 
     // ask for exactly that first, and keep it until the save is done.
     platform::Existing existing = platform::openToReplace(target->path);
     if (existing.missing)
-        return replaceThroughTemporary(path, target->path, existing.file, nullptr, bytes,
-                                       idleLimit, progress);
+        return replaceThroughTemporary(path, target->path, existing.file, nullptr, bytes, idleLimit,
+                                       progress);
     if (!existing.file.valid())
         cannotCreate(path);
     const std::optional<platform::FileFacts> old = platform::describe(existing.file);

@@ -18,6 +18,15 @@ constexpr auto answerEvery = 30ms;
 
 int runningWork = 0;
 
+// Whole megabytes, with a space between thousands as Swedish writes them (no break inside).
+std::string megabytes(std::uint64_t bytes)
+{
+    std::string digits = std::to_string(bytes / (1024 * 1024));
+    for (auto at = std::ptrdiff_t(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(std::size_t(at), "\u00A0");
+    return digits + " MB";
+}
+
 } // namespace
 
 const char* WorkStopped::what() const noexcept
@@ -67,19 +76,6 @@ LongWork::Texts LongWork::textsFor(Kind kind, const std::filesystem::path& file)
     }
     return {};
 }
-
-namespace {
-
-// Whole megabytes, with a space between thousands as Swedish writes them (no break inside).
-std::string megabytes(std::uint64_t bytes)
-{
-    std::string digits = std::to_string(bytes / (1024 * 1024));
-    for (auto at = std::ptrdiff_t(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(std::size_t(at), "\u00A0");
-    return digits + " MB";
-}
-
-} // namespace
 
 LongWork::Shown LongWork::shownFor(std::uint64_t done, std::optional<std::uint64_t> total)
 {

@@ -18,6 +18,7 @@ import threading
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 spec = importlib.util.spec_from_file_location("accessibility_e2e", os.path.join(HERE, "accessibility-e2e.py"))
@@ -50,19 +51,25 @@ def xdotool(*arguments):
     return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, check=False).stdout.split()
 
 
-def open_dialog(application):
-    for window in shared.children(application):
-        if window is not None and window.getRoleName() == "dialog" and window.name == "Open":
-            return window
+def shown_dialog(application, title):
+    """The dialog of that title, or nothing; a window that goes while it is asked about (the
+    file dialog as it closes) is nothing, and the caller asks again."""
+    try:
+        for window in shared.children(application):
+            if (window is not None and window.getRoleName() == "dialog" and window.name == title
+                    and window.getState().contains(pyatspi.STATE_SHOWING)):
+                return window
+    except GLib.Error:
+        pass
     return None
+
+
+def open_dialog(application):
+    return shown_dialog(application, "Open")
 
 
 def progress_window(application):
-    for window in shared.children(application):
-        if (window is not None and window.getRoleName() == "dialog" and window.name == "Öppna"
-                and window.getState().contains(pyatspi.STATE_SHOWING)):
-            return window
-    return None
+    return shown_dialog(application, "Öppna")
 
 
 def run(program, artifacts, folder):

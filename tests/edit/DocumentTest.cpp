@@ -438,6 +438,28 @@ TEST(LineStarts, AScanAgreesWithThePlainWayOnRandomTexts)
 // A large text is scanned in parts at once; whatever falls where they meet, the result is that
 // of one scan. Short lines around the middle, shifted by one byte and by two, put a CR LF across
 // every place the parts could meet.
+// A long scan tells of itself every 16 MB of the half its caller scans, and what that raises
+// ends it, with the other half's thread waited for.
+TEST(LineStarts, ALongScanHearsFromItsCallerWhoMayEndIt)
+{
+    std::string text;
+    while (text.size() < 80 * 1024 * 1024)
+        text += "<p>ett stycke</p>\r\n";
+    int calls = 0;
+    const skrivia::edit::LineStarts scan = skrivia::edit::scanLineStarts(text, [&] { ++calls; });
+    EXPECT_EQ(calls, 2); // 40 MB on the caller's side
+    EXPECT_EQ(scan.index.lineCount(), modelLineStarts(text).size());
+
+    struct Ended {};
+    calls = 0;
+    const auto endAtFirst = [&] {
+        if (++calls == 1)
+            throw Ended();
+    };
+    EXPECT_THROW(skrivia::edit::scanLineStarts(text, endAtFirst), Ended);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(LineStarts, ALargeTextGivesWhatOneScanGives)
 {
     const std::string side(5 * 1024 * 1024, 'a');

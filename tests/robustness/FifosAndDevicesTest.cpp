@@ -1,15 +1,17 @@
 // Files that are not plain files, chosen in the main window's dialogs: FIFOs with and without
 // a writer or a reader, endless sources, and device nodes. A load stops at the end, at the
-// capacity, or at half the memory free; a save writes into the file and never puts another in its place.
+// capacity, or at half the memory free; a save writes into the file and never puts another in its
+// place.
 #include "Fifos.h"
-#include "PeakMemory.h"
 #include "RobustWindow.h"
 
 #include "text/AvailableMemory.h"
 
 #include <QByteArray>
 
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -115,8 +117,8 @@ protected:
         QDir(folder()).mkpath("machine/proc");
         QFile meminfo(path("machine/proc/meminfo"));
         ASSERT_TRUE(meminfo.open(QIODevice::WriteOnly));
-        meminfo.write(QByteArray("MemAvailable:   ") + QByteArray::number(qulonglong(available / 1024)) +
-                      " kB\n");
+        meminfo.write(QByteArray("MemAvailable:   ") +
+                      QByteArray::number(qulonglong(available / 1024)) + " kB\n");
         meminfo.close();
         root_ = std::make_unique<skrivia::text::MemoryRoot>(nativeOf(path("machine")));
     }
@@ -146,15 +148,31 @@ TEST_F(EndlessSources, AFifoIsReadToHalfTheFreeMemoryAtTheMost)
     EXPECT_LE(writer.written(), half + megabyte);
 }
 
+// What the process has read so far, as the kernel counts it (every read, of any file).
+std::optional<std::size_t> bytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::size_t count = 0;
+    while (io >> key >> count)
+        if (key == "rchar:")
+            return count;
+    return std::nullopt;
+}
+
 TEST_F(EndlessSources, TheZeroDeviceIsReadToHalfTheFreeMemoryAtTheMost)
 {
-    ASSERT_TRUE(PeakMemory::restart());
-    const std::size_t before = *PeakMemory::currentBytes();
+    const std::optional<std::size_t> before = bytesReadSoFar();
     const Outcome outcome = run("ppna1", QStringLiteral("/dev/zero"));
+    const std::optional<std::size_t> after = bytesReadSoFar();
     ASSERT_TRUE(outcome.chosen);
     expectErrorBox(outcome, exceedsCapacity());
     expectDocumentKept();
-    EXPECT_LE(*PeakMemory::peakBytes() - before, half + 32 * megabyte);
+    if (!before || !after)
+        GTEST_SKIP() << "no /proc/self/io: the capacity error alone shows the load stopped";
+    // The device's bytes, and what the dialog and the box read besides.
+    EXPECT_GE(*after - *before, half);
+    EXPECT_LE(*after - *before, half + 8 * megabyte);
 }
 
 // Device nodes of the test's own, so that its folder shows whether a save replaced one.

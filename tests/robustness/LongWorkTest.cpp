@@ -165,7 +165,8 @@ TEST_F(LongLoad, ASlowSourceShowsItsProgressAndEscOrAvbrytStopsIt)
         std::function<void(ProgressWindow&)> stop;
     } ways[] = {
         {"Esc", [](ProgressWindow& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
-        {"Avbryt", [](ProgressWindow& window) { QTest::mouseClick(window.stopButton(), Qt::LeftButton); }},
+        {"Avbryt",
+         [](ProgressWindow& window) { QTest::mouseClick(window.stopButton(), Qt::LeftButton); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
@@ -224,7 +225,8 @@ TEST_F(LongLoad, ASlowSourceThatEndsIsLoadedWholeAfterShowingItsProgress)
     PacedWriter writer(fifo, piece, 50ms, 20);
     ASSERT_TRUE(writer.running());
     SeenProgress seen;
-    auto answered = answerNextModal<ProgressWindow>([&](ProgressWindow& window) { seen = look(window); });
+    auto answered =
+        answerNextModal<ProgressWindow>([&](ProgressWindow& window) { seen = look(window); });
     const Outcome outcome = run("ppna1", fifo);
     writer.stop();
     ASSERT_TRUE(outcome.chosen);

@@ -26,7 +26,8 @@ TEST(LongWorkShown, APercentageWhereTheTotalIsKnownAndMegabytesInSwedish)
         {12 * megabyte, 10 * megabyte, 100, "12 MB av 10 MB"}, // a file that grew meanwhile
         {0, 0, 100, "0 MB av 0 MB"},
         {999, 1000, 99, "0 MB av 0 MB"},
-        {1234567 * megabyte, 1234567 * megabyte, 100, "1\u00A0234\u00A0567 MB av 1\u00A0234\u00A0567 MB"},
+        {1234567 * megabyte, 1234567 * megabyte, 100,
+         "1\u00A0234\u00A0567 MB av 1\u00A0234\u00A0567 MB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);

@@ -4,7 +4,6 @@
 // stopping, none of them does, and a note says why.
 #include <QDialog>
 
-
 class QLabel;
 class QProgressBar;
 class QPushButton;

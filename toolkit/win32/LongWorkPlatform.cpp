@@ -6,7 +6,8 @@
 using skrivia::win32::wideFromUtf8;
 
 LongWork::Platform::Platform(const TMemo& memo, Kind kind, Texts texts, bool stoppable)
-    : texts_(std::move(texts)), form_(memo.platform().form()), edit_(memo.platform().edit().handle()),
+    : texts_(std::move(texts)), form_(memo.platform().form()),
+      edit_(memo.platform().edit().handle()),
       pointer_(::LoadCursorW(nullptr, kind == Kind::search ? IDC_WAIT : IDC_APPSTARTING))
 {
     // The form and the edit area ask their owner first which pointer to show.

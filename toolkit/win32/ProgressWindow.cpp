@@ -52,9 +52,10 @@ HFONT messageFont(int dpi)
 ProgressWindow::ProgressWindow(HWND owner, const std::wstring& caption, const std::wstring& action)
 {
     registerClass();
-    window_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, className, caption.c_str(),
-                                WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 0,
-                                0, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    window_ =
+        ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, className, caption.c_str(),
+                          WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                          owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!window_)
         return;
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -118,8 +119,8 @@ void ProgressWindow::layOut(int dpi)
     if (!ownerWindow || !::GetWindowRect(ownerWindow, &owner))
         ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &owner, 0);
     ::SetWindowPos(window_, nullptr, owner.left + (owner.right - owner.left - outerWidth) / 2,
-                   owner.top + (owner.bottom - owner.top - outerHeight) / 2, outerWidth, outerHeight,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+                   owner.top + (owner.bottom - owner.top - outerHeight) / 2, outerWidth,
+                   outerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ProgressWindow::showProgress(int percent, const std::wstring& amount)
@@ -127,7 +128,8 @@ void ProgressWindow::showProgress(int percent, const std::wstring& amount)
     const bool busy = percent < 0;
     if (busy != busy_) {
         const LONG_PTR style = ::GetWindowLongPtrW(bar_, GWL_STYLE);
-        ::SetWindowLongPtrW(bar_, GWL_STYLE, busy ? style | PBS_MARQUEE : style & ~LONG_PTR(PBS_MARQUEE));
+        ::SetWindowLongPtrW(bar_, GWL_STYLE,
+                            busy ? style | PBS_MARQUEE : style & ~LONG_PTR(PBS_MARQUEE));
         ::SendMessageW(bar_, PBM_SETMARQUEE, busy ? TRUE : FALSE, 30);
         busy_ = busy;
     }

@@ -6,8 +6,9 @@
 // cannot be slowed here. The test answers the window from hooks on the program's own thread:
 // Esc is posted the moment the window is made, and the window is read when that key is taken
 // from the queue, as the user's would be.
-#include "AppForms.h"
 #include "LongWork.h"
+#include "AppForms.h"
+#include "MemoSearch.h"
 #include "text/Error.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,39 @@ TEST_F(LongWorkOnWindows, ASaveInPlaceIsPastStoppingAndWritesTheWholeText)
     ASSERT_TRUE(seen.made);
     EXPECT_FALSE(seen.stopEnabled);
     ASSERT_GE(seen.texts.size(), 3u);
-    EXPECT_NE(seen.texts[2].find(L"Inget g\u00E5r f\u00F6rlorat om du v\u00E4ntar"), std::wstring::npos);
+    EXPECT_NE(seen.texts[2].find(L"Inget g\u00E5r f\u00F6rlorat om du v\u00E4ntar"),
+              std::wstring::npos);
+}
+
+// The pointer while the windows are painted in a search: read when a paint is taken from the
+// queue during it.
+bool waitingWhilePainting = false;
+HHOOK painting = nullptr;
+
+LRESULT CALLBACK onPaintTaken(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto& message = *reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && message.message == WM_PAINT && LongWork::running() &&
+        ::GetCursor() == ::LoadCursorW(nullptr, IDC_WAIT))
+        waitingWhilePainting = true;
+    return ::CallNextHookEx(painting, code, wParam, lParam);
+}
+
+TEST_F(LongWorkOnWindows, ALongSearchShowsTheWaitingPointerAndPaintsTheWindows)
+{
+    memo.setText(std::string(130 * megabyte, 'a') + "b");
+    ::ShowWindow(forms.main(), SW_SHOW);
+    ::UpdateWindow(forms.main());
+    ::InvalidateRect(forms.edit(), nullptr, FALSE); // to be painted while the search runs
+    waitingWhilePainting = false;
+    painting = ::SetWindowsHookExW(WH_GETMESSAGE, onPaintTaken, nullptr, ::GetCurrentThreadId());
+    const auto found = findInMemo(memo, "b", true);
+    ::UnhookWindowsHookEx(painting);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->start, std::int64_t(130 * megabyte));
+    EXPECT_TRUE(waitingWhilePainting);
+    EXPECT_EQ(::FindWindowW(L"SkriviaProgress", nullptr), nullptr); // the pointer alone
+    expectWorkGone();
 }
 
 } // namespace
