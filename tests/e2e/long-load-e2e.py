@@ -21,9 +21,9 @@ import pyatspi
 from gi.repository import GLib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("accessibility_e2e", os.path.join(HERE, "accessibility-e2e.py"))
-shared = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(shared)
+module_source = importlib.util.spec_from_file_location("accessibility_e2e", os.path.join(HERE, "accessibility-e2e.py"))
+shared = importlib.util.module_from_spec(module_source)
+module_source.loader.exec_module(shared)
 Failure, wait_for, find, descendants = shared.Failure, shared.wait_for, shared.find, shared.descendants
 
 

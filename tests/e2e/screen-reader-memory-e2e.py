@@ -14,9 +14,9 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("a11y", os.path.join(HERE, "accessibility-e2e.py"))
-a11y = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(a11y)
+module_source = importlib.util.spec_from_file_location("a11y", os.path.join(HERE, "accessibility-e2e.py"))
+a11y = importlib.util.module_from_spec(module_source)
+module_source.loader.exec_module(a11y)
 
 MB = 1 << 20
 INSERTED = 40_000_000
