@@ -94,12 +94,15 @@ HRESULT EditElement::get_HostRawElementProvider(IRawElementProviderSimple** host
 }
 
 // As a tool's WM_SETTEXT to a text box: the whole text replaced as one undoable step, through
-// the input rule, and an error the replacement raises shown in the error box.
+// the input rule, and an error the replacement raises shown in the error box. Refused while the
+// window holds still for long work.
 HRESULT EditElement::SetValue(LPCWSTR value)
 {
     if (!value)
         return E_POINTER;
     return ask([&](EditWindow& window) {
+        if (window.heldStill())
+            return HRESULT(UIA_E_ELEMENTNOTENABLED);
         ::SendMessageW(window.handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value));
         return S_OK;
     });

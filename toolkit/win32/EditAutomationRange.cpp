@@ -275,10 +275,13 @@ HRESULT EditTextRange::GetChildren(SAFEARRAY** children)
 
 // ---- the selection and the view ------------------------------------------------------------
 
-// The range becomes the selection, its end the caret, and the view follows the caret.
+// The range becomes the selection, its end the caret, and the view follows the caret; refused
+// while the window holds still for long work.
 HRESULT EditTextRange::Select()
 {
     return element_->ask([&](EditWindow& window) {
+        if (window.heldStill())
+            return HRESULT(UIA_E_ELEMENTNOTENABLED);
         const TextSpan span = fitted(window.editor().document());
         window.editor().select(span.start, span.end);
         window.showCaret();

@@ -68,12 +68,19 @@ public:
     // What UI Automation's tools are given and told.
     EditAutomation& automation() { return *automation_; }
 
+    // While the program's long work reads the text where it lies (a load, a save, a search),
+    // the window holds still: whatever would change the text or the selection, asked by the
+    // user or sent by another program or a screen reader, is refused. Reading goes on.
+    void holdStill(bool held) { heldStill_ = held; }
+    bool heldStill() const { return heldStill_; }
+
 private:
     friend struct EditWindowProcedure;
     void editorChanged(const edit::EditorChange& change) noexcept override;
     LRESULT respond(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT failed(UINT message, WPARAM wParam, LPARAM lParam, std::exception_ptr error) noexcept;
     std::optional<LRESULT> textBoxMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> refusedWhileHeld(UINT message, WPARAM wParam) const;
 
     // metrics and coordinates: the view's pixels are the client area's
     void takeFontMetrics();
@@ -119,6 +126,7 @@ private:
     bool focused_ = false;
     bool caretMade_ = false;
     bool dragTimer_ = false; // the timer that scrolls a drag past an edge runs
+    bool heldStill_ = false;
     wchar_t pendingHighSurrogate_ = 0;
 };
 

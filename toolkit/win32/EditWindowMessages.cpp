@@ -50,6 +50,8 @@ ByteOffset offsetOf(WPARAM value, const Editor& editor)
 
 LRESULT EditWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (const auto refused = refusedWhileHeld(message, wParam))
+        return *refused;
     if (const auto answered = textBoxMessage(message, wParam, lParam))
         return *answered;
     switch (message) {
@@ -138,6 +140,43 @@ LRESULT EditWindow::respond(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return ::DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// The messages that change the text, the selection or the view's work ahead, answered as
+// refused while the window holds still. Another program's SendMessage reaches the window even
+// while the long work answers only its own window's messages, and a change then would move
+// the bytes the work is reading.
+std::optional<LRESULT> EditWindow::refusedWhileHeld(UINT message, WPARAM wParam) const
+{
+    if (!heldStill_)
+        return std::nullopt;
+    switch (message) {
+    case WM_UNICHAR:
+        return wParam == UNICODE_NOCHAR ? std::nullopt : std::optional<LRESULT>(0);
+    case WM_TIMER:
+        // The work ahead may move the bytes; it comes again. The others only scroll or paint.
+        return wParam == layoutAheadTimer ? std::optional<LRESULT>(0) : std::nullopt;
+    case WM_SETTEXT:
+        return FALSE;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_IME_COMPOSITION:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_CONTEXTMENU:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case EM_UNDO:
+    case WM_UNDO:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case EM_SETLIMITTEXT:
+        return 0;
+    default:
+        return std::nullopt;
+    }
 }
 
 // What a message raised, caught once for the whole procedure. A change asked for (a key, the

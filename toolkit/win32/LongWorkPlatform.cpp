@@ -7,9 +7,10 @@ using skrivia::win32::wideFromUtf8;
 
 LongWork::Platform::Platform(const TMemo& memo, Kind kind, Texts texts, bool stoppable)
     : texts_(std::move(texts)), form_(memo.platform().form()),
-      edit_(memo.platform().edit().handle()),
+      edit_(memo.platform().edit()), editWasHeld_(edit_.heldStill()),
       pointer_(::LoadCursorW(nullptr, kind == Kind::search ? IDC_WAIT : IDC_APPSTARTING))
 {
+    edit_.holdStill(true);
     // The form and the edit area ask their owner first which pointer to show.
     cursorHook_ = form_.addMessageHook([this](UINT message, WPARAM, LPARAM, LRESULT& result) {
         if (message != WM_SETCURSOR)
@@ -39,6 +40,7 @@ LongWork::Platform::~Platform()
         othersDisabled_.reset();
     }
     form_.removeMessageHook(cursorHook_);
+    edit_.holdStill(editWasHeld_);
     POINT at{};
     ::GetCursorPos(&at);
     ::SetCursorPos(at.x, at.y); // the pointer is asked for again where it is
@@ -50,8 +52,8 @@ void LongWork::Platform::show(const Shown& shown)
         window_->showProgress(shown.percent, wideFromUtf8(shown.amount));
 }
 
-// Every message waiting is handled but the edit area's timer, whose work ahead would move the
-// bytes that the work reads; it comes again. A WM_QUIT is put back for the program's loop.
+// Every message waiting is handled; the edit area, held still, refuses what would change it.
+// A WM_QUIT is put back for the program's loop.
 void LongWork::Platform::answer()
 {
     if (!window_)
@@ -62,8 +64,6 @@ void LongWork::Platform::answer()
             ::PostQuitMessage(int(message.wParam));
             return;
         }
-        if (message.message == WM_TIMER && message.hwnd == edit_)
-            continue;
         if (window_->takes(message))
             continue;
         ::TranslateMessage(&message);

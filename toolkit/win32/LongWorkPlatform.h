@@ -12,6 +12,7 @@
 #include <optional>
 
 namespace skrivia::win32 {
+class EditWindow;
 class FormWindow;
 }
 
@@ -32,7 +33,8 @@ private:
 
     Texts texts_;
     skrivia::win32::FormWindow& form_;
-    HWND edit_;
+    skrivia::win32::EditWindow& edit_;
+    bool editWasHeld_;
     HCURSOR pointer_;
     int cursorHook_ = 0;
     std::optional<skrivia::win32::TaskModal> othersDisabled_;

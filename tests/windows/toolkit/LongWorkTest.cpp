@@ -39,6 +39,7 @@ struct SeenProgress {
 };
 
 SeenProgress* watching = nullptr;
+std::function<void()> alsoWhenEscTaken; // what else happens while the work runs
 HWND progressWindow = nullptr;
 HHOOK creation = nullptr;
 HHOOK taking = nullptr;
@@ -73,6 +74,8 @@ LRESULT CALLBACK onTaking(int code, WPARAM wParam, LPARAM lParam)
         ::EnumChildWindows(progressWindow, readChild, 0);
         watching->ownerDisabled = !::IsWindowEnabled(::GetWindow(progressWindow, GW_OWNER));
         watching->busyPointer = ::GetCursor() == ::LoadCursorW(nullptr, IDC_APPSTARTING);
+        if (alsoWhenEscTaken)
+            alsoWhenEscTaken();
     }
     return ::CallNextHookEx(taking, code, wParam, lParam);
 }
@@ -193,6 +196,47 @@ TEST_F(LongWorkOnWindows, ASaveInPlaceIsPastStoppingAndWritesTheWholeText)
     ASSERT_GE(seen.texts.size(), 3u);
     EXPECT_NE(seen.texts[2].find(L"Inget g\u00E5r f\u00F6rlorat om du v\u00E4ntar"),
               std::wstring::npos);
+}
+
+// Another program's or a screen reader's messages reach the edit window while the work answers
+// its own window: those that would change the text are refused, for the save reads the bytes
+// where they lie, and it writes the text as it was when it began.
+TEST_F(LongWorkOnWindows, ChangesSentByOtherProgramsDuringASaveAreRefused)
+{
+    const auto target = folder.write("sida.htm", "den gamla texten");
+    const auto other = folder.path() / "link.htm";
+    ASSERT_TRUE(::CreateHardLinkW(other.c_str(), target.c_str(), nullptr)); // written in place
+    const std::string text = lines(64 * megabyte);
+    memo.setText(text);
+    memo.setSelStart(5);
+    const HWND edit = forms.edit();
+    LRESULT setText = -1;
+    bool sent = false;
+    alsoWhenEscTaken = [&] {
+        sent = true;
+        setText = ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"fr\u00E4mmande"));
+        ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"x"));
+        ::SendMessageW(edit, EM_SETSEL, 0, 3);
+        ::SendMessageW(edit, WM_CHAR, L'y', 0);
+        ::SendMessageW(edit, WM_CLEAR, 0, 0);
+        ::SendMessageW(edit, EM_UNDO, 0, 0);
+    };
+    SeenProgress seen;
+    {
+        PressEscOnProgress esc(seen);
+        memo.SaveToFile(target);
+    }
+    alsoWhenEscTaken = nullptr;
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(setText, FALSE);
+    EXPECT_TRUE(folder.read("sida.htm") == text);
+    EXPECT_TRUE(memo.Text().str() == text);
+    EXPECT_EQ(memo.SelStart(), 5);
+    EXPECT_EQ(memo.SelLength(), 0);
+    expectWorkGone();
+    // Held no longer: the same message changes the text again.
+    EXPECT_EQ(::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"ny")), TRUE);
+    EXPECT_EQ(memo.Text().str(), "ny");
 }
 
 // The pointer while the windows are painted in a search: read when a paint is taken from the
