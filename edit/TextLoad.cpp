@@ -15,7 +15,8 @@ namespace {
 
 // Where the read counted its breaks, a text with lone ones is converted without a scan first;
 // the conversion grows the block the bytes were read into and moves them on where they lie.
-// While the line starts are found, progress hears again that the read is done.
+// While the breaks are converted and the line starts found, progress hears again that the read
+// is done.
 void makeCrLfOnly(LoadedText& loaded, std::size_t capacity, text::Progress* progress)
 {
     text::LoadedBytes& file = loaded.bytes;
@@ -32,7 +33,7 @@ void makeCrLfOnly(LoadedText& loaded, std::size_t capacity, text::Progress* prog
     if (lone > capacity - file.size)
         text::exceedsCapacity();
     file.block.grow(file.front + file.size + lone);
-    text::convertLineBreaksInPlace(file.block.data() + file.front, file.size, lone);
+    text::convertLineBreaksInPlace(file.block.data() + file.front, file.size, lone, scanning);
     file.size += lone;
     loaded.lines = scanLineStarts(file.text(), scanning);
 }

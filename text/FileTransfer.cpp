@@ -1,5 +1,7 @@
 #include "FileTransfer.h"
 
+#include "DoneAside.h"
+
 #include <algorithm>
 
 namespace skrivia::text {
@@ -76,6 +78,14 @@ bool writeAll(platform::File& file, std::string_view bytes,
         report();
     }
     return true;
+}
+
+bool syncAnswering(platform::File& file, std::uint64_t total, Progress* progress)
+{
+    if (!progress)
+        return platform::syncToDisk(file);
+    return doneAside([&file] { return platform::syncToDisk(file); },
+                     [progress, total] { progress->moved(total, total); }, progressWait);
 }
 
 } // namespace skrivia::text

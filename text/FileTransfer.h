@@ -18,9 +18,6 @@ namespace skrivia::text {
 // Large enough for few system calls, small enough that one call never meets a kernel's cap on
 // the count of a single read or write, nor a DWORD's.
 inline constexpr std::size_t maxTransfer = std::size_t{1} << 30;
-// What moves between two reports of the progress: a few milliseconds' worth from memory or a
-// fast disk, a fraction of a second from a slow one.
-inline constexpr std::size_t progressPiece = std::size_t{16} << 20;
 // How long one wait for a slow source or target lasts at the most before the progress hears.
 inline constexpr std::chrono::milliseconds progressWait{40};
 
@@ -38,5 +35,9 @@ std::optional<std::size_t> readSomeWithin(platform::File& file, char* into, std:
 // whole idle limit. progress, where given, hears of the bytes written so far out of all.
 bool writeAll(platform::File& file, std::string_view bytes,
               std::optional<std::chrono::milliseconds> idleLimit, Progress* progress = nullptr);
+
+// Syncs what was written to the disk. With a Progress, the sync runs aside and the progress
+// hears meanwhile that all of total is written, so the window answers while the disk catches up.
+bool syncAnswering(platform::File& file, std::uint64_t total, Progress* progress);
 
 } // namespace skrivia::text

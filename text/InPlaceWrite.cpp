@@ -42,7 +42,7 @@ void writeStorage(File& file, std::uint64_t size, std::string_view bytes, Progre
     if (!reserveRoom(file, size, bytes.size()) || !platform::rewind(file))
         streamWriteError();
     if (!writeAll(file, bytes, std::nullopt, progress) || !platform::cutAt(file, bytes.size()) ||
-        !platform::syncToDisk(file))
+        !syncAnswering(file, bytes.size(), progress))
         streamWriteError();
 }
 
@@ -51,7 +51,7 @@ void writeStream(File& file, std::string_view bytes, std::chrono::milliseconds i
 {
     if (!platform::stopBlocking(file) || !writeAll(file, bytes, idleLimit, progress))
         streamWriteError();
-    platform::syncToDisk(file); // a device or FIFO has nothing to sync and may say so
+    syncAnswering(file, bytes.size(), progress); // a device or FIFO has nothing to sync and may say so
 }
 
 } // namespace

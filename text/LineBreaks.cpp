@@ -1,6 +1,7 @@
 #include "LineBreaks.h"
 
 #include "BreakScan.h"
+#include "Progress.h"
 
 #include <algorithm>
 #include <bit>
@@ -57,12 +58,18 @@ bool hasLoneLineBreak(std::string_view bytes)
 
 // From the last block to the first, so that every byte is read before its place is written:
 // the bytes after a lone break move on by the lone breaks before them.
-void convertLineBreaksInPlace(char* bytes, std::size_t size, std::size_t loneBreaks)
+void convertLineBreaksInPlace(char* bytes, std::size_t size, std::size_t loneBreaks,
+                              const std::function<void()>& between)
 {
     std::size_t read = size;               // the bytes from here on are converted
     std::size_t write = size + loneBreaks; // and written from here on
     bool lfAfter = false;                  // the first byte of the block after is an LF
+    std::size_t reported = size;           // where between last ran
     for (std::size_t base = size == 0 ? 0 : (size - 1) / 64 * 64; write > read; base -= 64) {
+        if (between && reported - base >= progressPiece) {
+            between();
+            reported = base;
+        }
         const std::size_t count = std::min<std::size_t>(64, size - base);
         char block[64] = {};
         std::memcpy(block, bytes + base, count);

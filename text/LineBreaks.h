@@ -2,6 +2,7 @@
 // Line-break conversion applied to a file's bytes when it is loaded: CR LF, a lone CR and a lone
 // LF all become CR LF, and every other byte is copied unchanged.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,11 @@ std::string convertLineBreaks(std::string_view bytes);
 bool hasLoneLineBreak(std::string_view bytes);
 
 // Converts the first size bytes of bytes as convertLineBreaks does, where they lie: bytes has
-// room for loneBreaks more after them, the number of their lone CRs and LFs.
-void convertLineBreaksInPlace(char* bytes, std::size_t size, std::size_t loneBreaks);
+// room for loneBreaks more after them, the number of their lone CRs and LFs. between, where
+// given, runs after every piece of progressPiece bytes or so, and may raise to end the
+// conversion half done.
+void convertLineBreaksInPlace(char* bytes, std::size_t size, std::size_t loneBreaks,
+                              const std::function<void()>& between = {});
 
 // The bytes with CR LF breaks only: the bytes themselves when they have no other, else their
 // conversion, kept in converted.

@@ -3,10 +3,15 @@
 // far it has come and let the user stop it. Whoever listens may stop the work by raising from
 // moved(), until pastStopping(); the work is written so that whatever is raised there leaves
 // everything as it was: the bytes read so far are given back, a temporary file is removed.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
 namespace skrivia::text {
+
+// What is done between two reports of the progress: a few milliseconds' worth from memory or
+// a fast disk, a fraction of a second from a slow one.
+inline constexpr std::size_t progressPiece = std::size_t{16} << 20;
 
 class Progress {
 public:

@@ -65,7 +65,7 @@ void replaceThroughTemporary(const fs::path& shown, const fs::path& target, File
         streamWriteError();
     if (old && !platform::takeModeAndAttributes(existing, temporary.file, old->metadata))
         return instead();
-    if (!platform::syncToDisk(temporary.file) || !temporary.file.close())
+    if (!syncAnswering(temporary.file, bytes.size(), progress) || !temporary.file.close())
         streamWriteError();
     switch (platform::replace(temporary.path, target, existing)) {
     case platform::Replaced::done:

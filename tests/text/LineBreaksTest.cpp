@@ -1,7 +1,9 @@
 #include "text/LineBreaks.h"
+#include "text/Progress.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -87,6 +89,27 @@ TEST(LineBreakConversionProperty, RandomBytesMatchModel)
         ASSERT_EQ(held, out);
         ASSERT_EQ(held.data() == in.data(), out == in);
     }
+}
+
+// A large text is converted in pieces between which the load's window is answered, and a stop
+// asked for there ends the conversion.
+TEST(LineBreakConversionInPieces, AnswersBetweenPiecesAndStopsWhenAsked)
+{
+    std::string in;
+    while (in.size() < 3 * skrivia::text::progressPiece)
+        in += "<p>en rad</p>\n";
+    const std::size_t lone = std::size_t(std::count(in.begin(), in.end(), '\n'));
+    std::string bytes = in + std::string(lone, '?');
+    int answered = 0;
+    skrivia::text::convertLineBreaksInPlace(bytes.data(), in.size(), lone, [&] { ++answered; });
+    EXPECT_TRUE(bytes == convertLineBreaks(in));
+    EXPECT_GE(answered, 2);
+
+    struct Stopped {};
+    bytes = in + std::string(lone, '?');
+    EXPECT_THROW(skrivia::text::convertLineBreaksInPlace(bytes.data(), in.size(), lone,
+                                                         [] { throw Stopped(); }),
+                 Stopped);
 }
 
 } // namespace
