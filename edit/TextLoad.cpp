@@ -48,8 +48,7 @@ LoadedText loadText(const std::filesystem::path& path, std::size_t capacity,
     // A source that may never end is read to half of what is free at the most, and so ends
     // soon, leaving the machine the other half.
     const text::LoadLimit limit(
-        capacity,
-        [room](const text::TextShape& shape) { return loadPeak(shape) <= room; },
+        capacity, [room](const text::TextShape& shape) { return loadPeak(shape) <= room; },
         available / 2);
     LoadedText loaded;
     text::refusingWhatMemoryCannotHold([&] {

@@ -1,7 +1,7 @@
 // A screen reader's characters against the document's bytes, both ways, checked against the
 // plain count: one for each CR LF, one for every other byte.
-#include "edit/Document.h"
 #include "edit/ReaderCharacters.h"
+#include "edit/Document.h"
 
 #include "PositionPrinters.h"
 
@@ -25,10 +25,15 @@ static_assert(!std::is_assignable_v<ByteOffset&, ReaderCharacter>);
 static_assert(!std::is_convertible_v<int, ReaderCharacter>);
 
 template <typename Offset>
-concept ByteOfTakes = requires(const Document& document, Offset offset) { byteOf(document, offset); };
+concept ByteOfTakes = requires(const Document& document, Offset offset)
+{
+    byteOf(document, offset);
+};
 template <typename Offset>
-concept CharacterOfTakes =
-    requires(const Document& document, Offset offset) { characterOf(document, offset); };
+concept CharacterOfTakes = requires(const Document& document, Offset offset)
+{
+    characterOf(document, offset);
+};
 
 static_assert(ByteOfTakes<ReaderCharacter> && !ByteOfTakes<ByteOffset>);
 static_assert(CharacterOfTakes<ByteOffset> && !CharacterOfTakes<ReaderCharacter>);
@@ -63,7 +68,8 @@ TEST(ReaderCharacters, CountEachCrLfAsOneAndEveryOtherByteAsOne)
         {"lines", "ab\r\ncde\r\n\r\nf"},
         {"ending in a break", "ab\r\n"},
         {"control bytes and NUL", std::string("a\tb\0c\r\n\x01", 8)},
-        {"many lines", [] {
+        {"many lines",
+         [] {
              std::string text;
              for (int i = 0; i < 500; ++i)
                  text += std::string(std::size_t(i % 7), 'x') + "\r\n";

@@ -87,7 +87,8 @@ private:
             return textBetween(document, from, from + std::min(count, announcedCharacters));
         };
         if (event.erased > 0 && event.inserted > 0) { // the whole text replaced
-            QAccessibleTextUpdateEvent update(memo_, 0, removed(), added(ReaderCharacter(0), count_));
+            QAccessibleTextUpdateEvent update(memo_, 0, removed(),
+                                              added(ReaderCharacter(0), count_));
             tellAssistiveTools(update);
         } else if (count_ > before) {
             QAccessibleTextInsertEvent insert(memo_, asInt(at), added(at, count_ - before));

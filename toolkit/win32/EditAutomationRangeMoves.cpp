@@ -91,7 +91,8 @@ HRESULT EditTextRange::Move(enum TextUnit unit, int count, int* moved)
             return S_OK;
         }
         const ByteOffset lastStart = length > 0 ? units.startAt(length - 1) : 0;
-        const Walk done = walkBy(units, unit, document, units.startAt(span.start), count, lastStart);
+        const Walk done =
+            walkBy(units, unit, document, units.startAt(span.start), count, lastStart);
         span_ = {done.offset, units.next(done.offset)};
         *moved = done.steps;
         return S_OK;
