@@ -103,7 +103,7 @@ void TForm1::Om2Click()
 // read, nor is the caret.
 void TForm1::FindDialog1Find()
 {
-    const std::string& findText = FindDialog1->FindText();
+    const Utf8Text& findText = FindDialog1->FindText();
     const auto found = findInMemo(*Memo1, findText, FindDialog1->Options().testFlag(frMatchCase));
     if (found) {
         Memo1->SetFocus();

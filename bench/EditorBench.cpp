@@ -446,7 +446,7 @@ void findNext(benchmark::State& state, const CorpusFile& file, const Search& sea
     form->Memo1->LoadFromFile(file.path);
     form->Memo1->setSelStart(form->Memo1->byteLength() - 100);
     form->Memo1->setSelText(" Slutmark\xF6ren "); // document bytes: Windows-1252
-    form->FindDialog1->setFindText(search.needle);
+    form->FindDialog1->setFindText(Utf8Text(search.needle));
     form->FindDialog1->setOptions(search.matchCase ? TFindOptions(frDown | frMatchCase)
                                                    : TFindOptions(frDown));
     BoxCloser closer;

@@ -245,8 +245,7 @@ bool Editor::load(const std::filesystem::path& path, text::Progress* progress)
 {
     const Notice notice(*this);
     // The old text moves into the undo step as it lies: the load holds nothing beside it.
-    constexpr std::size_t copiedForUndo = 0;
-    LoadedText loaded = loadText(path, document_.capacity(), copiedForUndo, progress);
+    LoadedText loaded = loadText(path, document_.capacity(), progress);
     return setText(std::move(loaded.bytes), std::move(loaded.lines));
 }
 

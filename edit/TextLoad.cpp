@@ -1,10 +1,11 @@
 #include "TextLoad.h"
 
 #include "Document.h"
+#include "LoadCost.h"
 #include "text/AvailableMemory.h"
 #include "text/Error.h"
 #include "text/LineBreaks.h"
-#include "text/LoadCost.h"
+#include "text/MemoryRoom.h"
 #include "text/TextFile.h"
 
 #include <functional>
@@ -41,18 +42,14 @@ void makeCrLfOnly(LoadedText& loaded, std::size_t capacity, text::Progress* prog
 } // namespace
 
 LoadedText loadText(const std::filesystem::path& path, std::size_t capacity,
-                    std::size_t documentLength, text::Progress* progress)
+                    text::Progress* progress)
 {
     const std::size_t available = text::availableMemory();
     const std::size_t room = text::loadRoom(available);
     // A source that may never end is read to half of what is free at the most, and so ends
     // soon, leaving the machine the other half.
     const text::LoadLimit limit(
-        capacity,
-        [documentLength, room](const text::TextShape& shape) {
-            return text::editorLoadPeak(shape, documentLength, &Document::spareFor,
-                                        &LineIndex::bytesFor) <= room;
-        },
+        capacity, [room](const text::TextShape& shape) { return loadPeak(shape) <= room; },
         available / 2);
     LoadedText loaded;
     text::refusingWhatMemoryCannotHold([&] {

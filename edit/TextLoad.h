@@ -16,13 +16,13 @@ struct LoadedText {
     LineStarts lines;
 };
 
-// For a document of this capacity that holds documentLength bytes now: the file is read while
-// it is within the capacity and what its load would hold at its peak fits in the memory
-// available; its converted text must be within the capacity too; a source without a size is
-// read to half the memory available at the most. Raises skrivia::text::Error: "Cannot open
-// file %s", "Text exceeds memo capacity". progress hears how far the read has come and may
-// stop it by raising (see text/Progress.h).
+// For a document of this capacity: the file is read while it is within the capacity and what
+// its load would hold at its peak (LoadCost.h) fits in the memory available; its converted text
+// must be within the capacity too; a source without a size is read to half the memory available
+// at the most. Raises skrivia::text::Error: "Cannot open file %s", "Text exceeds memo
+// capacity". progress hears how far the read has come and may stop it by raising (see
+// text/Progress.h).
 LoadedText loadText(const std::filesystem::path& path, std::size_t capacity,
-                    std::size_t documentLength, text::Progress* progress = nullptr);
+                    text::Progress* progress = nullptr);
 
 } // namespace skrivia::edit

@@ -2,9 +2,19 @@
 
 #include "AvailableMemory.h"
 #include "Error.h"
-#include "LoadCost.h"
 
 namespace skrivia::text {
+
+namespace {
+
+constexpr std::size_t spare = std::size_t(64) << 20;
+
+} // namespace
+
+std::size_t loadRoom(std::size_t available)
+{
+    return available > spare ? available - spare : 0;
+}
 
 void checkRoomFor(std::size_t bytes)
 {

@@ -24,7 +24,7 @@ TextView upTo(TextView text, ByteOffset end)
 
 } // namespace
 
-std::optional<MemoMatch> findInMemo(const TMemo& memo, std::string_view findText, bool matchCase,
+std::optional<MemoMatch> findInMemo(const TMemo& memo, const Utf8Text& findText, bool matchCase,
                                     std::int64_t from)
 {
     using skrivia::text::CaseMode;

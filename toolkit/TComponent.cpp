@@ -38,7 +38,7 @@ std::string stringValue(const DescriptionValue& value)
 
 std::string codePageValue(const DescriptionValue& value)
 {
-    return codePageFromUtf8(stringValue(value));
+    return codePageFromUtf8(Utf8Text(stringValue(value)));
 }
 
 bool boolValue(const DescriptionValue& value)

@@ -1,6 +1,6 @@
 #include "TFindDialog.h"
 
-void TFindDialog::findNext(std::string text, TFindOptions options)
+void TFindDialog::findNext(Utf8Text text, TFindOptions options)
 {
     findText_ = std::move(text);
     options_ = options;
@@ -12,7 +12,7 @@ bool TFindDialog::applyProperty(std::string_view name, const DescriptionValue& v
 {
     if (name != "FindText")
         return false;
-    setFindText(stringValue(value));
+    setFindText(Utf8Text(stringValue(value)));
     return true;
 }
 

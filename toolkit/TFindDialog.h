@@ -6,10 +6,10 @@
 // FindText is UTF-8, as typed: a character the code page cannot hold must stay itself, so that
 // a search for it finds nothing and the not-found message shows it as typed.
 #include "TComponent.h"
+#include "Utf8Text.h"
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 
 class TForm;
@@ -39,8 +39,8 @@ public:
     explicit TFindDialog(TForm& owner);
     ~TFindDialog() override;
 
-    const std::string& FindText() const { return findText_; }
-    void setFindText(std::string_view text);
+    const Utf8Text& FindText() const { return findText_; }
+    void setFindText(const Utf8Text& text);
     TFindOptions Options() const { return options_; }
     void setOptions(TFindOptions options);
 
@@ -54,10 +54,10 @@ public:
     Platform& platform() const { return *platform_; }
 
 private:
-    void findNext(std::string text, TFindOptions options);
+    void findNext(Utf8Text text, TFindOptions options);
 
     std::unique_ptr<Platform> platform_;
-    std::string findText_;
+    Utf8Text findText_;
     TFindOptions options_ = frDown;
     std::function<void()> onFind_;
 };

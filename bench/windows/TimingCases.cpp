@@ -131,7 +131,7 @@ CaseResult findNext(const Budget& budget, const fs::path& file, bool firstPress)
     TMemo& memo = shown->memo();
     memo.setSelStart(std::max<std::int64_t>(0, memo.byteLength() - 100));
     memo.setSelText(" Slutmark\xF6ren ");                          // document bytes: Windows-1252
-    shown->form().FindDialog1->setFindText("slutmark\xC3\xB6ren"); // as typed: UTF-8
+    shown->form().FindDialog1->setFindText(Utf8Text("slutmark\xC3\xB6ren")); // as typed
     shown->form().FindDialog1->setOptions(frDown);
     CaseResult result{megabytes(file), {}, {}, floorMemchr(budget, file)};
     result.operation = measure(

@@ -312,7 +312,7 @@ TEST_F(FindCommand, TextBoxHoldsAtMost255Characters)
     prepare(document, QString(300, QLatin1Char('a')), false);
     EXPECT_EQ(dialog().findWhat()->text(), QString(255, QLatin1Char('a')));
     clickFindNext();
-    EXPECT_EQ(form_->FindDialog1->FindText().size(), 255);
+    EXPECT_EQ(form_->FindDialog1->FindText().utf8().size(), 255);
     EXPECT_EQ(selection(), (Selection{0, 255}));
 }
 
@@ -350,9 +350,9 @@ TEST_F(FindCommand, OptionsAreTakenFromTheDialogJustBeforeTheSearch)
     prepare("abc", "b", true);
     QTest::mouseClick(dialog().wholeWord(), Qt::LeftButton);
     QTest::mouseClick(dialog().up(), Qt::LeftButton);
-    EXPECT_EQ(form_->FindDialog1->FindText(), "");  // not before Find Next
+    EXPECT_EQ(form_->FindDialog1->FindText().utf8(), "");  // not before Find Next
     clickFindNext();
-    EXPECT_EQ(form_->FindDialog1->FindText(), "b");
+    EXPECT_EQ(form_->FindDialog1->FindText().utf8(), "b");
     EXPECT_EQ(form_->FindDialog1->Options(), frMatchCase | frWholeWord);
 }
 

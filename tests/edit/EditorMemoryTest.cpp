@@ -20,7 +20,7 @@ using skrivia::edit::Editor;
 namespace {
 
 constexpr std::size_t MB = std::size_t(1) << 20;
-// What a load leaves the rest of the program (text/LoadCost.h), and 8 MB beyond it.
+// What a load leaves the rest of the program (text/MemoryRoom.h's loadRoom), and 8 MB beyond it.
 constexpr std::size_t smallMachine = 64 * MB + 8 * MB;
 
 struct State {

@@ -2,6 +2,7 @@
 // GoogleTest prints the edit control's coordinates and measures by their numbers, not as
 // their bytes.
 #include "edit/Positions.h"
+#include "edit/ReaderCharacters.h"
 #include "edit/Subpixels.h"
 
 #include <ostream>
@@ -16,6 +17,11 @@ inline void PrintTo(LineNumber line, std::ostream* out)
 inline void PrintTo(const DisplayRow& row, std::ostream* out)
 {
     *out << "row " << row.indexInLine << " of line " << row.line.index();
+}
+
+inline void PrintTo(ReaderCharacter character, std::ostream* out)
+{
+    *out << "character " << character.index();
 }
 
 inline void PrintTo(Subpixels x, std::ostream* out)

@@ -1,7 +1,6 @@
 #pragma once
-// Load limits for the tests of the read: no limit to speak of, and one that takes what the cost
-// model says fits in a room, as the edit area builds it.
-#include "text/LoadCost.h"
+// Load limits for the tests of the read: no limit to speak of, and one that takes what a simple
+// model of a holder of the text says fits in a room.
 #include "text/LoadLimit.h"
 
 #include <algorithm>
@@ -12,20 +11,17 @@ namespace skrivia::text::testing {
 inline constexpr std::size_t noLimit = std::size_t{1} << 30;
 inline constexpr std::size_t MB = std::size_t(1) << 20;
 
-// The edit area's gap and line index, as the cost model is given them: a 64th of the text,
-// and 16 bytes for a block of lines that fills 1 KB or 128 lines.
-inline std::size_t gapBytes(std::size_t bytes)
+// What a holder of the text would need for it, as the read is told: the text with every break
+// made CR LF, two bytes of index a line, and a megabyte of its own beside them. The edit area's
+// own model (edit/LoadCost.h) counts its phases; the read needs only one that grows with the
+// bytes and the breaks.
+inline std::size_t heldBytes(const TextShape& shape)
 {
-    return bytes / 64;
+    return shape.bytes + shape.loneBreaks + 2 * (shape.crLfBreaks + shape.loneBreaks) + MB;
 }
 
-inline std::size_t indexBytes(std::size_t bytes, std::size_t lineStarts)
-{
-    return 16 * (std::min(lineStarts, lineStarts / 128 + bytes / 1024) + 1);
-}
-
-// A limit that takes what the cost model says fits in room bytes, as the edit area builds it,
-// and remembers the largest shape it was asked about.
+// A limit that takes what heldBytes says fits in room bytes, and remembers the largest shape it
+// was asked about.
 struct ShapeLimit {
     std::size_t room;
     TextShape largest{};
@@ -35,7 +31,7 @@ struct ShapeLimit {
         return LoadLimit(noLimit, [this](const TextShape& shape) {
             largest.bytes = std::max(largest.bytes, shape.bytes);
             largest.loneBreaks = std::max(largest.loneBreaks, shape.loneBreaks);
-            return editorLoadPeak(shape, 0, &gapBytes, &indexBytes) <= room;
+            return heldBytes(shape) <= room;
         });
     }
 };

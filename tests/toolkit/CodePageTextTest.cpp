@@ -2,11 +2,42 @@
 // components hold: each character the code page has becomes its byte, every other one "?" or,
 // for the exact form, nothing; malformed UTF-8 is never taken for a character it is not.
 #include "CodePageText.h"
+#include "MemoSearch.h"
+#include "MessageDlg.h"
+#include "TFindDialog.h"
+#include "TMemo.h"
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
+
+// The code page's bytes and UTF-8 do not pass for each other: the edit area takes no UTF-8, a
+// message and a search no bytes, unless one of the conversions is called.
+static_assert(!std::is_convertible_v<Utf8Text, std::string_view>);
+static_assert(!std::is_convertible_v<std::string, Utf8Text>);
+static_assert(!std::is_convertible_v<std::string_view, Utf8Text>);
+static_assert(!std::is_constructible_v<std::string, Utf8Text>);
+
+template <typename Text>
+concept MemoTakes = requires(TMemo& memo, const Text& text) { memo.setSelText(text); };
+template <typename Text> concept MessageTakes = requires(const Text& text) { MessageDlg(text); };
+template <typename Text>
+concept SearchTakes = requires(const TMemo& memo, const Text& text) { findInMemo(memo, text, true); };
+template <typename Text>
+concept FindDialogTakes = requires(TFindDialog& dialog, const Text& text) { dialog.setFindText(text); };
+template <typename Text> concept JoinsUtf8 = requires(const Utf8Text& utf8, const Text& text) {
+    { utf8 + text } -> std::same_as<Utf8Text>;
+};
+
+static_assert(MemoTakes<std::string> && !MemoTakes<Utf8Text>);
+static_assert(MessageTakes<Utf8Text> && !MessageTakes<std::string> && !MessageTakes<std::string_view>);
+static_assert(SearchTakes<Utf8Text> && !SearchTakes<std::string>);
+static_assert(FindDialogTakes<Utf8Text> && !FindDialogTakes<std::string>);
+static_assert(JoinsUtf8<char[4]> && !JoinsUtf8<std::string> && !JoinsUtf8<std::string_view>);
 
 namespace {
 
@@ -36,8 +67,8 @@ TEST(CodePageText, Utf8BecomesTheCodePagesBytes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(codePageFromUtf8(c.utf8), c.bytes);
-        const std::optional<std::string> exact = exactCodePageFromUtf8(c.utf8);
+        EXPECT_EQ(codePageFromUtf8(Utf8Text(c.utf8)), c.bytes);
+        const std::optional<std::string> exact = exactCodePageFromUtf8(Utf8Text(c.utf8));
         EXPECT_EQ(exact.has_value(), c.exact);
         if (c.exact) {
             EXPECT_EQ(*exact, c.bytes);
@@ -56,7 +87,7 @@ TEST(CodePageText, EveryByteSurvivesTheWayThroughUtf8)
 
 TEST(CodePageText, CodePageTextReadsAsItsCharactersInUtf8)
 {
-    EXPECT_EQ(utf8FromCodePage("\xD6ppna \x80 \x85"), "\xC3\x96ppna \xE2\x82\xAC \xE2\x80\xA6");
+    EXPECT_EQ(utf8FromCodePage("\xD6ppna \x80 \x85").utf8(), "\xC3\x96ppna \xE2\x82\xAC \xE2\x80\xA6");
 }
 
 } // namespace

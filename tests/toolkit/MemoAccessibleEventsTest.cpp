@@ -90,7 +90,7 @@ protected:
     // SelStart and SelLength.
     void findNext(const char* word)
     {
-        const auto found = findInMemo(memo, word, false, memo.SelStart() + memo.SelLength());
+        const auto found = findInMemo(memo, Utf8Text(word), false, memo.SelStart() + memo.SelLength());
         ASSERT_TRUE(found.has_value());
         memo.setSelStart(found->start);
         memo.setSelLength(found->length);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -253,6 +254,9 @@ TEST_F(EditAutomationTest, RangesMoveByCharacterAndWordAsTheCaretDoes)
         {{5, 5}, TextUnit_Word, TextPatternRangeEndpoint_Start, -1, -1, {4, 5}},
         {{0, 2}, TextUnit_Character, TextPatternRangeEndpoint_Start, 8, 8, {9, 9}},
         {{6, 14}, TextUnit_Character, TextPatternRangeEndpoint_End, -20, -13, {0, 0}},
+        // As far as a count can ask, counted at once, never walked.
+        {{9, 9}, TextUnit_Character, TextPatternRangeEndpoint_End, INT_MAX, 5, {9, 14}},
+        {{9, 9}, TextUnit_Character, TextPatternRangeEndpoint_Start, INT_MIN, -8, {0, 9}},
         {{2, 5}, TextUnit_Document, TextPatternRangeEndpoint_End, 1, 1, {2, 14}},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include "edit/CaretMoves.h"
 #include "edit/Editor.h"
 #include "edit/Layout.h"
+#include "edit/ReaderCharacters.h"
 #include "edit/ReadingUnits.h"
 
 #include <algorithm>
@@ -18,20 +19,9 @@ namespace {
 using namespace skrivia::edit;
 using namespace memo_characters;
 
-// Assistive tools count in int; a text beyond that is spoken up to where int reaches.
-int asInt(std::size_t value)
-{
-    return int(std::min<std::size_t>(value, INT_MAX));
-}
-
 // The most characters one answer carries: what the bus takes in one message with room to
 // spare, converted in a few milliseconds. A tool asks for the rest piece by piece.
 constexpr std::size_t answeredCharacters = std::size_t(1) << 20;
-
-std::size_t asCharacter(int value)
-{
-    return value < 0 ? 0 : std::size_t(value);
-}
 
 // The one catch for a screen reader's questions, which the bridge asks of us from Qt's loop:
 // one that cannot be answered (for memory that cannot be had) is answered with nothing, and
@@ -132,8 +122,8 @@ void MemoAccessible::selectCharacters(int anchor, int caret)
     MemoWidget& edit = *memo();
     edit.perform([&] {
         const Document& document = edit.editor().document();
-        edit.editor().select(byteOf(document, asCharacter(anchor)),
-                             byteOf(document, asCharacter(caret)));
+        edit.editor().select(byteOf(document, readerCharacter(anchor)),
+                             byteOf(document, readerCharacter(caret)));
         edit.showCaret();
     });
 }
@@ -150,15 +140,15 @@ void MemoAccessible::scrollToSubstring(int startIndex, int endIndex)
 
 int MemoAccessible::characterCount() const
 {
-    return asInt(memo_characters::characterCount(memo()->editor().document()));
+    return asInt(characterEnd(memo()->editor().document()));
 }
 
 QString MemoAccessible::text(int startOffset, int endOffset) const
 {
     return answerOr(QString(), [&] {
-        const std::size_t start = asCharacter(startOffset);
-        const std::size_t asked = endOffset < 0 ? std::size_t(INT_MAX) : asCharacter(endOffset);
-        const std::size_t end = std::min(asked, start + answeredCharacters);
+        const ReaderCharacter start = readerCharacter(startOffset);
+        const ReaderCharacter asked = readerCharacter(endOffset < 0 ? INT_MAX : endOffset);
+        const ReaderCharacter end = std::min(asked, start + answeredCharacters);
         const QString answer = textBetween(memo()->editor().document(), start, end);
         MemoReaderClipboard::of(*memo()).answered(startOffset, endOffset, answer);
         return answer;
@@ -178,7 +168,7 @@ MemoAccessible::Range MemoAccessible::pieceAt(int character,
     MemoWidget& edit = *memo();
     const Document& document = edit.editor().document();
     const int count = characterCount();
-    const ByteOffset byte = byteOf(document, asCharacter(character));
+    const ByteOffset byte = byteOf(document, readerCharacter(character));
     const auto charactersOf = [&](ByteOffset from, ByteOffset to) {
         return Range{asInt(characterOf(document, from)), asInt(characterOf(document, to))};
     };
@@ -288,7 +278,7 @@ QRect MemoAccessible::characterRect(int offset) const
             return QRect(); // not on screen now
         MemoWidget& edit = *memo();
         const QRect local =
-            edit.characterRect(byteOf(edit.editor().document(), asCharacter(offset)));
+            edit.characterRect(byteOf(edit.editor().document(), readerCharacter(offset)));
         if (local.isNull())
             return QRect(); // not on screen now
         return QRect(edit.mapToGlobal(local.topLeft()), local.size());
@@ -338,7 +328,8 @@ void MemoAccessible::replaceNow(int start, int end, const std::string& bytes)
     MemoWidget& edit = *memo();
     const Document& document = edit.editor().document();
     const Selection was = edit.editor().selection();
-    edit.editor().select(byteOf(document, asCharacter(start)), byteOf(document, asCharacter(end)));
+    edit.editor().select(byteOf(document, readerCharacter(start)),
+                         byteOf(document, readerCharacter(end)));
     try {
         edit.editor().replaceSelection(bytes);
     } catch (...) {

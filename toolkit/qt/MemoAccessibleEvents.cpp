@@ -12,7 +12,6 @@
 #include <QAccessible>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -24,11 +23,6 @@ using namespace memo_characters;
 constexpr std::size_t announcedCharacters = 4096;
 
 AccessibilityEventSink recorder = nullptr;
-
-int asInt(std::size_t value)
-{
-    return int(std::min<std::size_t>(value, INT_MAX));
-}
 
 QAccessibleInterface* memoAccessibleFor(const QString& className, QObject* object)
 {
@@ -45,7 +39,7 @@ QAccessibleInterface* memoAccessibleFor(const QString& className, QObject* objec
 class MemoAccessibleEvents : public QObject, public EditObserver, public EditorObserver {
 public:
     explicit MemoAccessibleEvents(MemoWidget* memo)
-        : QObject(memo), memo_(memo), count_(characterCount(memo->editor().document())),
+        : QObject(memo), memo_(memo), count_(characterEnd(memo->editor().document()).index()),
           selection_(memo->editor().selection())
     {
         memo->editor().document().addObserver(this);
@@ -59,7 +53,7 @@ public:
     {
         const Document& document = memo_->editor().document();
         const std::size_t before = count_;
-        count_ = characterCount(document);
+        count_ = characterEnd(document).index();
         if (!assistiveToolsListen())
             return;
         try {
@@ -85,21 +79,22 @@ private:
     void announce(const EditEvent& event, std::size_t before)
     {
         const Document& document = memo_->editor().document();
-        const std::size_t at = characterOf(document, event.at);
-        const auto removed = [&event](std::size_t) {
-            return memo_text::textForReader(event.erasedStart).left(asInt(announcedCharacters));
+        const ReaderCharacter at = characterOf(document, event.at);
+        const auto removed = [&event] {
+            return memo_text::textForReader(event.erasedStart).left(int(announcedCharacters));
         };
-        const auto added = [&](std::size_t from, std::size_t count) {
+        const auto added = [&](ReaderCharacter from, std::size_t count) {
             return textBetween(document, from, from + std::min(count, announcedCharacters));
         };
         if (event.erased > 0 && event.inserted > 0) { // the whole text replaced
-            QAccessibleTextUpdateEvent update(memo_, 0, removed(before), added(0, count_));
+            QAccessibleTextUpdateEvent update(memo_, 0, removed(),
+                                              added(ReaderCharacter(0), count_));
             tellAssistiveTools(update);
         } else if (count_ > before) {
             QAccessibleTextInsertEvent insert(memo_, asInt(at), added(at, count_ - before));
             tellAssistiveTools(insert);
         } else if (count_ < before) {
-            QAccessibleTextRemoveEvent remove(memo_, asInt(at), removed(before - count_));
+            QAccessibleTextRemoveEvent remove(memo_, asInt(at), removed());
             tellAssistiveTools(remove);
         }
     }

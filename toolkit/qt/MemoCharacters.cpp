@@ -3,53 +3,23 @@
 #include "MemoText.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace memo_characters {
 
-using skrivia::edit::LineNumber;
-
-namespace {
-
-// Every line but the first follows a CR LF: two bytes, one character.
-std::size_t breaksBefore(LineNumber line)
+int asInt(ReaderCharacter character)
 {
-    return line.index();
+    return int(std::min<std::size_t>(character.index(), INT_MAX));
 }
 
-} // namespace
-
-std::size_t characterCount(const Document& document)
+ReaderCharacter readerCharacter(int offset)
 {
-    return document.length() - (document.lineCount() - 1);
+    return ReaderCharacter(offset < 0 ? 0 : std::size_t(offset));
 }
 
-std::size_t characterOf(const Document& document, ByteOffset byte)
+QString textBetween(const Document& document, ReaderCharacter from, ReaderCharacter to)
 {
-    const ByteOffset at = document.clamp(byte);
-    return at - breaksBefore(document.lineOf(at));
-}
-
-ByteOffset byteOf(const Document& document, std::size_t character)
-{
-    if (character >= characterCount(document))
-        return document.length();
-    // A line's first character is its start less the breaks before it, which grows with every
-    // line: the last line that starts at or before the character holds it.
-    LineNumber low{0};
-    LineNumber high{document.lineCount()};
-    while (high - low > 1) {
-        const LineNumber middle = low + (high - low) / 2;
-        if (document.lineStart(middle) - breaksBefore(middle) <= character)
-            low = middle;
-        else
-            high = middle;
-    }
-    return character + breaksBefore(low);
-}
-
-QString textBetween(const Document& document, std::size_t from, std::size_t to)
-{
-    to = std::min(to, characterCount(document));
+    to = std::min(to, characterEnd(document));
     if (from >= to)
         return QString();
     return memo_text::textForReader(

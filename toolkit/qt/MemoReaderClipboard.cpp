@@ -44,9 +44,9 @@ QString MemoReaderClipboard::clipboardText(int start, int end) const
 {
     using namespace memo_characters;
     const skrivia::edit::Document& document = memo_.editor().document();
-    const std::size_t count = characterCount(document);
-    const std::size_t to = end < 0 ? count : std::min<std::size_t>(std::size_t(end), count);
-    const std::size_t from = std::min<std::size_t>(std::size_t(std::max(start, 0)), to);
+    const ReaderCharacter last = characterEnd(document);
+    const ReaderCharacter to = end < 0 ? last : std::min(readerCharacter(end), last);
+    const ReaderCharacter from = std::min(readerCharacter(start), to);
     const skrivia::edit::TextView bytes =
         memo_.editor().text().slice(byteOf(document, from), byteOf(document, to));
     if (bytes.size() >= skrivia::text::weighedFrom)

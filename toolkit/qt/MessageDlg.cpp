@@ -29,10 +29,10 @@ protected:
 
 } // namespace
 
-void MessageDlg(std::string_view message)
+void MessageDlg(const Utf8Text& message)
 {
     CentredMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                          QString::fromUtf8(message.data(), qsizetype(message.size())),
+                          QString::fromStdString(message.utf8()),
                           QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QMessageBox::Ok);

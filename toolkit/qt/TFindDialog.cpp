@@ -38,7 +38,7 @@ void TFindDialog::Platform::findNext()
     options.setFlag(frDown, dialog_->down()->isChecked());
     options.setFlag(frWholeWord, dialog_->wholeWord()->isChecked());
     options.setFlag(frMatchCase, dialog_->matchCase()->isChecked());
-    component_.findNext(dialog_->findWhat()->text().toStdString(), options);
+    component_.findNext(Utf8Text(dialog_->findWhat()->text().toStdString()), options);
 }
 
 TFindDialog::TFindDialog(TForm& owner)
@@ -49,11 +49,11 @@ TFindDialog::TFindDialog(TForm& owner)
 
 TFindDialog::~TFindDialog() = default;
 
-void TFindDialog::setFindText(std::string_view text)
+void TFindDialog::setFindText(const Utf8Text& text)
 {
     QLineEdit& box = *platform_->dialog().findWhat();
-    box.setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    findText_ = box.text().toStdString(); // as the text box holds it, cut to its length
+    box.setText(QString::fromStdString(text.utf8()));
+    findText_ = Utf8Text(box.text().toStdString()); // as the text box holds it, cut to its length
 }
 
 void TFindDialog::Execute()

@@ -5,6 +5,10 @@
 #include "EditAutomationElement.h"
 #include "EditWindow.h"
 #include "edit/Editor.h"
+#include "edit/ReaderCharacters.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace skrivia::win32 {
 
@@ -31,6 +35,30 @@ Walk walk(const TextUnits& units, ByteOffset offset, int count, ByteOffset last)
     return done;
 }
 
+// Characters are counted rather than walked, as a reader counts them (a CR LF is one): a tool
+// that moves an endpoint a million characters costs two lookups, not a million steps. offset is
+// at a character's start, as a fitted range's endpoints are.
+Walk walkCharacters(const Document& document, ByteOffset offset, int count, ByteOffset last)
+{
+    const ReaderCharacter from = characterOf(document, offset);
+    const std::size_t asked = std::size_t(std::abs(static_cast<long long>(count)));
+    ReaderCharacter to = from;
+    if (count > 0)
+        to = std::max(from, std::min(from + asked, characterOf(document, last)));
+    else
+        to = from - std::min(asked, from.index());
+    const auto passed = static_cast<long long>(count > 0 ? to - from : from - to);
+    return {byteOf(document, to), int(count > 0 ? passed : -passed)};
+}
+
+Walk walkBy(const TextUnits& units, TextUnit unit, const Document& document, ByteOffset offset,
+            int count, ByteOffset last)
+{
+    if (unit == TextUnit_Character)
+        return walkCharacters(document, offset, count, last);
+    return walk(units, offset, count, last);
+}
+
 } // namespace
 
 HRESULT EditTextRange::ExpandToEnclosingUnit(enum TextUnit unit)
@@ -54,15 +82,17 @@ HRESULT EditTextRange::Move(enum TextUnit unit, int count, int* moved)
         if (count == 0)
             return S_OK;
         const TextUnits units = unitsOf(window, unit);
-        const ByteOffset length = window.editor().document().length();
+        const Document& document = window.editor().document();
+        const ByteOffset length = document.length();
         if (span.start == span.end) {
-            const Walk done = walk(units, span.start, count, length);
+            const Walk done = walkBy(units, unit, document, span.start, count, length);
             span_ = {done.offset, done.offset};
             *moved = done.steps;
             return S_OK;
         }
         const ByteOffset lastStart = length > 0 ? units.startAt(length - 1) : 0;
-        const Walk done = walk(units, units.startAt(span.start), count, lastStart);
+        const Walk done =
+            walkBy(units, unit, document, units.startAt(span.start), count, lastStart);
         span_ = {done.offset, units.next(done.offset)};
         *moved = done.steps;
         return S_OK;
@@ -76,9 +106,10 @@ HRESULT EditTextRange::MoveEndpointByUnit(enum TextPatternRangeEndpoint endpoint
         return E_POINTER;
     *moved = 0;
     return element_->ask([&](EditWindow& window) {
-        const TextSpan span = fitted(window.editor().document());
-        const Walk done = walk(unitsOf(window, unit), endpointOf(span, endpoint), count,
-                               window.editor().document().length());
+        const Document& document = window.editor().document();
+        const TextSpan span = fitted(document);
+        const Walk done = walkBy(unitsOf(window, unit), unit, document, endpointOf(span, endpoint),
+                                 count, document.length());
         setEndpoint(endpoint, done.offset);
         *moved = done.steps;
         return S_OK;

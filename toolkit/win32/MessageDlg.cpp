@@ -4,10 +4,10 @@
 #include "TaskModal.h"
 #include "WideText.h"
 
-void MessageDlg(std::string_view message)
+void MessageDlg(const Utf8Text& message)
 {
     const HWND owner = ::GetActiveWindow();
     const skrivia::win32::TaskModal waiting(owner);
-    skrivia::win32::showMessageBox(owner, skrivia::win32::wideFromUtf8(message), L"Error",
+    skrivia::win32::showMessageBox(owner, skrivia::win32::wideFromUtf8(message.utf8()), L"Error",
                                    MB_ICONERROR, skrivia::win32::BoxPlace::CentredOnScreen);
 }

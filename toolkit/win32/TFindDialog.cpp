@@ -16,7 +16,7 @@ TFindDialog::Platform::Platform(TFindDialog& component, skrivia::win32::FormWind
         options.setFlag(frDown, dialog_.down());
         options.setFlag(frWholeWord, dialog_.wholeWord());
         options.setFlag(frMatchCase, dialog_.matchCase());
-        component.findNext(utf8FromWide(dialog_.findText()), options);
+        component.findNext(Utf8Text(utf8FromWide(dialog_.findText())), options);
     };
     hook_ = owner_.addMessageHook([this](UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
         result = 0;
@@ -38,10 +38,10 @@ TFindDialog::TFindDialog(TForm& owner) : platform_(std::make_unique<Platform>(*t
 
 TFindDialog::~TFindDialog() = default;
 
-void TFindDialog::setFindText(std::string_view text)
+void TFindDialog::setFindText(const Utf8Text& text)
 {
-    platform_->dialog().setFindText(wideFromUtf8(text));
-    findText_ = utf8FromWide(platform_->dialog().findText()); // as the dialog holds it, cut to its length
+    platform_->dialog().setFindText(wideFromUtf8(text.utf8()));
+    findText_ = Utf8Text(utf8FromWide(platform_->dialog().findText())); // as the dialog holds it, cut to its length
 }
 
 void TFindDialog::Execute()

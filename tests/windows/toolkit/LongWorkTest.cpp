@@ -261,7 +261,7 @@ TEST_F(LongWorkOnWindows, ALongSearchShowsTheWaitingPointerAndPaintsTheWindows)
     ::InvalidateRect(forms.edit(), nullptr, FALSE); // to be painted while the search runs
     waitingWhilePainting = false;
     painting = ::SetWindowsHookExW(WH_GETMESSAGE, onPaintTaken, nullptr, ::GetCurrentThreadId());
-    const auto found = findInMemo(memo, "b", true);
+    const auto found = findInMemo(memo, Utf8Text("b"), true);
     ::UnhookWindowsHookEx(painting);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->start, std::int64_t(130 * megabyte));

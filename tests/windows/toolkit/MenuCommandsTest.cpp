@@ -81,7 +81,7 @@ TEST_F(MenuCommands, ShortcutsReachTheirCommandsBeforeTheEditControlSeesTheKey)
 TEST_F(MenuCommands, TheFindCommandSelectsTheFirstOccurrenceAcrossLineBreaks)
 {
     Form1->Memo1->setText("a\r\nb b");
-    Form1->FindDialog1->setFindText("B");
+    Form1->FindDialog1->setFindText(Utf8Text("B"));
     Form1->FindDialog1Find();
     EXPECT_EQ(Form1->Memo1->SelStart(), 3);
     EXPECT_EQ(Form1->Memo1->SelLength(), 1);

@@ -1,11 +1,13 @@
 #include "LoadCost.h"
 
-#include "MemoryBlock.h"
+#include "Document.h"
+#include "LineIndex.h"
+#include "text/MemoryBlock.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace skrivia::text {
+namespace skrivia::edit {
 namespace {
 
 constexpr std::size_t most = std::numeric_limits<std::size_t>::max();
@@ -33,40 +35,33 @@ std::size_t scanPeak(std::size_t index)
 // only as far as they are shown.
 constexpr std::size_t viewBytes = std::size_t(1) << 20;
 
-constexpr std::size_t spare = std::size_t(64) << 20;
+// The index of a text of this many bytes and breaks.
+std::size_t indexFor(std::size_t bytes, std::size_t breaks)
+{
+    return LineIndex::bytesFor(bytes, plus(breaks, 1));
+}
 
 } // namespace
 
-std::size_t convertedLength(const TextShape& shape)
+std::size_t loadPeak(const text::TextShape& shape)
 {
-    return plus(shape.bytes, shape.loneBreaks);
-}
-
-std::size_t editorLoadPeak(const TextShape& shape, std::size_t documentLength, GapFor gapFor, IndexFor indexFor)
-{
-    const std::size_t gap = gapFor(shape.bytes);
+    const std::size_t gap = Document::spareFor(shape.bytes);
     const std::size_t file = plus(shape.bytes, gap);
-    // A text held with its index, found by a scan, and then beside the old text, which goes
-    // into the undo step.
-    const auto heldWithIndex = [&](std::size_t text, std::size_t breaks) {
-        const std::size_t index = indexFor(text, plus(breaks, 1));
-        return plus(text, std::max(scanPeak(index), plus(index, documentLength)));
+    // A text held with its index, found by a scan.
+    const auto heldWithIndex = [](std::size_t text, std::size_t breaks) {
+        return plus(text, scanPeak(indexFor(text, breaks)));
     };
     if (shape.loneBreaks == 0)
         return plus(heldWithIndex(file, shape.crLfBreaks), viewBytes);
     // A scan may find the lone breaks first, where the read did not count them; then the block
     // grows to the converted length and the bytes move on within it, and the converted text is
     // scanned for its index.
-    const std::size_t converted = plus(convertedLength(shape), gap);
-    const std::size_t scanned = plus(file, scanPeak(indexFor(file, plus(shape.crLfBreaks, 1))));
-    const std::size_t grown = MemoryBlock::growsWithoutCopy(converted) ? converted : plus(file, converted);
+    const std::size_t converted = plus(plus(shape.bytes, shape.loneBreaks), gap);
+    const std::size_t scanned = heldWithIndex(file, shape.crLfBreaks);
+    const std::size_t grown =
+        text::MemoryBlock::growsWithoutCopy(converted) ? converted : plus(file, converted);
     const std::size_t breaks = plus(shape.crLfBreaks, shape.loneBreaks);
     return plus(std::max({scanned, grown, heldWithIndex(converted, breaks)}), viewBytes);
 }
 
-std::size_t loadRoom(std::size_t available)
-{
-    return available > spare ? available - spare : 0;
-}
-
-} // namespace skrivia::text
+} // namespace skrivia::edit
