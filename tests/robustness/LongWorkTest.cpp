@@ -7,6 +7,7 @@
 #include "RobustWindow.h"
 
 #include "FileBytes.h"
+#include "PageOf.h"
 #include "LongWork.h"
 #include "edit/Editor.h"
 #include "qt/FindDialogWidget.h"
@@ -120,15 +121,6 @@ private:
     std::optional<Qt::CursorShape> pointer_;
 };
 
-std::string lines(std::size_t bytes)
-{
-    std::string text;
-    while (text.size() < bytes)
-        text += "<p>ett stycke text</p>\r\n";
-    text.resize(bytes);
-    return text;
-}
-
 class SlowWork : public RobustWindow {
 protected:
     skrivia::edit::Editor& editor() { return Form1->Memo1->platform().editor(); }
@@ -173,7 +165,7 @@ TEST_F(LongLoad, ASlowSourceShowsItsProgressAndEscOrAvbrytStopsIt)
         const QString fifo = path(QStringLiteral("slow-%1.txt").arg(way.how));
         ASSERT_TRUE(makeFifo(fifo));
         const std::size_t steps = editor().history().stepCount();
-        PacedWriter writer(fifo, lines(64 * 1024), 20ms, 250);
+        PacedWriter writer(fifo, paragraphsOf(64 * 1024), 20ms, 250);
         ASSERT_TRUE(writer.running());
 
         SeenProgress seen;
@@ -221,7 +213,7 @@ TEST_F(LongLoad, ASlowSourceThatEndsIsLoadedWholeAfterShowingItsProgress)
 {
     const QString fifo = path("slow");
     ASSERT_TRUE(makeFifo(fifo));
-    const std::string piece = lines(64 * 1024);
+    const std::string piece = paragraphsOf(64 * 1024);
     PacedWriter writer(fifo, piece, 50ms, 20);
     ASSERT_TRUE(writer.running());
     SeenProgress seen;
@@ -244,12 +236,12 @@ TEST_F(LongLoad, ASlowSourceThatEndsIsLoadedWholeAfterShowingItsProgress)
 TEST_F(LongLoad, AQuickLoadShowsNothing)
 {
     const QString file = path("quick.txt");
-    writeBytes(file, lines(4 * megabyte));
+    writeBytes(file, paragraphsOf(4 * megabyte));
     auto shown = answerNextModal<ProgressWindow>([](ProgressWindow&) {});
     const Outcome outcome = run("ppna1", file);
     ASSERT_TRUE(outcome.chosen);
     EXPECT_EQ(textsOf(outcome), QStringList());
-    EXPECT_TRUE(Form1->Memo1->Text().equals(lines(4 * megabyte)));
+    EXPECT_TRUE(Form1->Memo1->Text().equals(paragraphsOf(4 * megabyte)));
     EXPECT_FALSE(*shown);
     expectWorkGone();
 }
@@ -260,7 +252,7 @@ TEST_F(LongSave, StoppedWhileItWritesItsNewFileLeavesTheOldOneWhole)
 {
     const QString target = path("page.htm");
     writeBytes(target, "the old text");
-    Form1->Memo1->setText(lines(40 * megabyte));
+    Form1->Memo1->setText(paragraphsOf(40 * megabyte));
     const LongWork::ShowAfter atOnce(0ms);
     SeenProgress seen;
     WhenProgressShows stopping([&](ProgressWindow& window) {
@@ -273,7 +265,7 @@ TEST_F(LongSave, StoppedWhileItWritesItsNewFileLeavesTheOldOneWhole)
     EXPECT_EQ(textsOf(outcome), QStringList());
     EXPECT_EQ(readBytes(target), "the old text");
     EXPECT_EQ(listingOf(folder()), outcome.atCommand); // no new file left beside it
-    EXPECT_TRUE(Form1->Memo1->Text().equals(lines(40 * megabyte)));
+    EXPECT_TRUE(Form1->Memo1->Text().equals(paragraphsOf(40 * megabyte)));
     expectWorkGone();
     EXPECT_EQ(seen.caption, QStringLiteral("Spara"));
     EXPECT_EQ(seen.action, QStringLiteral("Sparar page.htm"));
@@ -290,7 +282,7 @@ TEST_F(LongSave, AFileWrittenInPlaceCannotBeStoppedAndIsSavedWhole)
     const QString otherName = path("link.htm");
     writeBytes(target, "the old text");
     ASSERT_EQ(::link(nativeOf(target).c_str(), nativeOf(otherName).c_str()), 0);
-    const std::string text = lines(40 * megabyte);
+    const std::string text = paragraphsOf(40 * megabyte);
     Form1->Memo1->setText(text);
     const LongWork::ShowAfter atOnce(0ms);
     SeenProgress seen;

@@ -9,6 +9,7 @@
 #include "LongWork.h"
 #include "AppForms.h"
 #include "MemoSearch.h"
+#include "PageOf.h"
 #include "text/Error.h"
 
 #include <gtest/gtest.h>
@@ -98,15 +99,6 @@ public:
     }
 };
 
-std::string lines(std::size_t bytes)
-{
-    std::string text;
-    while (text.size() < bytes)
-        text += "<p>ett stycke text</p>\r\n";
-    text.resize(bytes);
-    return text;
-}
-
 class LongWorkOnWindows : public ::testing::Test {
 protected:
     AppForms forms;
@@ -137,7 +129,7 @@ TEST_F(LongWorkOnWindows, ALoadShowsItsProgressAndEscStopsItWithTheTextAsItWas)
 {
     memo.setText("kvar");
     memo.setSelStart(2);
-    const auto file = folder.write("stor.txt", lines(64 * megabyte));
+    const auto file = folder.write("stor.txt", paragraphsOf(64 * megabyte));
     SeenProgress seen;
     {
         PressEscOnProgress esc(seen);
@@ -159,7 +151,7 @@ TEST_F(LongWorkOnWindows, ALoadShowsItsProgressAndEscStopsItWithTheTextAsItWas)
 TEST_F(LongWorkOnWindows, ASaveStoppedWhileItWritesItsNewFileLeavesTheOldOneAndNoOther)
 {
     const auto target = folder.write("sida.htm", "den gamla texten");
-    memo.setText(lines(64 * megabyte));
+    memo.setText(paragraphsOf(64 * megabyte));
     SeenProgress seen;
     {
         PressEscOnProgress esc(seen);
@@ -181,7 +173,7 @@ TEST_F(LongWorkOnWindows, ASaveInPlaceIsPastStoppingAndWritesTheWholeText)
     const auto target = folder.write("sida.htm", "den gamla texten");
     const auto other = folder.path() / "link.htm";
     ASSERT_TRUE(::CreateHardLinkW(other.c_str(), target.c_str(), nullptr));
-    const std::string text = lines(64 * megabyte);
+    const std::string text = paragraphsOf(64 * megabyte);
     memo.setText(text);
     SeenProgress seen;
     {
@@ -206,7 +198,7 @@ TEST_F(LongWorkOnWindows, ChangesSentByOtherProgramsDuringASaveAreRefused)
     const auto target = folder.write("sida.htm", "den gamla texten");
     const auto other = folder.path() / "link.htm";
     ASSERT_TRUE(::CreateHardLinkW(other.c_str(), target.c_str(), nullptr)); // written in place
-    const std::string text = lines(64 * megabyte);
+    const std::string text = paragraphsOf(64 * megabyte);
     memo.setText(text);
     memo.setSelStart(5);
     const HWND edit = forms.edit();
