@@ -31,13 +31,6 @@ std::size_t unfinishedTail(std::string_view text)
 
 } // namespace
 
-std::size_t insertRoom(std::size_t bytes, std::size_t documentLength)
-{
-    // The buffer grows by the larger of the insert and a quarter of its size.
-    const std::size_t grownBuffer = documentLength + std::max(bytes, documentLength / 4);
-    return bytes + bytes / 8 + grownBuffer;
-}
-
 PastedText::PastedText(PastedEncoding encoding, std::size_t documentLength)
     : encoding_(encoding), documentLength_(documentLength)
 {

@@ -43,9 +43,4 @@ private:
     std::string bytes_;        // the document's bytes so far
 };
 
-// The memory an insert of bytes already converted takes into a document of documentLength
-// bytes, beyond the bytes themselves: their copy in the undo record, the line starts they add
-// at the most, and, where the buffer must grow, a larger buffer beside the old one.
-std::size_t insertRoom(std::size_t bytes, std::size_t documentLength);
-
 } // namespace skrivia::text

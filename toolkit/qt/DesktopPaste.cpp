@@ -23,9 +23,12 @@ bool owned(QClipboard::Mode mode)
     return mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
 }
 
-// Qt's X11 connection, where it runs on X11; the display its name is read from.
+// Qt's X11 connection where the windows are on X11, the display its name is read from; the
+// offscreen platform may have one too, for its own drawing, but no clipboard there.
 const QNativeInterface::QX11Application* x11()
 {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
 }
 
