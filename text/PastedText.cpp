@@ -58,10 +58,12 @@ void PastedText::weigh(std::size_t convertedBytes)
     const std::size_t promisedRest = promised_ > received_ ? promised_ - received_ : 0;
     const std::size_t projected = std::max(convertedBytes, bytes_.size() + promisedRest);
     const std::size_t capacity = bytes_.capacity();
-    const std::size_t grown = projected > capacity ? std::max(projected, 2 * capacity) : 0;
+    // Room for the breaks that become CR LF beyond what was promised, and growth by half,
+    // so that a text that keeps coming is copied a few times only.
+    const std::size_t grown = projected > capacity ? std::max(projected + projected / 16, capacity + capacity / 2) : 0;
     checkRoomFor(grown + insertRoom(projected, documentLength_));
     if (convertedBytes > capacity)
-        bytes_.reserve(std::max(projected, 2 * capacity));
+        bytes_.reserve(grown);
 }
 
 // The piece's characters, with the unfinished sequence of the piece before in front of them;
