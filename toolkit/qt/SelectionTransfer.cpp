@@ -84,10 +84,13 @@ std::vector<std::string> offeredTargets(SelectionSource& source)
     source.convert("TARGETS");
     const SelectionSource::Answer answer = source.awaitAnswer(selectionTimeout);
     await(answer);
-    if (answer == SelectionSource::Answer::Refused)
+    std::vector<std::string> names;
+    if (answer == SelectionSource::Answer::Written) {
+        names = source.atomNames();
+        source.deleteProperty();
+    }
+    if (names.empty())
         return {"UTF8_STRING", "STRING"}; // an owner that lists nothing may still have text
-    std::vector<std::string> names = source.atomNames();
-    source.deleteProperty();
     return names;
 }
 
