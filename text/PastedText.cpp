@@ -60,7 +60,8 @@ void PastedText::weigh(std::size_t convertedBytes)
     const std::size_t capacity = bytes_.capacity();
     // Room for the breaks that become CR LF beyond what was promised, and growth by half,
     // so that a text that keeps coming is copied a few times only.
-    const std::size_t grown = projected > capacity ? std::max(projected + projected / 16, capacity + capacity / 2) : 0;
+    const std::size_t grown =
+        projected > capacity ? std::max(projected + projected / 16, capacity + capacity / 2) : 0;
     checkRoomFor(grown + insertRoom(projected, documentLength_));
     if (convertedBytes > capacity)
         bytes_.reserve(grown);

@@ -1,11 +1,11 @@
 // Text another program pastes, converted piece by piece as it arrives: the same bytes as the
 // whole text converted at once, wherever the pieces are cut, and refused as soon as what has
 // come or been promised would not fit the memory.
+#include "text/PastedText.h"
+#include "text/AvailableMemory.h"
 #include "text/Error.h"
 #include "text/InputText.h"
 #include "text/LoadCost.h"
-#include "text/AvailableMemory.h"
-#include "text/PastedText.h"
 #include "text/Utf16.h"
 
 #include <gtest/gtest.h>
@@ -42,11 +42,17 @@ TEST(PastedText, ConvertsCharactersAndBreaksCutBetweenPieces)
         {"two lone CRs across pieces", PastedEncoding::Utf8, {"\r", "\r"}, "\r\n\r\n"},
         {"å cut in two", PastedEncoding::Utf8, {"\xC3", "\xA5"}, "\xE5"},
         {"€ cut in three", PastedEncoding::Utf8, {"\xE2", "\x82", "\xAC"}, "\x80"},
-        {"a character beyond the plane cut in two", PastedEncoding::Utf8, {"\xF0\x9F", "\x98\x80!"}, "?!"},
+        {"a character beyond the plane cut in two",
+         PastedEncoding::Utf8,
+         {"\xF0\x9F", "\x98\x80!"},
+         "?!"},
         {"a sequence the text never finishes", PastedEncoding::Utf8, {"a\xC3"}, "a?"},
         {"a byte that starts nothing", PastedEncoding::Utf8, {"\xFF", "b"}, "?b"},
         {"empty pieces", PastedEncoding::Utf8, {"", "a", ""}, "a"},
-        {"Latin-1: å, a C1 control, an undefined byte", PastedEncoding::Latin1, {"\xE5\x80\x81"}, "\xE5?\x81"},
+        {"Latin-1: å, a C1 control, an undefined byte",
+         PastedEncoding::Latin1,
+         {"\xE5\x80\x81"},
+         "\xE5?\x81"},
         {"Latin-1 CR LF cut between pieces", PastedEncoding::Latin1, {"a\r", "\n"}, "a\r\n"},
     };
     for (const auto& c : cases) {
@@ -96,8 +102,7 @@ TEST(PastedText, RefusesAPromiseOrPiecesThatWouldNotFit)
         PastedText text(PastedEncoding::Utf8, 0);
         const std::string piece(MB, 'a');
         std::size_t received = 0;
-        EXPECT_THROW(
-            for (; received < 200 * MB; received += piece.size()) text.add(piece), Error);
+        EXPECT_THROW(for (; received < 200 * MB; received += piece.size()) text.add(piece), Error);
         EXPECT_GT(received, 0u);
         EXPECT_LT(received, 40 * MB); // long before the whole text came
     }

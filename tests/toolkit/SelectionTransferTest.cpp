@@ -24,10 +24,10 @@ constexpr std::size_t MB = std::size_t(1) << 20;
 struct ScriptedOwner final : SelectionSource {
     std::optional<std::vector<std::string>> targets; // none: TARGETS refused
     std::map<std::string, std::string> texts;        // what each target converts to
-    std::size_t incrPiece = 0;       // 0: the text in one property; else INCR, pieces this long
+    std::size_t incrPiece = 0; // 0: the text in one property; else INCR, pieces this long
     std::optional<std::uint32_t> lowerBound; // INCR's; none: the text's length
-    int answers = 1000;              // conversions answered before it falls silent
-    int piecesBeforeSilence = 1000;  // INCR pieces sent before it falls silent
+    int answers = 1000;                      // conversions answered before it falls silent
+    int piecesBeforeSilence = 1000;          // INCR pieces sent before it falls silent
 
     std::vector<std::string> asked; // the targets converted to
     std::size_t bytesRead = 0;
@@ -92,7 +92,10 @@ struct ScriptedOwner final : SelectionSource {
         return piece;
     }
 
-    std::vector<std::string> atomNames() override { return targets.value_or(std::vector<std::string>{}); }
+    std::vector<std::string> atomNames() override
+    {
+        return targets.value_or(std::vector<std::string>{});
+    }
     void deleteProperty() override { property_ = {}; }
     void abandon() override { abandoned = true; }
 
@@ -148,7 +151,9 @@ TEST(SelectionTransfer, GivesExactlyTheOwnersText)
         {"in one property", {"UTF8_STRING"}, 0, nullptr},
         {"in INCR pieces that cut characters and breaks", {"UTF8_STRING"}, 3, nullptr},
         {"in INCR pieces of one byte", {"UTF8_STRING"}, 1, nullptr},
-        {"the first target refused: the next", {"UTF8_STRING", "text/plain;charset=utf-8"}, 0,
+        {"the first target refused: the next",
+         {"UTF8_STRING", "text/plain;charset=utf-8"},
+         0,
          "UTF8_STRING"},
     };
     for (const auto& c : cases) {

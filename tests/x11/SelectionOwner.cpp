@@ -6,8 +6,8 @@
 // SELECTION is CLIPBOARD or PRIMARY. --bound states that lower bound of the size in the INCR
 // property instead of the whole size; --silent owns the selection and answers nothing. Prints
 // "owned" once it owns the selection, then for each transfer of the text "done BYTES" or
-// "abandoned BYTES" (the reader destroyed its window once it had taken BYTES), and goes on until the
-// selection is taken from it or it is killed.
+// "abandoned BYTES" (the reader destroyed its window once it had taken BYTES), and goes on until
+// the selection is taken from it or it is killed.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -28,7 +28,8 @@ xcb_connection_t* connection = nullptr;
 xcb_atom_t atom(const char* name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
+        nullptr);
     const xcb_atom_t found = reply ? reply->atom : XCB_NONE;
     std::free(reply);
     return found;
@@ -41,7 +42,7 @@ struct Transfer {
     xcb_atom_t type = XCB_NONE;
     std::size_t sent = 0;
     std::size_t taken = 0; // what the reader has taken: the pieces it deleted
-    bool ended = false; // the empty piece is written
+    bool ended = false;    // the empty piece is written
 };
 
 void notify(const xcb_selection_request_event_t& request, xcb_atom_t property)
@@ -70,7 +71,8 @@ int main(int argc, char** argv)
     if (argc < 4)
         return 2;
     std::ifstream file(argv[2], std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     const std::size_t piece = std::strtoull(argv[3], nullptr, 10);
     std::optional<std::uint32_t> bound;
     bool silent = false;
@@ -94,8 +96,8 @@ int main(int argc, char** argv)
     const xcb_atom_t utf8Plain = atom("text/plain;charset=utf-8");
     const xcb_atom_t incr = atom("INCR");
     xcb_set_selection_owner(connection, window, selection, XCB_CURRENT_TIME);
-    xcb_get_selection_owner_reply_t* owner =
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
     if (!owner || owner->owner != window)
         return 1;
     std::free(owner);
@@ -117,19 +119,21 @@ int main(int argc, char** argv)
             const auto& request = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
             if (request.target == targets) {
                 const xcb_atom_t offered[] = {targets, utf8, utf8Plain};
-                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
-                                    XCB_ATOM_ATOM, 32, 3, offered);
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
+                                    request.property, XCB_ATOM_ATOM, 32, 3, offered);
                 notify(request, request.property);
             } else if (request.target == utf8 || request.target == utf8Plain) {
                 if (text.size() <= piece) {
                     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
-                                        request.property, request.target, 8, std::uint32_t(text.size()),
-                                        text.data());
+                                        request.property, request.target, 8,
+                                        std::uint32_t(text.size()), text.data());
                     notify(request, request.property);
                     report("done", text.size());
                 } else {
-                    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-                    xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK, &events);
+                    const std::uint32_t events =
+                        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                    xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK,
+                                                 &events);
                     const std::uint32_t size = bound.value_or(std::uint32_t(text.size()));
                     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
                                         request.property, incr, 32, 1, &size);
@@ -148,7 +152,8 @@ int main(int argc, char** argv)
             if (transfer.ended) {
                 report("done", transfer.sent);
                 const std::uint32_t none = 0;
-                xcb_change_window_attributes(connection, transfer.requestor, XCB_CW_EVENT_MASK, &none);
+                xcb_change_window_attributes(connection, transfer.requestor, XCB_CW_EVENT_MASK,
+                                             &none);
                 transfer = Transfer{};
             } else {
                 const std::size_t length = std::min(piece, text.size() - transfer.sent);

@@ -56,11 +56,13 @@ protected:
         std::ofstream(path.toStdString(), std::ios::binary) << text;
         owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         owner.start(QString::fromLocal8Bit(qgetenv("SKRIVIA_SELECTION_OWNER")),
-                    QStringList{QString::fromLatin1(selection), path, QString::number(piece)} + more);
+                    QStringList{QString::fromLatin1(selection), path, QString::number(piece)} +
+                        more);
         ASSERT_TRUE(owner.waitForReadyRead(10000)) << "the owner did not start";
         ASSERT_EQ(owner.readLine().trimmed(), "owned");
         // Until Qt has heard that it lost the selection, it would still paste its own.
-        QTRY_VERIFY(!QApplication::clipboard()->ownsClipboard() && !QApplication::clipboard()->ownsSelection());
+        QTRY_VERIFY(!QApplication::clipboard()->ownsClipboard() &&
+                    !QApplication::clipboard()->ownsSelection());
     }
 
     // What the owner said of the transfer: "done BYTES" or "abandoned BYTES".
@@ -140,7 +142,8 @@ TEST_F(X11Paste, ATextTooLargeForTheMemoryShowsTheBoxAndStopsTheTransfer)
         offer(large, 256 * 1024, {QStringLiteral("--bound"), QStringLiteral("0")});
         pasteFailsWith(QStringLiteral("Text exceeds memo capacity."));
         const QByteArray said = ownerSays();
-        ASSERT_TRUE(said.startsWith("abandoned ")) << "the owner said \"" << said.constData() << '"';
+        ASSERT_TRUE(said.startsWith("abandoned "))
+            << "the owner said \"" << said.constData() << '"';
         EXPECT_LT(said.mid(10).toULongLong(), 16 * MB) << "sent before the transfer was stopped";
     }
 }

@@ -20,7 +20,7 @@ public:
         TimedOut, // nothing came within the time
     };
     struct Property {
-        std::string type; // its type's name: "INCR", "UTF8_STRING", ...
+        std::string type;     // its type's name: "INCR", "UTF8_STRING", ...
         std::size_t size = 0; // bytes
     };
 

@@ -32,8 +32,9 @@ X11Selection::X11Selection(const char* displayName, const char* selection)
         xcb_screen_next(&screens);
     window_ = xcb_generate_id(connection_.get());
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection_.get(), XCB_COPY_FROM_PARENT, window_, screens.data->root, 0, 0, 1, 1,
-                      0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_create_window(connection_.get(), XCB_COPY_FROM_PARENT, window_, screens.data->root, 0, 0, 1,
+                      1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
     selection_ = atom(selection);
     property_ = atom("SKRIVIA_SELECTION");
     incr_ = atom("INCR");
@@ -43,22 +44,26 @@ X11Selection::X11Selection(const char* displayName, const char* selection)
 // their way when the connection closes, so the last deletion is made sure of first.
 X11Selection::~X11Selection()
 {
-    std::free(xcb_get_input_focus_reply(connection_.get(), xcb_get_input_focus(connection_.get()), nullptr));
+    std::free(xcb_get_input_focus_reply(connection_.get(), xcb_get_input_focus(connection_.get()),
+                                        nullptr));
 }
 
 xcb_atom_t X11Selection::atom(const char* name)
 {
     const auto reply = own(xcb_intern_atom_reply(
-        connection_.get(), xcb_intern_atom(connection_.get(), 0, std::uint16_t(std::strlen(name)), name), nullptr));
+        connection_.get(),
+        xcb_intern_atom(connection_.get(), 0, std::uint16_t(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : XCB_NONE;
 }
 
 std::string X11Selection::nameOf(xcb_atom_t atom)
 {
-    const auto reply = own(xcb_get_atom_name_reply(connection_.get(), xcb_get_atom_name(connection_.get(), atom), nullptr));
+    const auto reply = own(xcb_get_atom_name_reply(
+        connection_.get(), xcb_get_atom_name(connection_.get(), atom), nullptr));
     if (!reply)
         return {};
-    return std::string(xcb_get_atom_name_name(reply.get()), std::size_t(xcb_get_atom_name_name_length(reply.get())));
+    return std::string(xcb_get_atom_name_name(reply.get()),
+                       std::size_t(xcb_get_atom_name_name_length(reply.get())));
 }
 
 void X11Selection::convert(const std::string& target)
@@ -85,7 +90,8 @@ X11Selection::Event X11Selection::nextEvent(std::chrono::steady_clock::time_poin
 }
 
 template <typename Notice, typename Matches>
-const Notice* X11Selection::awaitEvent(std::uint8_t type, std::chrono::milliseconds timeout, Matches matches)
+const Notice* X11Selection::awaitEvent(std::uint8_t type, std::chrono::milliseconds timeout,
+                                       Matches matches)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while ((event_ = nextEvent(deadline))) {
@@ -121,7 +127,8 @@ SelectionSource::Property X11Selection::property()
 {
     const auto reply = own(xcb_get_property_reply(
         connection_.get(),
-        xcb_get_property(connection_.get(), 0, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
+        xcb_get_property(connection_.get(), 0, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+        nullptr));
     if (!reply || reply->type == XCB_NONE)
         return {};
     return {reply->type == incr_ ? std::string("INCR") : nameOf(reply->type), reply->bytes_after};
@@ -138,7 +145,8 @@ std::string X11Selection::read(std::size_t offset, std::size_t length)
     if (!reply)
         return {};
     const auto* value = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    const auto bytes = std::size_t(xcb_get_property_value_length(reply.get())) * (reply->format / 8);
+    const auto bytes =
+        std::size_t(xcb_get_property_value_length(reply.get())) * (reply->format / 8);
     return std::string(value, std::min(bytes, length));
 }
 
@@ -146,7 +154,8 @@ std::vector<std::string> X11Selection::atomNames()
 {
     const auto reply = own(xcb_get_property_reply(
         connection_.get(),
-        xcb_get_property(connection_.get(), 0, window_, property_, XCB_ATOM_ATOM, 0, longestList), nullptr));
+        xcb_get_property(connection_.get(), 0, window_, property_, XCB_ATOM_ATOM, 0, longestList),
+        nullptr));
     std::vector<std::string> names;
     if (!reply || reply->format != 32)
         return names;
