@@ -96,9 +96,13 @@ TEST_F(X11Paste, AnotherProgramsTextComesInExactly)
         const char* name;
         int copies;
         std::size_t piece;
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
     } cases[] = {
-        {"a small text in one property", 1, 1 << 20},
-        {"3 MB in INCR pieces of 64 KB, characters cut between them", 3 * (1 << 20) / 20, 65536},
+        {"a small text in one property", 1, 1 << 20, Qt::Key_V, Qt::ControlModifier},
+        {"3 MB in INCR pieces of 64 KB, characters cut between them", 3 * (1 << 20) / 20, 65536,
+         Qt::Key_V, Qt::ControlModifier},
+        {"Shift+Insert", 1, 1 << 20, Qt::Key_Insert, Qt::ShiftModifier},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +113,7 @@ TEST_F(X11Paste, AnotherProgramsTextComesInExactly)
         }
         memo.setText("");
         offer(offered, c.piece);
-        press(Qt::Key_V, Qt::ControlModifier);
+        press(c.key, c.modifier);
         EXPECT_TRUE(memo.Text().str() == expected) << "pasted " << memo.Text().size() << " bytes";
         EXPECT_EQ(ownerSays(), "done " + QByteArray::number(qsizetype(offered.size())));
         owner.kill();
