@@ -45,4 +45,11 @@ void checkRoomToInsert(std::size_t characters, std::size_t documentLength)
     checkRoomFor(3 * characters + documentLength + std::max(2 * characters, documentLength / 4));
 }
 
+std::size_t insertRoom(std::size_t bytes, std::size_t documentLength)
+{
+    // The buffer grows by the larger of the insert and a quarter of its size.
+    const std::size_t grownBuffer = documentLength + std::max(bytes, documentLength / 4);
+    return bytes + bytes / 8 + grownBuffer;
+}
+
 } // namespace skrivia::text

@@ -17,4 +17,9 @@ std::string bytesFromInput(std::u16string_view text);
 // is refused before it is converted, rather than left to the system to end the program.
 void checkRoomToInsert(std::size_t characters, std::size_t documentLength);
 
+// The memory an insert of bytes already converted takes into a document of documentLength
+// bytes, beyond the bytes themselves: their copy in the undo record, the line starts they add
+// at the most, and, where the buffer must grow, a larger buffer beside the old one.
+std::size_t insertRoom(std::size_t bytes, std::size_t documentLength);
+
 } // namespace skrivia::text

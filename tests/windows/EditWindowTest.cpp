@@ -7,6 +7,7 @@
 #include "EditWindowText.h"
 #include "FailingAllocations.h"
 #include "edit/Editor.h"
+#include "text/AvailableMemory.h"
 
 #include <gtest/gtest.h>
 #include <imm.h>
@@ -452,6 +453,43 @@ TEST_F(EditWindowTest, ANulCopiedReachesOtherProgramsAsItsMarkAndTheTextAfterIt)
     send(WM_PASTE);
     EXPECT_EQ(bytes(), "ab\0cdab?cd"s)
         << "another program's mark is a character the code page lacks";
+}
+
+// A paste is weighed by the size the system gives the clipboard's memory before any of it is
+// copied: another program's text and our own exact bytes alike. Before, our own format was
+// pasted unweighed, and the text was copied whole before it was weighed.
+TEST_F(EditWindowTest, APasteLargerThanTheMemoryIsRefusedBeforeItIsCopied)
+{
+    std::vector<std::string> shown;
+    edit.setGuard(recordingErrorsIn(shown));
+    constexpr std::size_t MB = std::size_t(1) << 20;
+    const std::string large(4 * MB, 'a');
+    const struct {
+        const char* name;
+        std::function<void()> offer;
+    } clipboards[] = {
+        {"another program's text", [&] { putOnClipboard(std::wstring(large.size(), L'a')); }},
+        {"our own copy, with its exact bytes", [&] {
+             setText(large);
+             send(EM_SETSEL, 0, -1);
+             send(WM_COPY);
+         }},
+    };
+    for (const auto& clipboard : clipboards) {
+        SCOPED_TRACE(clipboard.name);
+        clipboard.offer();
+        setText("kept");
+        send(EM_SETSEL, 4, 4);
+        shown.clear();
+        {
+            const skrivia::text::MemoryFigure figure(64 * MB + 8 * MB); // 8 MB of room
+            send(WM_PASTE);
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{"Text exceeds memo capacity"});
+        EXPECT_EQ(bytes(), "kept");
+        send(WM_PASTE);
+        EXPECT_EQ(bytes(), "kept" + large) << "with the memory for it, the paste is whole";
+    }
 }
 
 TEST_F(EditWindowTest, TheRightClickMenuOffersWhatCanBeDoneNow)

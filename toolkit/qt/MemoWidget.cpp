@@ -1,5 +1,6 @@
 #include "MemoWidget.h"
 
+#include "DesktopPaste.h"
 #include "MemoAccessible.h"
 #include "MemoText.h"
 #include "Dispatch.h"
@@ -10,7 +11,6 @@
 #include "edit/Layout.h"
 #include "edit/ViewMeasures.h"
 #include "text/Error.h"
-#include "text/InputText.h"
 #include "text/MemoryRoom.h"
 
 #include <QApplication>
@@ -221,7 +221,7 @@ public:
 
     std::string pastedBytes() override
     {
-        return memo_.bytesToInsert(QApplication::clipboard()->text());
+        return desktop_paste::offeredBytes(QClipboard::Clipboard, memo_.editor().document().length());
     }
 
     void copyBytes(TextView bytes, std::size_t alongside) override
@@ -250,8 +250,7 @@ void MemoWidget::run(KeyCommand command)
 // take is refused before it is converted.
 std::string MemoWidget::bytesToInsert(const QString& text) const
 {
-    skrivia::text::checkRoomToInsert(std::size_t(text.size()), editor().document().length());
-    return memo_text::bytesFromInput(text);
+    return desktop_paste::bytesOfText(text, editor().document().length());
 }
 
 void MemoWidget::insertInput(const QString& text)

@@ -3,6 +3,7 @@
 // a handler here raises what fails and never catches.
 #include "MemoWidget.h"
 
+#include "DesktopPaste.h"
 #include "MemoContextMenu.h"
 #include "MemoText.h"
 #include "edit/CaretMoves.h"
@@ -183,12 +184,14 @@ void MemoWidget::handleMousePress(QMouseEvent* event)
         showCaret();
     } else if (event->button() == Qt::MiddleButton &&
                QApplication::clipboard()->supportsSelection()) {
-        // The desktop's selection clipboard, pasted where the middle button is.
-        const QString text = QApplication::clipboard()->text(QClipboard::Selection);
+        // The desktop's selection clipboard, pasted where the middle button is; the caret stays
+        // where it was when the text cannot be had.
+        const std::string bytes =
+            desktop_paste::offeredBytes(QClipboard::Selection, editor().document().length());
         const ByteOffset offset = view_->caretAt(point).offset;
         editor().select(offset, offset);
-        if (!text.isEmpty())
-            editor().replaceSelection(bytesToInsert(text));
+        if (!bytes.empty())
+            editor().replaceSelection(bytes);
         showCaret();
     }
 }
@@ -269,7 +272,7 @@ void MemoWidget::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
     const ByteOffset at = offsetAt(event->position().toPoint());
-    const std::string bytes = bytesToInsert(event->mimeData()->text());
+    const std::string bytes = desktop_paste::droppedBytes(*event->mimeData(), editor().document().length());
     editor().select(at, at);
     editor().replaceSelection(bytes);
     showCaret();

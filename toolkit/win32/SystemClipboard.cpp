@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <utility>
 
 namespace skrivia::win32 {
@@ -69,18 +70,53 @@ void give(UINT format, HGLOBAL memory)
         ::GlobalFree(memory);
 }
 
-template <typename Unit> std::basic_string<Unit> read(HANDLE data, bool toTerminator)
-{
-    std::basic_string<Unit> out;
-    if (const auto* units = static_cast<const Unit*>(::GlobalLock(data))) {
-        const std::size_t most = ::GlobalSize(data) / sizeof(Unit);
-        std::size_t length = 0;
-        while (length < most && (!toTerminator || units[length] != Unit(0)))
-            ++length;
-        out.assign(units, length);
-        ::GlobalUnlock(data);
+// The clipboard's memory as it lies, for as long as it lives: nothing is copied before it has
+// been weighed.
+class LockedMemory {
+public:
+    explicit LockedMemory(HANDLE data) : data_(data), memory_(::GlobalLock(data)) {}
+    ~LockedMemory()
+    {
+        if (memory_)
+            ::GlobalUnlock(data_);
     }
-    return out;
+    LockedMemory(const LockedMemory&) = delete;
+    LockedMemory& operator=(const LockedMemory&) = delete;
+
+    template <typename Unit> const Unit* units() const { return static_cast<const Unit*>(memory_); }
+    // The system may give more than was asked for.
+    std::size_t size() const { return memory_ ? ::GlobalSize(data_) : 0; }
+
+private:
+    HANDLE data_;
+    void* memory_;
+};
+
+// Our own format: the bytes with their length in front.
+std::string exactBytes(const LockedMemory& memory, std::size_t documentLength)
+{
+    std::uint64_t length = 0;
+    if (memory.size() < sizeof length)
+        return {};
+    std::memcpy(&length, memory.units<char>(), sizeof length);
+    if (length > memory.size() - sizeof length)
+        return {};
+    text::checkRoomFor(std::size_t(length) + text::insertRoom(std::size_t(length), documentLength));
+    return std::string(memory.units<char>() + sizeof length, std::size_t(length));
+}
+
+// CF_UNICODETEXT, converted where it lies, up to its terminator.
+std::string unicodeText(const LockedMemory& memory, std::size_t documentLength)
+{
+    const auto* units = memory.units<char16_t>();
+    if (!units)
+        return {};
+    const std::size_t most = memory.size() / sizeof(char16_t);
+    text::checkRoomToInsert(most, documentLength);
+    std::size_t length = 0;
+    while (length < most && units[length] != u'\0')
+        ++length;
+    return text::bytesFromInput(std::u16string_view(units, length));
 }
 
 } // namespace
@@ -90,27 +126,17 @@ bool SystemClipboard::hasText()
     return ::IsClipboardFormatAvailable(CF_UNICODETEXT) || ::IsClipboardFormatAvailable(bytesFormat());
 }
 
+// The size the system gives each form is weighed before any of it is copied.
 std::string SystemClipboard::pastedBytes()
 {
     const OpenClipboard clipboard(owner_);
     if (!clipboard)
         return {};
-    if (const HANDLE exact = ::GetClipboardData(bytesFormat())) {
-        std::string bytes = read<char>(exact, false);
-        // Held with its length in front: the memory the system gives may be larger.
-        std::uint64_t length = 0;
-        if (bytes.size() >= sizeof length) {
-            std::memcpy(&length, bytes.data(), sizeof length);
-            if (length <= bytes.size() - sizeof length)
-                return bytes.substr(sizeof length, std::size_t(length));
-        }
-    }
+    if (const HANDLE exact = ::GetClipboardData(bytesFormat()))
+        if (std::string bytes = exactBytes(LockedMemory(exact), documentLength_); !bytes.empty())
+            return bytes;
     const HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
-    if (!data)
-        return {};
-    const std::u16string text = read<char16_t>(data, true);
-    text::checkRoomToInsert(text.size(), documentLength_);
-    return text::bytesFromInput(text);
+    return data ? unicodeText(LockedMemory(data), documentLength_) : std::string();
 }
 
 // The two forms are written straight into the memory the clipboard takes, so that a copy costs
