@@ -5,7 +5,7 @@
 #include "text/AvailableMemory.h"
 #include "text/Error.h"
 #include "text/InputText.h"
-#include "text/LoadCost.h"
+#include "text/MemoryRoom.h"
 #include "text/Utf16.h"
 
 #include <gtest/gtest.h>
