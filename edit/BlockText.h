@@ -9,11 +9,14 @@
 // Every byte lies in one piece at the most, so a piece that ends where the last added block is
 // filled to may grow there, and an erase of its end gives that room back. Two neighbouring
 // pieces that are both short are joined into one, copied to the added block, so that the run
-// never holds more pieces than a piece for every joinBelow bytes, and one more.
+// never holds more pieces than a piece for every joinBelow bytes, and one more. Each block
+// counts the bytes its pieces still hold, and one that holds none goes back to the system
+// (all but the one being filled): bytes erased, undone and redone do not pile up.
 #include "TextView.h"
 #include "text/MemoryBlock.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -55,7 +58,8 @@ public:
     void adopt(text::MemoryBlock block, std::size_t front, std::size_t count);
 
     std::size_t pieceCount() const { return pieces_.size(); }
-    std::size_t blockCount() const { return blocks_.size(); }
+    // The blocks that hold memory.
+    std::size_t blockCount() const;
 
     // Raises std::logic_error when the pieces do not cover the text in order, one lies
     // outside its block, or two short ones are neighbours.
@@ -67,12 +71,16 @@ private:
     bool isShort(const TextPiece& piece) const { return piece.size < sizes_.joinBelow; }
     std::size_t roomFor(std::size_t bytes, std::size_t edits) const;
     const char* append(std::string_view bytes) noexcept;
+    void dropBytes(std::uint32_t block, std::size_t bytes) noexcept;
+    void trimmed(TextPiece& piece, std::size_t bytes) noexcept;
     void shiftFrom(std::size_t index, std::size_t delta) noexcept;
     void joinShortAround(std::size_t index) noexcept;
 
     BlockSizes sizes_;
-    std::vector<text::MemoryBlock> blocks_;
+    std::vector<text::MemoryBlock> blocks_; // a block given back is left empty, its place reused
+    std::vector<std::size_t> held_;         // the bytes each block's pieces hold
     std::vector<TextPiece> pieces_;
+    std::uint32_t fillBlock_ = 0;
     // The last added block: where it begins, how far it is filled, where it ends.
     const char* fillStart_ = nullptr;
     char* fill_ = nullptr;

@@ -67,8 +67,9 @@ public:
     {
         return static_cast<unsigned char>(bytes_[offset]);
     }
-    // The pieces the text lies in, for tests of the blocks.
+    // The pieces the text lies in and the blocks that hold them, for tests of the blocks.
     std::size_t pieceCount() const { return bytes_.pieceCount(); }
+    std::size_t blockCount() const { return bytes_.blockCount(); }
 
     // Tolerant: an offset beyond the text becomes its end, one between CR and LF that CR.
     ByteOffset clamp(ByteOffset offset) const;

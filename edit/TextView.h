@@ -9,17 +9,20 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace skrivia::edit {
 
-// One stretch of a block: its bytes and the offset in the whole text of the first of them.
+// One stretch of a block: its bytes and the offset in the whole text of the first of them, and
+// which of its owner's blocks it lies in.
 struct TextPiece {
     const char* data = nullptr;
     std::size_t size = 0;
     ByteOffset start = 0;
+    std::uint32_t block = 0;
 
     ByteOffset end() const { return start + size; }
     std::string_view bytes() const { return {data, size}; }

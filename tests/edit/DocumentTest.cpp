@@ -479,6 +479,25 @@ TEST(Document, PiecesAreSplitEmptiedAndJoined)
     }
 }
 
+// A paste, a key elsewhere, and both undone, again and again: each block that no piece holds
+// any more goes back, so the blocks do not pile up.
+TEST(Document, ABlockThatHoldsNothingGoesBack)
+{
+    Document document(BlockSizes{64, 1});
+    const std::string text(200, 't');
+    document.assign(text);
+    const std::string paste(1000, 'p');
+    for (int round = 0; round < 50; ++round) {
+        document.insert(10, paste); // a block of its own
+        document.insert(150, "k");  // the paste's block is full: another
+        ASSERT_LE(document.blockCount(), 3u) << "round " << round;
+        document.erase(150, 151);
+        document.erase(10, 10 + paste.size());
+        ASSERT_NO_FATAL_FAILURE(expectSame(document, text)) << "round " << round;
+        ASSERT_LE(document.blockCount(), 2u) << "round " << round;
+    }
+}
+
 // Typing on at one place, and Backspace there, only grow and shrink its piece: no piece is
 // added per key, and what Backspace took is the room the next key fills.
 TEST(Document, TypingOnAtOnePlaceGrowsOnePiece)
