@@ -19,7 +19,7 @@ struct CorpusFile {
     std::string name;
     std::filesystem::path path;
     std::size_t size;
-    bool large; // one of those that only make-corpus --big writes
+    bool large; // one of those that only make-corpus --big (or --huge) writes
 };
 
 inline std::filesystem::path corpusFolder()
@@ -42,7 +42,7 @@ inline std::vector<CorpusFile> corpus()
                              "minified-1mb.html", "minified-5mb.html", "minified-10mb.html",
                              "lf-20mb.html"})
         add(name, false);
-    for (const char* name : {"html-1gb.html", "minified-100mb.html", "crlf-only-100mb.txt",
+    for (const char* name : {"html-10gb.html", "html-1gb.html", "minified-100mb.html", "crlf-only-100mb.txt",
                              "ab-lines-100mb.txt", "lf-only-100mb.txt", "tabs-100mb.txt",
                              "a-lines-100mb.txt"})
         add(name, true);

@@ -126,7 +126,8 @@ void keystrokeAtStartOfLargePage(benchmark::State& state)
     }
 }
 
-// The first keystroke after a jump across the whole text: the gap moves over it once.
+// The first keystroke after a jump across the whole text: an insert there splits a piece,
+// however far it lies from the last.
 void keystrokeAfterJumpAcrossLargePage(benchmark::State& state)
 {
     View view(largePage());
@@ -182,7 +183,8 @@ void keystrokeInsideLongRun(benchmark::State& state)
     }
 }
 
-// The search for a needle that is nowhere, with the gap in the middle of the text.
+// The search for a needle that is nowhere, with the text in three pieces, one typed in the
+// middle.
 void findAbsentOnLargePage(benchmark::State& state)
 {
     View view(largePage());
@@ -227,7 +229,7 @@ double peakMegabytes()
 }
 
 // A 100 MB line of TABs, seven to a row as in the program's window, loaded as a file is (its
-// bytes read into the block that becomes the buffer) and laid out ahead, as in a user's pause,
+// bytes read into the block that becomes the document's) and laid out ahead, as in a user's pause,
 // until nothing is left: peak_MB beside text_MB is what its row starts cost.
 void layOutAheadOfTabLine(benchmark::State& state)
 {

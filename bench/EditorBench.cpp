@@ -283,6 +283,26 @@ void jump(benchmark::State& state, const CorpusFile& file, bool toEnd)
     bench::reportSize(state, file.size);
 }
 
+// Ctrl+End from the start of a fresh load, and a key 100 ms later, the event loop running
+// between as it does while a user moves a hand: the time is the Ctrl+End's with its repaint,
+// and the key's with its repaint is first_ms. Nothing is done ahead for the document: the key
+// splits a piece, however far the end lies from the start.
+void ctrlEndThenKey(benchmark::State& state, const CorpusFile& file)
+{
+    ShownMemo shown(file);
+    shown.caretTo(0);
+    for (auto _ : state) {
+        const double ctrlEnd =
+            millisecondsOf([&] { shown.press(Qt::Key_End, Qt::ControlModifier); });
+        state.SetIterationTime(ctrlEnd / 1000.0);
+        QTest::qWait(100);
+        state.counters["first_ms"] = millisecondsOf([&] { shown.press(Qt::Key_X); });
+    }
+    if (shown.memo.SelStart() != shown.memo.byteLength())
+        state.SkipWithError("the key did not land at the end of the text");
+    bench::reportSize(state, file.size);
+}
+
 // Page Down from the start, press after press further down, each with its repaint; the first
 // press after the load is reported apart (first_ms).
 void pageDown(benchmark::State& state, const CorpusFile& file)
@@ -538,10 +558,17 @@ void registerAll()
     for (const CorpusFile& file : bench::corpus()) {
         const std::string& name = file.name;
         const bool longLine = named(name, {"minified-5mb.html", "minified-10mb.html", "minified-100mb.html"});
-        // The last line of the 1 GB page is a short one, with the whole page before it.
-        if (longLine || name == "html-1gb.html")
+        // The last line of the 1 GB and 10 GB pages is a short one, with the whole page before
+        // it.
+        const bool largePage = named(name, {"html-1gb.html", "html-10gb.html"});
+        if (longLine || largePage)
             benchmark::RegisterBenchmark(("KeystrokeAtEnd/" + name).c_str(), keystroke, file, true)
                 ->Unit(unit);
+        if (largePage)
+            benchmark::RegisterBenchmark(("CtrlEndThenKey/" + name).c_str(), ctrlEndThenKey, file)
+                ->Unit(unit)
+                ->UseManualTime()
+                ->Iterations(1);
         if (name == "html-100mb.html")
             benchmark::RegisterBenchmark(("KeystrokeAtStart/" + name).c_str(), keystroke, file, false)
                 ->Unit(unit);

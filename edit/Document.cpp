@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <new>
-#include <span>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -21,49 +21,20 @@ constexpr char CR = '\r';
 constexpr char LF = '\n';
 
 
-std::span<const char> asSpan(std::string_view bytes)
-{
-    return {bytes.data(), bytes.size()};
-}
-
-std::string_view asView(std::span<const char> bytes)
-{
-    return {bytes.data(), bytes.size()};
-}
-
 } // namespace
 
 Document::Document() = default;
 
-std::size_t Document::spareFor(std::size_t bytes)
+Document::Document(BlockSizes sizes) : bytes_(sizes) {}
+
+std::size_t Document::spareFor(std::size_t)
 {
-    return std::max<std::size_t>(4096, bytes / 64);
+    return 0;
 }
 
 TextView Document::text() const
 {
-    return TextView(asView(bytes_.before()), asView(bytes_.after()));
-}
-
-std::string_view Document::contiguousText()
-{
-    // An empty insert at the end moves the gap there and changes nothing else.
-    bytes_.insert(bytes_.size(), std::span<const char>());
-    return asView(bytes_.before());
-}
-
-bool Document::gapNear(ByteOffset offset) const
-{
-    const std::size_t gap = bytes_.gapStart();
-    return (offset < gap ? gap - offset : offset - gap) < nearEnough;
-}
-
-bool Document::moveGapToward(ByteOffset offset, std::size_t bytes) noexcept
-{
-    offset = std::min(offset, length());
-    if (!gapNear(offset))
-        bytes_.moveGapToward(offset, bytes);
-    return gapNear(offset);
+    return bytes_.view();
 }
 
 ByteOffset Document::clamp(ByteOffset offset) const
@@ -103,10 +74,10 @@ void Document::reserve(std::size_t peakLength, std::size_t bytes, std::size_t li
 {
     if (bytes > 0 && peakLength > capacity_)
         exceedsCapacity();
-    // A buffer that must grow is copied whole into a larger one, the old beside it.
-    text::checkRoomFor(bytes_.grownBodyFor(bytes));
+    // A large insert is given a block of its own.
+    text::checkRoomFor(bytes_.blockFor(bytes, edits));
     try {
-        bytes_.reserve(bytes);
+        bytes_.reserve(bytes, edits);
         lines_.reserve(lineStarts, bytes, edits);
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
@@ -131,7 +102,7 @@ void Document::insert(ByteOffset at, std::string_view bytes)
 
     // Nothing below raises.
     const LineNumber line = lineOf(at);
-    bytes_.insert(at, asSpan(bytes));
+    bytes_.insert(at, bytes);
     lines_.replaced(text(), line, splits ? 1 : 0, added, at, bytes.size());
     notify({at, 0, bytes.size(), line, splits ? 1u : 0u, added, {}});
 }
@@ -151,7 +122,7 @@ void Document::erase(ByteOffset from, ByteOffset to)
 
     // Nothing below raises.
     const std::string_view erased = keepErasedStart(from, to);
-    bytes_.erase(from, to - from);
+    bytes_.erase(from, to);
     lines_.replaced(text(), line, removed, joins ? 1 : 0, from, ~(to - from) + 1);
     notify({from, to - from, 0, line, removed, joins ? 1u : 0u, erased});
 }
@@ -160,21 +131,24 @@ HeldText Document::assign(std::string_view bytes)
 {
     if (bytes.size() > capacity_)
         exceedsCapacity();
-    text::checkRoomFor(bytes.size() + spareFor(bytes.size()));
+    text::checkRoomFor(bytes.size());
     LineStarts lines;
     try {
         lines = scanLineStarts(bytes);
     } catch (const std::bad_alloc&) {
         exceedsCapacity();
     }
-    return replaceAll(bytes.size(), std::move(lines), [&](SplitVector<char>& body) {
-        body.assignWithGapAtFront(asSpan(bytes), spareFor(bytes.size()));
+    return replaceAll(bytes.size(), std::move(lines), [&](BlockText& body) {
+        text::MemoryBlock block(bytes.size());
+        if (!bytes.empty())
+            std::memcpy(block.data(), bytes.data(), bytes.size());
+        body.adopt(std::move(block), 0, bytes.size());
     });
 }
 
 HeldText Document::adopt(text::LoadedBytes loaded, LineStarts lines)
 {
-    return replaceAll(loaded.size, std::move(lines), [&](SplitVector<char>& body) {
+    return replaceAll(loaded.size, std::move(lines), [&](BlockText& body) {
         body.adopt(std::move(loaded.block), loaded.front, loaded.size);
     });
 }
@@ -184,7 +158,7 @@ template <typename Fill> HeldText Document::replaceAll(std::size_t newLength, Li
 {
     if (newLength > capacity_)
         exceedsCapacity();
-    HeldText text;
+    HeldText text{BlockText(bytes_.sizes()), {}};
     try {
         fill(text.bytes);
     } catch (const std::bad_alloc&) {
@@ -236,8 +210,7 @@ void Document::notify(const EditEvent& event) noexcept
 
 void Document::check() const
 {
-    if (!bytes_.valid())
-        throw std::logic_error("the gap lies outside the buffer");
+    bytes_.check();
     lines_.check(text());
     const std::vector<ByteOffset> starts = lineStartsOf(text());
     if (starts.size() != lineCount())

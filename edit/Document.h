@@ -1,21 +1,19 @@
 #pragma once
-// The edit control's document: its bytes in a gap buffer and the index of its line starts,
+// The edit control's document: its bytes in blocks and the index of its line starts,
 // changed together through one insert and one erase. A line ends at CR LF and only there; a
 // lone CR or LF is an ordinary byte (a load turns every break into CR LF, so a loaded text has
 // no other). The caret and the selection never fall between the CR and the LF of a break:
 // clamp() takes such an offset as the offset of the CR.
 //
-// Why a gap buffer: the search and the save read the text in place as two contiguous pieces,
-// at memchr speed with no seams but one, and edits next to the last one cost only their own
-// bytes. Its one cost is the move of the gap when the next edit is far from the last: a copy of
-// the bytes in between, paid once per jump, not per keystroke, and paid ahead where the user
-// pauses first (moveGapToward). A loaded text starts with the gap at its front, where the
-// caret is put.
+// Why blocks (BlockText, a piece table): an insert or an erase anywhere costs its own bytes and
+// a step in the run of pieces, never a copy of the text between it and the last edit, so the
+// first key after a jump across a large file costs what the next one does. A loaded text is its
+// one block as it was read, and the search and the save read the pieces as they lie.
 #include "HeldText.h"
 #include "LineIndex.h"
 #include "LineStarts.h"
 #include "Positions.h"
-#include "SplitVector.h"
+#include "BlockText.h"
 #include "TextView.h"
 #include "text/LoadedBytes.h"
 
@@ -56,21 +54,22 @@ protected:
 class Document {
 public:
     Document();
+    // With the sizes of its blocks given, for tests that make them tiny.
+    explicit Document(BlockSizes sizes);
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
     ByteOffset length() const { return bytes_.size(); }
     TextView text() const;
 
-    // The whole text as one piece, for a writer that takes one; moves the gap to the end,
-    // a copy of the bytes after it.
-    std::string_view contiguousText();
-
     // Strict: offset must be below length().
     unsigned char byteAt(ByteOffset offset) const
     {
         return static_cast<unsigned char>(bytes_[offset]);
     }
+    // The pieces the text lies in and the blocks that hold them, for tests of the blocks.
+    std::size_t pieceCount() const { return bytes_.pieceCount(); }
+    std::size_t blockCount() const { return bytes_.blockCount(); }
 
     // Tolerant: an offset beyond the text becomes its end, one between CR and LF that CR.
     ByteOffset clamp(ByteOffset offset) const;
@@ -91,13 +90,6 @@ public:
     void insert(ByteOffset at, std::string_view bytes);
     void erase(ByteOffset from, ByteOffset to);
 
-    // Work for a pause: brings the gap at most bytes closer to offset, so that an edit there
-    // later moves nothing far; says whether it is nearer than nearEnough. Changes no byte and
-    // no offset, but moves the two pieces that text() gave before.
-    bool moveGapToward(ByteOffset offset, std::size_t bytes) noexcept;
-    bool gapNear(ByteOffset offset) const;
-    static constexpr std::size_t nearEnough = std::size_t(1) << 20; // a copy an edit pays unseen
-
     // Makes room for a run of edits inserts and erases that brings bytes new bytes with
     // lineStarts new line starts, and during which the text is never longer than peakLength:
     // after it, they raise nothing. Raises "Text exceeds memo capacity", changing nothing, when
@@ -111,13 +103,13 @@ public:
     // text comes back as it lay, for an undo step to keep without a copy. A large text is
     // weighed against the memory available first.
     HeldText assign(std::string_view bytes);
-    // The same with a loaded file's bytes, whose block becomes the buffer and whose free room
-    // in front the gap: nothing is copied. lines are the text's scanLineStarts().
+    // The same with a loaded file's bytes, whose block becomes the document's: nothing is
+    // copied. lines are the text's scanLineStarts().
     HeldText adopt(text::LoadedBytes loaded, LineStarts lines);
     // The held text in the document's place, and the document's in held: nothing is copied.
     void exchange(HeldText& held) noexcept;
-    // The gap a text of this many bytes is given in front when it is assigned or loaded:
-    // typing there moves nothing for a while.
+    // The room a load leaves in front of a text of this many bytes: none, since inserts go to
+    // blocks of their own.
     static std::size_t spareFor(std::size_t bytes);
 
     // The most bytes the document may hold; by default what the machine can address.
@@ -140,7 +132,7 @@ private:
     // The start of the bytes an erase removes, kept for its observers without an allocation.
     std::string_view keepErasedStart(ByteOffset from, ByteOffset to);
 
-    SplitVector<char> bytes_;
+    BlockText bytes_;
     LineIndex lines_;
     std::array<char, EditEvent::erasedKept> erasedStart_{};
     std::size_t capacity_ = std::numeric_limits<std::size_t>::max() / 4;

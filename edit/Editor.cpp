@@ -57,7 +57,8 @@ private:
     Editor& editor_;
 };
 
-Editor::Editor(std::size_t undoBudgetFloor) : history_(undoBudgetFloor)
+Editor::Editor(std::size_t undoBudgetFloor, BlockSizes blocks)
+    : document_(blocks), history_(undoBudgetFloor)
 {
     document_.addObserver(this);
 }
@@ -464,15 +465,11 @@ Layout::CaretPlace Editor::verticalTarget(Layout& layout, long rows)
 
 bool Editor::hasWorkAhead(Layout& layout) const
 {
-    return !document_.gapNear(selection_.caret) || layout.hasWorkAhead();
+    return layout.hasWorkAhead();
 }
 
 bool Editor::workAhead(Layout& layout, std::size_t bytes) noexcept
 {
-    if (!document_.gapNear(selection_.caret)) {
-        document_.moveGapToward(selection_.caret, bytes * gapBytesPerLaidOut);
-        return true; // the rows wait for the next slice, which may find nothing left
-    }
     return layout.layOutAhead(bytes);
 }
 

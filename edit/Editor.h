@@ -30,7 +30,9 @@ namespace skrivia::edit {
 
 class Editor final : private EditObserver {
 public:
-    explicit Editor(std::size_t undoBudgetFloor = UndoHistory::defaultBudgetFloor);
+    // blocks: the sizes of the document's blocks, tiny in tests.
+    explicit Editor(std::size_t undoBudgetFloor = UndoHistory::defaultBudgetFloor,
+                    BlockSizes blocks = {});
     ~Editor();
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -93,14 +95,11 @@ public:
     // many rows a page moves.
     void move(CaretMove how, bool extend, Layout& layout, std::size_t pageRows = 1);
 
-    // The work done while the user pauses, a slice at a time: the gap brought to the caret, so
-    // that the first key after a jump across a large text copies nothing far, then the rows a
-    // jump may need (Layout::layOutAhead). A slice lays out about bytes, or moves the gap
-    // gapBytesPerLaidOut times as far, a copy being that much cheaper a byte; workAhead says
-    // whether more remains.
+    // The work done while the user pauses, a slice at a time: the rows a jump may need
+    // (Layout::layOutAhead). A slice lays out about bytes; workAhead says whether more remains.
+    // The document needs none: an edit anywhere costs what it costs near the last one.
     bool hasWorkAhead(Layout& layout) const;
     bool workAhead(Layout& layout, std::size_t bytes) noexcept;
-    static constexpr std::size_t gapBytesPerLaidOut = 8;
 
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }

@@ -57,8 +57,8 @@ std::size_t Layout::nextRowStart(ByteOffset lineStart, std::size_t from,
     const std::string_view piece = text.contiguous(lineStart + from, end);
     if (const auto length = wrap_.rowLength(piece, piece.size() == lineLength - from))
         return from + *length;
-    // The row runs across the gap: its bytes joined, as far as it may reach, and further
-    // while that is not far enough.
+    // The row runs across a seam between pieces: its bytes joined, as far as it may reach, and
+    // further while that is not far enough.
     for (std::size_t reach = 2 * piece.size() + 256;; reach *= 2) {
         const ByteOffset to = std::min(end, lineStart + from + reach);
         if (const auto length = wrap_.rowLength(text.copy(lineStart + from, to), to == end))

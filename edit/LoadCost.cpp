@@ -45,8 +45,8 @@ std::size_t indexFor(std::size_t bytes, std::size_t breaks)
 
 std::size_t loadPeak(const text::TextShape& shape)
 {
-    const std::size_t gap = Document::spareFor(shape.bytes);
-    const std::size_t file = plus(shape.bytes, gap);
+    const std::size_t front = Document::spareFor(shape.bytes); // the room a load leaves in front
+    const std::size_t file = plus(shape.bytes, front);
     // A text held with its index, found by a scan.
     const auto heldWithIndex = [](std::size_t text, std::size_t breaks) {
         return plus(text, scanPeak(indexFor(text, breaks)));
@@ -56,7 +56,7 @@ std::size_t loadPeak(const text::TextShape& shape)
     // A scan may find the lone breaks first, where the read did not count them; then the block
     // grows to the converted length and the bytes move on within it, and the converted text is
     // scanned for its index.
-    const std::size_t converted = plus(plus(shape.bytes, shape.loneBreaks), gap);
+    const std::size_t converted = plus(plus(shape.bytes, shape.loneBreaks), front);
     const std::size_t scanned = heldWithIndex(file, shape.crLfBreaks);
     const std::size_t grown =
         text::MemoryBlock::growsWithoutCopy(converted) ? converted : plus(file, converted);

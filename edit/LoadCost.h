@@ -9,7 +9,7 @@
 
 namespace skrivia::edit {
 
-// The file read behind the document's gap, then its line starts (every break already CR LF),
+// The file read into the block that becomes the document's, then its line starts (every break already CR LF),
 // or its conversion in the same block, grown, and the line starts of that. The old text moves
 // into the undo step as it lies, and so costs nothing here.
 std::size_t loadPeak(const text::TextShape& shape);

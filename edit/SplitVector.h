@@ -1,7 +1,7 @@
 #pragma once
 // A vector with a gap at the place of the last change: inserting or erasing next to the gap
 // costs only the elements changed, and moving the gap costs the elements it passes over. The
-// document's bytes and its line starts are both held in one.
+// line index keeps its blocks in one.
 #include "text/MemoryBlock.h"
 
 #include <algorithm>
@@ -96,27 +96,6 @@ public:
         gapLength_ += count;
     }
 
-    // Replaces everything with values, leaving the gap at the front so that the first edit
-    // near the start moves nothing, with room for spare more elements.
-    void assignWithGapAtFront(std::span<const T> values, std::size_t spare)
-    {
-        text::MemoryBlock block(bytesFor(values.size() + spare));
-        if (!values.empty())
-            std::memcpy(block.data() + spare * sizeof(T), values.data(), values.size_bytes());
-        adopt(std::move(block), spare, values.size());
-    }
-
-    // Takes the block as the body: its first gap elements are free, the count after them are
-    // the contents. Nothing is copied.
-    void adopt(text::MemoryBlock block, std::size_t gap, std::size_t count)
-    {
-        assert(block.size() >= bytesFor(gap + count));
-        body_ = std::move(block);
-        bodyLength_ = gap + count;
-        gapStart_ = 0;
-        gapLength_ = gap;
-    }
-
     // Adds delta to the elements in [from, to); used to apply a pending shift lazily.
     template <typename Delta> void addToRange(std::size_t from, std::size_t to, Delta delta)
     {
@@ -127,18 +106,6 @@ public:
             elements[i] += delta;
         for (std::size_t i = std::max(from, gapStart_); i < to; ++i)
             elements[i + gapLength_] += delta;
-    }
-
-    // Moves the gap at most most elements closer to index, allocating nothing; says whether it
-    // is there. A far move is done this way in pieces while nothing waits for it.
-    bool moveGapToward(std::size_t index, std::size_t most)
-    {
-        assert(index <= size());
-        if (index < gapStart_)
-            moveGapTo(gapStart_ - std::min(most, gapStart_ - index));
-        else if (index > gapStart_)
-            moveGapTo(gapStart_ + std::min(most, index - gapStart_));
-        return gapStart_ == index;
     }
 
     // Makes the gap hold at least count more elements, so that inserting them raises nothing.

@@ -1,6 +1,6 @@
 #pragma once
-// The one scan for line breaks (text/BreakScan.h) over the document's text where it lies, in
-// its two pieces either side of the gap: a CR LF split by the gap is still one break.
+// The one scan for line breaks (text/BreakScan.h) over the document's text where it lies, piece
+// by piece: a CR LF split by a seam between pieces is still one break.
 #include "Positions.h"
 #include "TextView.h"
 #include "text/BreakScan.h"

@@ -1,64 +1,106 @@
 #pragma once
-// The document's bytes as they lie in its buffer, without a copy: the part before the gap and
-// the part after it. Valid until the next edit. A search reads both parts and the seam between
-// them. A save asks the document for its text in one piece instead (Document::contiguousText).
+// The document's bytes as they lie in its blocks, without a copy: a run of pieces, each a
+// stretch of one block, in order. Valid until the next edit. A search and a save read the
+// pieces as they lie, and a reader of a byte or a stretch is given it wherever it lies; a
+// stretch that crosses a seam is read piece by piece.
 #include "Positions.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace skrivia::edit {
 
+// One stretch of a block: its bytes and the offset in the whole text of the first of them, and
+// which of its owner's blocks it lies in.
+struct TextPiece {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    ByteOffset start = 0;
+    std::uint32_t block = 0;
+
+    ByteOffset end() const { return start + size; }
+    std::string_view bytes() const { return {data, size}; }
+};
+
 class TextView {
 public:
     TextView() = default;
-    TextView(std::string_view first, std::string_view second) : first_(first), second_(second) {}
+    // The bytes of one or two pieces of the caller's, which outlive the view.
+    TextView(std::string_view first, std::string_view second = {})
+    {
+        for (const std::string_view bytes : {first, second}) {
+            if (!bytes.empty())
+                own_[ownCount_++] = TextPiece{bytes.data(), bytes.size(), size_};
+            size_ += bytes.size();
+        }
+    }
+    // The bytes [from, from + size) of a text held in pieces, whose starts count from its
+    // start; the pieces hold no empty one and cover the range.
+    TextView(std::span<const TextPiece> pieces, ByteOffset from, std::size_t size)
+        : pieces_(pieces), from_(from), size_(size), owned_(false)
+    {
+    }
 
-    std::size_t size() const { return first_.size() + second_.size(); }
+    std::size_t size() const { return size_; }
     bool empty() const { return size() == 0; }
-
-    std::string_view first() const { return first_; }
-    std::string_view second() const { return second_; }
 
     // Strict: offset must be below size().
     unsigned char operator[](ByteOffset offset) const
     {
         assert(offset < size());
-        const char c = offset < first_.size() ? first_[offset] : second_[offset - first_.size()];
-        return static_cast<unsigned char>(c);
+        const TextPiece& piece = pieceAt(from_ + offset);
+        return static_cast<unsigned char>(piece.data[from_ + offset - piece.start]);
     }
 
     // The longest run of bytes that lies in one piece from offset, but no further than end.
     std::string_view contiguous(ByteOffset offset, ByteOffset end) const
     {
         assert(offset <= end && end <= size());
-        if (offset < first_.size())
-            return first_.substr(offset, std::min(end, first_.size()) - offset);
-        return second_.substr(offset - first_.size(), end - offset);
+        if (offset == end)
+            return {};
+        const TextPiece& piece = pieceAt(from_ + offset);
+        const ByteOffset at = from_ + offset - piece.start;
+        return {piece.data + at, std::min(piece.size - at, end - offset)};
+    }
+
+    // Calls visit(bytes) for each piece of [from, to) in order, each cut to the range.
+    template <typename Visit> void forEachPiece(ByteOffset from, ByteOffset to, Visit visit) const
+    {
+        assert(from <= to && to <= size());
+        while (from < to) {
+            const std::string_view piece = contiguous(from, to);
+            visit(piece);
+            from += piece.size();
+        }
+    }
+    template <typename Visit> void forEachPiece(Visit visit) const
+    {
+        forEachPiece(0, size(), visit);
     }
 
     // The bytes in [from, to), where they lie.
     TextView slice(ByteOffset from, ByteOffset to) const
     {
         assert(from <= to && to <= size());
-        const std::string_view head = contiguous(from, to);
-        return from + head.size() < to ? TextView(head, second_.substr(0, to - first_.size())) : TextView(head, {});
+        TextView part = *this;
+        part.from_ = from_ + from;
+        part.size_ = to - from;
+        return part;
     }
 
     // The bytes in [from, to) copied to out, which has room for them; gives how many.
     std::size_t copyTo(ByteOffset from, ByteOffset to, char* out) const
     {
-        assert(from <= to && to <= size());
-        const std::size_t count = to - from;
-        while (from < to) {
-            const std::string_view piece = contiguous(from, to);
+        forEachPiece(from, to, [&out](std::string_view piece) {
             out = std::copy(piece.begin(), piece.end(), out);
-            from += piece.size();
-        }
-        return count;
+        });
+        return to - from;
     }
 
     // A copy of the bytes in [from, to), for the small pieces that need one.
@@ -67,18 +109,20 @@ public:
         assert(from <= to && to <= size());
         std::string out;
         out.reserve(to - from);
-        while (from < to) {
-            const std::string_view piece = contiguous(from, to);
-            out.append(piece);
-            from += piece.size();
-        }
+        forEachPiece(from, to, [&out](std::string_view piece) { out.append(piece); });
         return out;
     }
 
     bool equals(std::string_view bytes) const
     {
-        return bytes.size() == size() && bytes.substr(0, first_.size()) == first_ &&
-               bytes.substr(first_.size()) == second_;
+        if (bytes.size() != size())
+            return false;
+        bool same = true;
+        forEachPiece([&](std::string_view piece) {
+            same = same && bytes.substr(0, piece.size()) == piece;
+            bytes.remove_prefix(piece.size());
+        });
+        return same;
     }
 
     friend bool operator==(const TextView& view, std::string_view bytes)
@@ -90,8 +134,38 @@ public:
     std::string str() const { return copy(0, size()); }
 
 private:
-    std::string_view first_;
-    std::string_view second_;
+    std::span<const TextPiece> pieces() const
+    {
+        return owned_ ? std::span<const TextPiece>(own_.data(), ownCount_) : pieces_;
+    }
+
+    // The piece that holds the byte at offset in the whole text: the one last found, the one
+    // after it (a reader going forward), or else found by halves.
+    const TextPiece& pieceAt(ByteOffset offset) const
+    {
+        const std::span<const TextPiece> all = pieces();
+        assert(!all.empty());
+        if (last_ < all.size() && all[last_].start <= offset) {
+            if (offset < all[last_].end())
+                return all[last_];
+            if (last_ + 1 < all.size() && offset < all[last_ + 1].end())
+                return all[++last_];
+        }
+        const auto after = std::upper_bound(
+            all.begin(), all.end(), offset,
+            [](ByteOffset at, const TextPiece& piece) { return at < piece.start; });
+        last_ = std::size_t(after - all.begin()) - 1;
+        assert(offset < all[last_].end());
+        return all[last_];
+    }
+
+    std::span<const TextPiece> pieces_;
+    std::array<TextPiece, 2> own_{};
+    std::size_t ownCount_ = 0;
+    ByteOffset from_ = 0;
+    std::size_t size_ = 0;
+    bool owned_ = true;
+    mutable std::size_t last_ = 0;
 };
 
 } // namespace skrivia::edit

@@ -21,21 +21,26 @@ std::optional<ByteOffset> findFirst(TextView text, std::string_view needle, text
 {
     if (needle.empty() || from >= text.size())
         return std::nullopt;
-    const std::string_view first = text.first();
-    if (from < first.size()) {
-        if (const auto found = findInPiece(first.substr(from), needle, mode))
-            return from + *found;
-        // Only a match that crosses the seam is left before the second piece: it starts in
-        // the last needle.size() - 1 bytes of the first piece and ends in the second.
-        const std::size_t reach = needle.size() - 1;
-        const ByteOffset seamFrom = std::max(from, first.size() - std::min(first.size(), reach));
-        const std::string seam = text.copy(seamFrom, std::min(text.size(), first.size() + reach));
-        if (const auto found = findInPiece(seam, needle, mode))
-            return seamFrom + *found;
-        from = first.size();
+    const std::size_t reach = needle.size() - 1;
+    for (ByteOffset at = from; at < text.size();) {
+        const std::string_view piece = text.contiguous(at, text.size());
+        if (const auto found = findInPiece(piece, needle, mode))
+            return at + *found;
+        const ByteOffset end = at + piece.size();
+        if (end == text.size())
+            break;
+        // Only a match that crosses the seam is left before the next piece: it starts in the
+        // last needle.size() - 1 bytes before the seam (of this piece or, short ones, of the
+        // pieces before) and ends after it. A match that crosses an earlier seam was sought
+        // at that one.
+        if (reach > 0) {
+            const ByteOffset seamFrom = std::max(from, end - std::min(end, reach));
+            const std::string seam = text.copy(seamFrom, std::min(text.size(), end + reach));
+            if (const auto found = findInPiece(seam, needle, mode))
+                return seamFrom + *found;
+        }
+        at = end;
     }
-    if (const auto found = findInPiece(text.second().substr(from - first.size()), needle, mode))
-        return from + *found;
     return std::nullopt;
 }
 

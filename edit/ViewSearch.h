@@ -1,7 +1,7 @@
 #pragma once
 // The Find dialog's search over the document in place: text::findFirst's rules, run on each
-// piece of the buffer and on the few bytes around the seam between them, with no copy of the
-// text.
+// piece of the text as it lies and on the few bytes around each seam between them, with no
+// copy of the text.
 #include "Positions.h"
 #include "TextView.h"
 

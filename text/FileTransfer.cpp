@@ -52,30 +52,40 @@ std::optional<std::size_t> readSomeWithin(platform::File& file, char* into, std:
     }
 }
 
-bool writeAll(platform::File& file, std::string_view bytes,
+bool writeAll(platform::File& file, BytePieces bytes,
               std::optional<std::chrono::milliseconds> idleLimit, Progress* progress)
 {
-    const std::size_t total = bytes.size();
-    const std::size_t piece = progress ? progressPiece : maxTransfer;
+    const std::size_t total = sizeOf(bytes);
+    std::size_t done = 0;
+    std::size_t reported = 0;
+    const std::size_t most = progress ? progressPiece : maxTransfer;
     const auto room = [&file](Deadline deadline) { return platform::awaitRoom(file, deadline); };
     const auto report = [&] {
         if (progress)
-            progress->moved(total - bytes.size(), total);
+            progress->moved(done, total);
     };
     const std::function<void()> whileWaiting = progress ? std::function<void()>(report) : nullptr;
     auto deadline = idleLimit ? deadlineAfter(*idleLimit) : platform::Deadline::max();
-    while (!bytes.empty()) {
-        const Transfer put = platform::writeSome(file, bytes.data(), std::min(bytes.size(), piece));
-        if (put.outcome == Transfer::Outcome::wouldWait && idleLimit &&
-            awaitAnswering(room, deadline, whileWaiting))
-            continue;
-        // No progress and no error: the device takes no more.
-        if (put.outcome != Transfer::Outcome::moved || put.count == 0)
-            return false;
-        bytes.remove_prefix(put.count);
-        if (idleLimit)
-            deadline = deadlineAfter(*idleLimit);
-        report();
+    for (std::string_view piece : bytes) {
+        while (!piece.empty()) {
+            const Transfer put =
+                platform::writeSome(file, piece.data(), std::min(piece.size(), most));
+            if (put.outcome == Transfer::Outcome::wouldWait && idleLimit &&
+                awaitAnswering(room, deadline, whileWaiting))
+                continue;
+            // No progress and no error: the device takes no more.
+            if (put.outcome != Transfer::Outcome::moved || put.count == 0)
+                return false;
+            piece.remove_prefix(put.count);
+            done += put.count;
+            if (idleLimit)
+                deadline = deadlineAfter(*idleLimit);
+            // Many short pieces are heard of together, as one long piece would be.
+            if (done - reported >= most || done == total) {
+                reported = done;
+                report();
+            }
+        }
     }
     return true;
 }

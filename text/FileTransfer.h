@@ -4,6 +4,7 @@
 // window for ever. The limit starts again with every byte moved. A plain file's transfer is
 // not bounded so: see readTextFile. With a Progress, the bytes move in pieces, and a wait is
 // cut into short ones, so that it hears how far the transfer has come a few times a second.
+#include "BytePieces.h"
 #include "FilePrimitives.h"
 #include "Progress.h"
 
@@ -31,9 +32,10 @@ std::optional<std::size_t> readSomeWithin(platform::File& file, char* into, std:
                                           std::optional<std::chrono::milliseconds> idleLimit,
                                           const std::function<void()>& whileWaiting = {});
 
-// Writes every byte; false on a write error, or once the target has taken nothing for the
-// whole idle limit. progress, where given, hears of the bytes written so far out of all.
-bool writeAll(platform::File& file, std::string_view bytes,
+// Writes every byte of the pieces in order; false on a write error, or once the target has
+// taken nothing for the whole idle limit. progress, where given, hears of the bytes written so
+// far out of all.
+bool writeAll(platform::File& file, BytePieces bytes,
               std::optional<std::chrono::milliseconds> idleLimit, Progress* progress = nullptr);
 
 // Syncs what was written to the disk. With a Progress, the sync runs aside and the progress

@@ -37,21 +37,22 @@ private:
     std::optional<platform::MadeFile> made_;
 };
 
-void writeStorage(File& file, std::uint64_t size, std::string_view bytes, Progress* progress)
+void writeStorage(File& file, std::uint64_t size, BytePieces bytes, Progress* progress)
 {
-    if (!reserveRoom(file, size, bytes.size()) || !platform::rewind(file))
+    const std::size_t length = sizeOf(bytes);
+    if (!reserveRoom(file, size, length) || !platform::rewind(file))
         streamWriteError();
-    if (!writeAll(file, bytes, std::nullopt, progress) || !platform::cutAt(file, bytes.size()) ||
-        !syncAnswering(file, bytes.size(), progress))
+    if (!writeAll(file, bytes, std::nullopt, progress) || !platform::cutAt(file, length) ||
+        !syncAnswering(file, length, progress))
         streamWriteError();
 }
 
-void writeStream(File& file, std::string_view bytes, std::chrono::milliseconds idleLimit,
+void writeStream(File& file, BytePieces bytes, std::chrono::milliseconds idleLimit,
                  Progress* progress)
 {
     if (!platform::stopBlocking(file) || !writeAll(file, bytes, idleLimit, progress))
         streamWriteError();
-    syncAnswering(file, bytes.size(), progress); // a device or FIFO has nothing to sync and may say so
+    syncAnswering(file, sizeOf(bytes), progress); // a device or FIFO has nothing to sync and may say so
 }
 
 } // namespace
@@ -76,7 +77,7 @@ bool reserveRoom(File& file, std::uint64_t size, std::size_t length)
     return false;
 }
 
-void writeWhereItLies(File& file, const platform::FileFacts& facts, std::string_view bytes,
+void writeWhereItLies(File& file, const platform::FileFacts& facts, BytePieces bytes,
                       std::chrono::milliseconds idleLimit, Progress* progress)
 {
     if (facts.storage && !facts.size)
@@ -91,7 +92,7 @@ void writeWhereItLies(File& file, const platform::FileFacts& facts, std::string_
         streamWriteError();
 }
 
-void writeExistingInPlace(const std::filesystem::path& shown, File& file, std::string_view bytes,
+void writeExistingInPlace(const std::filesystem::path& shown, File& file, BytePieces bytes,
                           std::chrono::milliseconds idleLimit, Progress* progress)
 {
     const std::optional<platform::FileFacts> facts = platform::describe(file);
@@ -101,7 +102,7 @@ void writeExistingInPlace(const std::filesystem::path& shown, File& file, std::s
 }
 
 void writeNewInPlace(const std::filesystem::path& shown, const std::filesystem::path& path,
-                     std::string_view bytes, std::chrono::milliseconds idleLimit,
+                     BytePieces bytes, std::chrono::milliseconds idleLimit,
                      Progress* progress)
 {
     platform::InPlace target = platform::openInPlace(path);

@@ -5,6 +5,7 @@
 // to give. A file on disk first gets the room for the new bytes, so that a disk too full for
 // them fails the save before a byte of the old text is touched. A progress hears of the bytes
 // written, and before they are that the write is past stopping.
+#include "BytePieces.h"
 #include "FilePrimitives.h"
 #include "Progress.h"
 
@@ -26,19 +27,19 @@ bool reserveRoom(platform::File& file, std::uint64_t size, std::size_t length);
 // and cut to the new length only once every byte is written; anything else within the idle
 // limit. Raises Error("Stream write error").
 void writeWhereItLies(platform::File& file, const platform::FileFacts& facts,
-                      std::string_view bytes, std::chrono::milliseconds idleLimit,
+                      BytePieces bytes, std::chrono::milliseconds idleLimit,
                       Progress* progress = nullptr);
 
 // The same for the target as openToReplace opened it. shown is the path as the user gave it,
 // for the message.
 void writeExistingInPlace(const std::filesystem::path& shown, platform::File& file,
-                          std::string_view bytes, std::chrono::milliseconds idleLimit,
+                          BytePieces bytes, std::chrono::milliseconds idleLimit,
                           Progress* progress = nullptr);
 
 // The same for a file that may not be there yet, which is then made, and removed again when
 // the save fails.
 void writeNewInPlace(const std::filesystem::path& shown, const std::filesystem::path& path,
-                     std::string_view bytes, std::chrono::milliseconds idleLimit,
+                     BytePieces bytes, std::chrono::milliseconds idleLimit,
                      Progress* progress = nullptr);
 
 } // namespace skrivia::text

@@ -1,6 +1,7 @@
 #pragma once
-// A file's bytes where they were read, in a block with free room before them. The document
-// takes the block as its own buffer and the room as its gap: a load then holds the text once.
+// A file's bytes where they were read, in a block with free room before them (as much as the
+// reader is asked for). The document takes the block as its own: a load then holds the text
+// once.
 #include "LoadLimit.h"
 #include "MemoryBlock.h"
 #include "TextShape.h"

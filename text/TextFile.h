@@ -1,6 +1,7 @@
 #pragma once
 // Byte-exact reading and writing of the document's text files. No text-mode stream and no
 // decoder stands between the file and the bytes.
+#include "BytePieces.h"
 #include "LoadedBytes.h"
 #include "Progress.h"
 
@@ -72,6 +73,10 @@ LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& lim
 // bytes go to a file beside the target, which is then removed and the old file is as it was;
 // a save in place is past stopping from its start (a file half rewritten would be damaged).
 void writeTextFile(const std::filesystem::path& path, std::string_view bytes,
+                   std::chrono::milliseconds idleLimit = sourceIdleLimit,
+                   Progress* progress = nullptr);
+// The same for a text in pieces, written as they lie, one after the other.
+void writeTextFile(const std::filesystem::path& path, BytePieces bytes,
                    std::chrono::milliseconds idleLimit = sourceIdleLimit,
                    Progress* progress = nullptr);
 

@@ -23,7 +23,7 @@ using std::chrono::milliseconds;
 // Where no new file can take the old one's place: the old file where it lies, or for a target
 // that was not there, the file made where the name leads.
 void writeInPlaceInstead(const fs::path& shown, const fs::path& target, File& existing,
-                         bool targetExisted, std::string_view bytes, milliseconds idleLimit,
+                         bool targetExisted, BytePieces bytes, milliseconds idleLimit,
                          Progress* progress)
 {
     if (!targetExisted)
@@ -42,7 +42,7 @@ void writeInPlaceInstead(const fs::path& shown, const fs::path& target, File& ex
 // copy fails the save: writing in place would gamble the old text on the room that is left.
 // Stopped by its progress while it writes the new file, it removes that file.
 void replaceThroughTemporary(const fs::path& shown, const fs::path& target, File& existing,
-                             const platform::FileFacts* old, std::string_view bytes,
+                             const platform::FileFacts* old, BytePieces bytes,
                              milliseconds idleLimit, Progress* progress)
 {
     TemporaryFile temporary = createTemporaryBeside(target, old ? &old->metadata : nullptr);
@@ -65,7 +65,7 @@ void replaceThroughTemporary(const fs::path& shown, const fs::path& target, File
         streamWriteError();
     if (old && !platform::takeModeAndAttributes(existing, temporary.file, old->metadata))
         return instead();
-    if (!syncAnswering(temporary.file, bytes.size(), progress) || !temporary.file.close())
+    if (!syncAnswering(temporary.file, sizeOf(bytes), progress) || !temporary.file.close())
         streamWriteError();
     switch (platform::replace(temporary.path, target, existing)) {
     case platform::Replaced::done:
@@ -82,7 +82,7 @@ void replaceThroughTemporary(const fs::path& shown, const fs::path& target, File
     cannotCreate(shown);
 }
 
-void save(const fs::path& path, std::string_view bytes, milliseconds idleLimit, Progress* progress)
+void save(const fs::path& path, BytePieces bytes, milliseconds idleLimit, Progress* progress)
 {
     const std::optional<platform::Target> target = platform::locateTarget(path);
     if (!target)
@@ -109,10 +109,17 @@ void save(const fs::path& path, std::string_view bytes, milliseconds idleLimit, 
 
 } // namespace
 
+void writeTextFile(const std::filesystem::path& path, BytePieces bytes, milliseconds idleLimit,
+                   Progress* progress)
+{
+    platform::withoutFatalSignals([&] { save(path, bytes, idleLimit, progress); });
+}
+
 void writeTextFile(const std::filesystem::path& path, std::string_view bytes,
                    milliseconds idleLimit, Progress* progress)
 {
-    platform::withoutFatalSignals([&] { save(path, bytes, idleLimit, progress); });
+    const std::string_view whole[] = {bytes};
+    writeTextFile(path, BytePieces(whole), idleLimit, progress);
 }
 
 } // namespace skrivia::text

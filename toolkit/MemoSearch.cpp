@@ -15,13 +15,6 @@ using skrivia::edit::TextView;
 // The search goes through the text this much at a time, so that a long one can show it works.
 constexpr std::size_t searchPiece = std::size_t(64) << 20;
 
-// The text up to end.
-TextView upTo(TextView text, ByteOffset end)
-{
-    const std::size_t inFirst = std::min(end, text.first().size());
-    return TextView(text.first().substr(0, inFirst), text.second().substr(0, end - inFirst));
-}
-
 } // namespace
 
 std::optional<MemoMatch> findInMemo(const TMemo& memo, const Utf8Text& findText, bool matchCase,
@@ -43,7 +36,7 @@ std::optional<MemoMatch> findInMemo(const TMemo& memo, const Utf8Text& findText,
     for (auto start = ByteOffset(std::max<std::int64_t>(from, 0)); start < text.size();
          start += searchPiece) {
         const ByteOffset end = std::min(text.size(), start + searchPiece + needle.size() - 1);
-        if (const auto found = skrivia::edit::findFirst(upTo(text, end), needle, mode, start))
+        if (const auto found = skrivia::edit::findFirst(text.slice(0, end), needle, mode, start))
             return MemoMatch{std::int64_t(*found), std::int64_t(needle.size())};
         work.moved(start, text.size());
     }

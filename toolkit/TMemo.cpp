@@ -7,6 +7,8 @@
 #include "text/TextFile.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 TMemo::TMemo(TForm& owner) : platform_(std::make_unique<Platform>(owner))
 {
@@ -96,11 +98,14 @@ void TMemo::LoadFromFile(const std::filesystem::path& path)
     showReplaced(changed);
 }
 
-// The bytes are written from where they lie, in one piece.
+// The bytes are written from where they lie, block after block.
 void TMemo::SaveToFile(const std::filesystem::path& path) const
 {
     LongWork work(*this, LongWork::Kind::save, path);
-    skrivia::text::writeTextFile(path, platform_->editor().document().contiguousText(),
+    std::vector<std::string_view> pieces;
+    platform_->editor().document().text().forEachPiece(
+        [&pieces](std::string_view piece) { pieces.push_back(piece); });
+    skrivia::text::writeTextFile(path, skrivia::text::BytePieces(pieces),
                                  skrivia::text::sourceIdleLimit, &work);
 }
 

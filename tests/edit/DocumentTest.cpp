@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+using skrivia::edit::BlockSizes;
 using skrivia::edit::ByteOffset;
 using skrivia::edit::Document;
 using skrivia::edit::EditEvent;
@@ -105,7 +106,7 @@ TEST(Document, AnEraseTellsItsObserversTheStartOfWhatWent)
         SCOPED_TRACE(c.name);
         Document document;
         document.assign(c.text);
-        document.insert(document.length(), "z"); // the gap moves: the erase reads both pieces
+        document.insert(document.length(), "z"); // the erase reads the text in blocks
         document.erase(document.length() - 1, document.length());
         EventLog log;
         document.addObserver(&log);
@@ -361,15 +362,165 @@ TEST(Document, ClampKeepsOffsetsWithinTheTextAndOutOfABreak)
     EXPECT_EQ(document.clamp(99), 4u);
 }
 
-TEST(Document, ContiguousTextIsTheWholeText)
+// The pieces of the text, each as it lies.
+std::vector<std::string_view> piecesOf(const skrivia::edit::TextView& text)
 {
-    Document document;
+    std::vector<std::string_view> pieces;
+    text.forEachPiece([&pieces](std::string_view piece) { pieces.push_back(piece); });
+    return pieces;
+}
+
+// Blocks as small as they can be: every insert makes one, and no pieces are joined.
+constexpr BlockSizes tinyBlocks{1, 1};
+
+// An insert within a piece splits it; the text is read piece by piece, and a view's slice,
+// copy and bytes cross the seams.
+TEST(Document, AnInsertSplitsAPieceAndTheTextReadsAcrossTheSeams)
+{
+    Document document(tinyBlocks);
     document.assign("hello world");
     document.insert(5, ",");
-    EXPECT_EQ(document.text().first(), "hello,");
-    EXPECT_EQ(document.contiguousText(), "hello, world");
-    EXPECT_EQ(document.text().second(), "");
+    EXPECT_EQ(piecesOf(document.text()), (std::vector<std::string_view>{"hello", ",", " world"}));
+    const skrivia::edit::TextView text = document.text();
+    EXPECT_EQ(text.slice(3, 8).str(), "lo, w");
+    EXPECT_EQ(piecesOf(text.slice(3, 8)), (std::vector<std::string_view>{"lo", ",", " w"}));
+    EXPECT_EQ(text.contiguous(2, 12), "llo");
+    EXPECT_EQ(text.slice(4, 9).contiguous(1, 5), ",");
+    EXPECT_EQ(text.copy(4, 7), "o, ");
+    std::string backward;
+    for (std::size_t at = text.size(); at-- > 0;)
+        backward += char(text[at]);
+    EXPECT_EQ(backward, "dlrow ,olleh");
+    EXPECT_TRUE(text.equals("hello, world"));
+    EXPECT_FALSE(text.equals("hello; world"));
     document.check();
+}
+
+// Models of the text as plain strings beside documents of tiny blocks: inserts split pieces
+// and fill added blocks one after another, erases trim pieces and empty them, and short
+// neighbours are joined; check() after every step sees the pieces cover the text in order,
+// share no byte and keep no two short ones side by side.
+TEST(Document, BlocksFollowRandomEditsAsTheyAreSplitJoinedAndEmptied)
+{
+    const BlockSizes sizes[] = {{1, 1}, {4, 2}, {16, 4}, {64, 8}, BlockSizes{}};
+    for (const BlockSizes& size : sizes) {
+        SCOPED_TRACE("blocks of " + std::to_string(size.added) + ", joined below " +
+                     std::to_string(size.joinBelow));
+        std::mt19937 random(unsigned(size.added));
+        Document document(size);
+        std::string model = "a first text\r\nof two lines";
+        document.assign(model);
+        std::size_t mostPieces = 0;
+        for (int step = 0; step < 3000; ++step) {
+            const ByteOffset at = random() % (model.size() + 1);
+            const bool inserting = random() % 3 != 0 || model.empty();
+            if (inserting) {
+                const std::string bytes = randomBytes(random, random() % 8 == 0 ? 40 : 5);
+                document.insert(at, bytes);
+                model.insert(at, bytes);
+            } else {
+                const ByteOffset to =
+                    at + random() % (std::min<std::size_t>(model.size() - at, 30) + 1);
+                document.erase(at, to);
+                model.erase(at, to - at);
+            }
+            mostPieces = std::max(mostPieces, document.pieceCount());
+            // No two short pieces are neighbours: at most one for each joinBelow bytes and
+            // one short one beside each of them.
+            ASSERT_LE(document.pieceCount(), 2 * (model.size() / size.joinBelow) + 1);
+            if (model.size() > 3000) {
+                document.erase(100, model.size());
+                model.erase(100);
+            }
+            ASSERT_NO_FATAL_FAILURE(expectSame(document, model)) << "step " << step;
+        }
+        if (size.joinBelow <= 8) {
+            EXPECT_GT(mostPieces, 3u) << "the pieces were never split";
+        }
+        document.erase(0, document.length());
+        EXPECT_EQ(document.pieceCount(), 0u);
+        ASSERT_NO_FATAL_FAILURE(expectSame(document, ""));
+    }
+}
+
+// Each way a piece changes, one after the other.
+TEST(Document, PiecesAreSplitEmptiedAndJoined)
+{
+    Document document(BlockSizes{64, 4});
+    document.assign("0123456789abcdef");
+    const struct {
+        const char* name;
+        void (*change)(Document&);
+        std::vector<std::string_view> pieces;
+    } steps[] = {
+        {"an insert within a piece splits it",
+         [](Document& d) { d.insert(8, "XYZW"); },
+         {"01234567", "XYZW", "89abcdef"}},
+        {"an erase of a whole piece empties it",
+         [](Document& d) { d.erase(8, 12); },
+         {"01234567", "89abcdef"}},
+        {"an erase that leaves two short pieces joins them",
+         [](Document& d) { d.erase(2, 14); },
+         {"01ef"}},
+        {"an insert among short pieces joins them",
+         [](Document& d) { d.insert(1, "x"); },
+         {"0x1ef"}},
+        {"an erase of everything leaves no piece", [](Document& d) { d.erase(0, 5); }, {}},
+    };
+    std::string model;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(document);
+        EXPECT_EQ(piecesOf(document.text()), step.pieces);
+        model.clear();
+        for (const std::string_view piece : step.pieces)
+            model += piece;
+        ASSERT_NO_FATAL_FAILURE(expectSame(document, model));
+    }
+}
+
+// A paste, a key elsewhere, and both undone, again and again: each block that no piece holds
+// any more goes back, so the blocks do not pile up.
+TEST(Document, ABlockThatHoldsNothingGoesBack)
+{
+    Document document(BlockSizes{64, 1});
+    const std::string text(200, 't');
+    document.assign(text);
+    const std::string paste(1000, 'p');
+    for (int round = 0; round < 50; ++round) {
+        document.insert(10, paste); // a block of its own
+        document.insert(150, "k");  // the paste's block is full: another
+        ASSERT_LE(document.blockCount(), 3u) << "round " << round;
+        document.erase(150, 151);
+        document.erase(10, 10 + paste.size());
+        ASSERT_NO_FATAL_FAILURE(expectSame(document, text)) << "round " << round;
+        ASSERT_LE(document.blockCount(), 2u) << "round " << round;
+    }
+}
+
+// Typing on at one place, and Backspace there, only grow and shrink its piece: no piece is
+// added per key, and what Backspace took is the room the next key fills.
+TEST(Document, TypingOnAtOnePlaceGrowsOnePiece)
+{
+    Document document(BlockSizes{64, 1});
+    document.assign("0123456789");
+    document.insert(4, "a");
+    ASSERT_EQ(document.pieceCount(), 3u);
+    std::string model = "0123a456789";
+    ByteOffset caret = 5;
+    for (int key = 0; key < 200; ++key) {
+        if (key % 5 == 4) {
+            document.erase(caret - 1, caret);
+            model.erase(--caret, 1);
+        } else {
+            document.insert(caret, "b");
+            model.insert(caret++, 1, 'b');
+        }
+        ASSERT_NO_FATAL_FAILURE(expectSame(document, model)) << "key " << key;
+    }
+    // One piece for each added block that filled up, and the two the first key split the text
+    // into.
+    EXPECT_LE(document.pieceCount(), 3u + model.size() / 64 + 1);
 }
 
 // One scan finds the line starts and counts the breaks that are not CR LF, however the lines
@@ -498,25 +649,27 @@ skrivia::text::LoadedBytes loadedBlock(std::size_t front, const std::string& tex
     return loaded;
 }
 
-// A loaded file's block becomes the buffer: its bytes stay where they were read, and the room
-// in front of them is the gap, so that typing at the start moves nothing until it is full.
+// A loaded file's block becomes the document's: its bytes stay where they were read, and
+// inserts around them go to blocks of their own.
 TEST(Document, AdoptsALoadedBlockWhereItLies)
 {
-    Document document;
+    Document document(tinyBlocks);
     document.assign("old\r\ntext");
     const std::string text = "first\r\nsecond\r\n\r\nlast";
     skrivia::text::LoadedBytes loaded = loadedBlock(16, text);
     const char* const readInto = loaded.text().data();
     document.adopt(std::move(loaded), skrivia::edit::scanLineStarts(text));
     expectSame(document, text);
-    EXPECT_EQ(document.text().second().data(), readInto);
+    EXPECT_EQ(piecesOf(document.text()).front().data(), readInto);
 
     const std::string typed(16, 'x');
     document.insert(0, typed);
     expectSame(document, typed + text);
-    EXPECT_EQ(document.text().second().data(), readInto);
-    document.insert(3, "y"); // beyond the room: the buffer grows
-    expectSame(document, "xxxy" + typed.substr(3) + text);
+    EXPECT_EQ(piecesOf(document.text()).back().data(), readInto);
+    document.insert(typed.size() + 5, "y");
+    expectSame(document, typed + "first" + "y" + text.substr(5));
+    EXPECT_EQ(piecesOf(document.text())[1].data(), readInto);
+    EXPECT_EQ(piecesOf(document.text())[3].data(), readInto + 5);
     document.check();
 
     document.adopt(loadedBlock(0, ""), skrivia::edit::scanLineStarts(""));

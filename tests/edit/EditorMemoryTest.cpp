@@ -57,9 +57,9 @@ TEST(EditorMemory, ACopyThatWouldNotFitIsRefusedAndChangesNothing)
          [](Editor& e) { e.cut(); }},
         {"a paste over a large selection", [](Editor& e) { e.select(1, 20 * MB); },
          [](Editor& e) { e.replaceSelection("new"); }},
-        // The gap holds half a megabyte: two megabytes more grow the buffer, copied whole.
-        {"a paste the buffer must grow for", [](Editor& e) { e.select(100, 100); },
-         [](Editor& e) { e.replaceSelection(std::string(2 * MB, 'p')); }},
+        // A paste is given a block of its own, beyond what is free here.
+        {"a paste larger than the memory free", [](Editor& e) { e.select(100, 100); },
+         [](Editor& e) { e.replaceSelection(std::string(12 * MB, 'p')); }},
         {"a large text set anew", [](Editor&) {},
          [](Editor& e) { e.setText(std::string(16 * MB, 'n')); }},
     };

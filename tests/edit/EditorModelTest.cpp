@@ -434,11 +434,13 @@ void expectAgree(const Editor& editor, const Model& model)
 struct ModelParameters {
     unsigned randomStart; // where the random run begins
     int wrapWidth; // 0: no wrap
+    skrivia::edit::BlockSizes blocks{}; // the document's, tiny so that its blocks change often
 };
 
 void PrintTo(const ModelParameters& p, std::ostream* out)
 {
-    *out << "random start " << p.randomStart << ", wrap width " << p.wrapWidth;
+    *out << "random start " << p.randomStart << ", wrap width " << p.wrapWidth << ", blocks of "
+         << p.blocks.added << " joined below " << p.blocks.joinBelow;
 }
 
 class EditorModel : public testing::TestWithParam<ModelParameters> {};
@@ -447,7 +449,7 @@ TEST_P(EditorModel, AgreesAfterEveryStep)
 {
     const LayoutMetrics metrics = metricsWrappingAt(GetParam().wrapWidth);
     std::mt19937 random(GetParam().randomStart);
-    Editor editor;
+    Editor editor(skrivia::edit::UndoHistory::defaultBudgetFloor, GetParam().blocks);
     Layout layout(editor.document(), metrics, 256, 2); // blocks of two rows: lines cross them
     Model model(metrics);
     const CaretMove moves[] = {
@@ -536,12 +538,14 @@ TEST_P(EditorModel, AgreesAfterEveryStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomRuns, EditorModel,
-                         testing::Values(ModelParameters{1, 0}, ModelParameters{2, 0},
-                                         ModelParameters{3, 0}, ModelParameters{4, 5},
-                                         ModelParameters{5, 7}, ModelParameters{6, 9}),
+                         testing::Values(ModelParameters{1, 0}, ModelParameters{2, 0, {1, 1}},
+                                         ModelParameters{3, 0, {8, 3}}, ModelParameters{4, 5},
+                                         ModelParameters{5, 7, {1, 1}}, ModelParameters{6, 9, {4, 2}}),
                          [](const testing::TestParamInfo<ModelParameters>& info) {
                              return "Start" + std::to_string(info.param.randomStart) + "Wrap" +
-                                    std::to_string(info.param.wrapWidth);
+                                    std::to_string(info.param.wrapWidth) + "Blocks" +
+                                    std::to_string(info.param.blocks.added) + "Join" +
+                                    std::to_string(info.param.blocks.joinBelow);
                          });
 
 } // namespace

@@ -59,22 +59,6 @@ TEST(SplitVector, AgreesWithAPlainVector)
     }
 }
 
-TEST(SplitVector, AssignedContentsStartAfterTheGap)
-{
-    SplitVector<int> values;
-    const std::vector<int> loaded{1, 2, 3};
-    values.assignWithGapAtFront(loaded, 16);
-    EXPECT_EQ(values.gapStart(), 0u);
-    EXPECT_TRUE(values.before().empty());
-    EXPECT_EQ(contents(values), loaded);
-    EXPECT_EQ(values.capacity(), 19u);
-
-    // The first insert at the front fits the gap: no growth, nothing moved.
-    values.insert(0, 0);
-    EXPECT_EQ(values.capacity(), 19u);
-    EXPECT_EQ(contents(values), (std::vector<int>{0, 1, 2, 3}));
-}
-
 TEST(SplitVector, ErasingJustBeforeTheGapWidensIt)
 {
     SplitVector<int> values;

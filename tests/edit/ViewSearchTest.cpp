@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 using skrivia::edit::ByteOffset;
 using skrivia::edit::Document;
@@ -24,32 +26,54 @@ std::optional<ByteOffset> expected(const std::string& text, const std::string& n
     return found ? std::optional<ByteOffset>(from + found - 1) : std::nullopt;
 }
 
-// The document with its gap at gapAt: the text split into two pieces there.
-void splitAt(Document& document, const std::string& text, ByteOffset gapAt)
+// The document's text in pieces that end at each of seams: a piece for each stretch between
+// them, blocks too small for any to be joined.
+void splitAt(Document& document, const std::string& text, const std::vector<ByteOffset>& seams)
 {
-    document.assign(text);
-    document.insert(gapAt, "x");
-    document.erase(gapAt, gapAt + 1);
-    ASSERT_EQ(document.text().first().size(), gapAt);
+    document.assign("");
+    ByteOffset at = 0;
+    for (const ByteOffset seam : seams) {
+        document.insert(at, text.substr(at, seam - at));
+        at = seam;
+    }
+    document.insert(at, text.substr(at));
+    ASSERT_TRUE(document.text().equals(text));
+    std::size_t pieces = 0;
+    document.text().forEachPiece([&pieces](std::string_view) { ++pieces; });
+    ASSERT_EQ(pieces, std::size_t(std::count_if(
+                          seams.begin(), seams.end(),
+                          [&](ByteOffset seam) { return seam > 0 && seam < text.size(); })) +
+                          (text.empty() ? 0 : 1));
 }
 
-// Every gap position and every start against text::findFirst on the plain string: matches in
-// either piece, across the seam, before the start, and none.
+// Every seam position, and pieces of one and two bytes, against text::findFirst on the plain
+// string from every start: matches in one piece, across one seam or across several, before
+// the start, and none.
 TEST(ViewSearch, AgreesWithTheSearchOnOnePiece)
 {
     const std::string text = "Abc abC<b>ab\r\nABCabc\xE5";
     const std::string needles[] = {
         "abc", "ABC", "c a", "b>a", "\r\n", "\xE5", "abc\xE5", "zz", "Abc abC<b>ab\r\nABCabc\xE5",
         "c"};
-    Document document;
-    for (ByteOffset gapAt = 0; gapAt <= text.size(); ++gapAt) {
-        ASSERT_NO_FATAL_FAILURE(splitAt(document, text, gapAt));
+    std::vector<std::vector<ByteOffset>> splits;
+    for (ByteOffset seam = 0; seam <= text.size(); ++seam)
+        splits.push_back({seam});
+    for (const ByteOffset step : {1, 2, 3}) {
+        std::vector<ByteOffset> seams;
+        for (ByteOffset seam = step; seam < text.size(); seam += step)
+            seams.push_back(seam);
+        splits.push_back(seams);
+    }
+    Document document(skrivia::edit::BlockSizes{1, 1});
+    for (const std::vector<ByteOffset>& seams : splits) {
+        ASSERT_NO_FATAL_FAILURE(splitAt(document, text, seams));
         for (const std::string& needle : needles) {
             for (const CaseMode mode : {CaseMode::Fold, CaseMode::Match}) {
                 for (ByteOffset from = 0; from <= text.size() + 1; ++from) {
                     EXPECT_EQ(findFirst(document.text(), needle, mode, from),
                               expected(text, needle, mode, from))
-                        << "gap " << gapAt << " needle " << needle << " from " << from;
+                        << "first seam " << seams.front() << " of " << seams.size() << " needle "
+                        << needle << " from " << from;
                 }
             }
         }

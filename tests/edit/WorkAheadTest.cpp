@@ -1,5 +1,5 @@
-// The work done while the user pauses: the gap of a large text brought to the caret in slices,
-// then the rows laid out ahead. None of it may change a byte, a line start or a row.
+// The work done while the user pauses: the rows laid out ahead. None of it may change a byte, a
+// line start or a row.
 #include "edit/Editor.h"
 #include "text/AvailableMemory.h"
 
@@ -7,18 +7,17 @@
 
 #include <string>
 
-using skrivia::edit::Document;
 using skrivia::edit::Editor;
 using skrivia::edit::Layout;
 using skrivia::edit::LayoutMetrics;
 
 namespace {
 
-// Lines of different lengths, several times the distance at which the gap is near enough.
+// Lines of different lengths, a few megabytes of them.
 std::string largeText()
 {
     std::string text;
-    for (std::size_t line = 0; text.size() < 5 * Document::nearEnough; ++line)
+    for (std::size_t line = 0; text.size() < (std::size_t(5) << 20); ++line)
         text += std::string(line % 97, char('a' + line % 26)) + " word\r\n";
     return text;
 }
@@ -32,52 +31,24 @@ LayoutMetrics narrowMetrics()
     return metrics;
 }
 
-// Whichever way the gap must go, it gets there a slice at a time and the text stays as it was;
-// an edit at the far place afterwards lands where it should.
-TEST(WorkAhead, TheGapComesToTheFarPlaceInSlicesAndChangesNoByte)
-{
-    const std::string text = largeText();
-    struct Jump {
-        std::size_t from;
-        std::size_t to;
-    };
-    for (const Jump& jump :
-         {Jump{0, text.size()}, Jump{text.size(), 7}, Jump{text.size() / 2, 2}}) {
-        Document document;
-        document.assign(text);
-        ASSERT_TRUE(document.moveGapToward(jump.from, text.size()));
-        ASSERT_FALSE(document.gapNear(jump.to));
-        int slices = 0;
-        while (!document.moveGapToward(jump.to, Document::nearEnough / 4))
-            ASSERT_LT(++slices, 100) << "the gap comes no nearer";
-        EXPECT_GT(slices, 2) << "from " << jump.from << " to " << jump.to;
-        EXPECT_EQ(document.text().str(), text);
-        document.check();
-
-        document.insert(jump.to, "<b>");
-        EXPECT_EQ(document.text().str(), text.substr(0, jump.to) + "<b>" + text.substr(jump.to));
-        document.check();
-    }
-}
-
-// After a jump across the text, the editor's work ahead first brings the gap to the caret,
-// then lays out the rows a jump needs, and then has nothing left; the rows are a fresh wrap's.
-TEST(WorkAhead, AfterAJumpTheGapFollowsTheCaretThenTheRowsAreLaidOut)
+// After a jump across the text, the editor's work ahead lays out the rows a jump needs, and
+// then has nothing left; the rows are a fresh wrap's.
+TEST(WorkAhead, AfterAJumpTheRowsAreLaidOutAndNothingIsLeft)
 {
     Editor editor;
-    const std::string text = largeText();
+    std::string text = largeText(); // and a long last line, laid out in several slices
+    for (std::size_t words = 0; words < 128 * 1024; ++words)
+        text += "abc ";
     editor.setText(text);
     Layout layout(editor.document(), narrowMetrics());
     layout.shownRows(5);
     editor.select(text.size() - 3, text.size() - 3);
-    ASSERT_FALSE(editor.document().gapNear(editor.selection().caret));
     ASSERT_TRUE(editor.hasWorkAhead(layout));
 
     int slices = 0;
     while (editor.workAhead(layout, 64 * 1024))
         ASSERT_LT(++slices, 1000) << "the work ahead does not end";
     EXPECT_GT(slices, 1);
-    EXPECT_TRUE(editor.document().gapNear(editor.selection().caret));
     EXPECT_FALSE(editor.hasWorkAhead(layout));
     EXPECT_FALSE(layout.hasWorkAhead());
     EXPECT_EQ(editor.text().str(), text);

@@ -47,6 +47,35 @@ TEST_F(SafeSave, ReplacesTheFileWithExactlyTheseBytes)
     }
 }
 
+// A text in pieces (the document's blocks) is written as they lie, one after the other, empty
+// ones too, both to a new file beside the target and where the file lies (a second name).
+TEST_F(SafeSave, WritesATextInPiecesAsOneFile)
+{
+    const std::string large = randomBytes(300'000, 3);
+    const std::vector<std::string_view> pieces = {"a", "", std::string_view(large).substr(0, 70'000),
+                                                  "\r\n", std::string_view(large).substr(70'000), "z"};
+    const auto joined = [](BytePieces some) {
+        std::string bytes;
+        for (const std::string_view piece : some)
+            bytes.append(piece);
+        return bytes;
+    };
+    const std::string whole = joined(pieces);
+    ASSERT_EQ(whole.size(), large.size() + 4);
+    const fs::path first = dir / "first";
+    writeRaw(first, oldBytes);
+    writeTextFile(first, BytePieces(pieces));
+    EXPECT_EQ(readRaw(first), whole);
+
+    const fs::path second = dir / "second";
+    fs::create_hard_link(first, second);
+    const FileId id = fileIdOf(first);
+    writeTextFile(second, BytePieces(pieces).subspan(2, 2));
+    EXPECT_EQ(fileIdOf(second), id) << "written where it lies";
+    EXPECT_EQ(readRaw(first), joined(BytePieces(pieces).subspan(2, 2)));
+    EXPECT_EQ(namesIn(dir.path()), namesOf({"first", "second"}));
+}
+
 TEST_F(SafeSave, CreatesAMissingFileUnderExactlyThatName)
 {
     const fs::path path = dir / "ny.txt";

@@ -35,8 +35,8 @@ void MemoWidget::paintEvent(QPaintEvent* event)
                                      event->rect().bottom() + 1 - area.top(), hasFocus());
     for (const RowPaint& row : plan.rows)
         paintRow(painter, plan, row);
-    // The work ahead (the gap to the caret, the rows a jump needs) waits until the user has
-    // paused, so that typing never waits for it.
+    // The work ahead (the rows a jump needs) waits until the user has paused, so that typing
+    // never waits for it.
     if (view_->hasIdleWork())
         layoutAhead_.start(EditView::idlePauseMilliseconds, this);
     const QRect caret = inWidget(plan.caret);

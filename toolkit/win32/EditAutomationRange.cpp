@@ -25,12 +25,10 @@ namespace {
 constexpr GUID ourRange = {
     0x7187df24, 0x58e1, 0x4c38, {0x8a, 0xb1, 0xb7, 0x9b, 0x38, 0x7f, 0xcb, 0xd5}};
 
-// The text before end, in its two pieces as they lie.
+// The text before end, in its pieces as they lie.
 TextView textBefore(TextView text, ByteOffset end)
 {
-    const std::string_view first = text.first().substr(0, std::min(end, text.first().size()));
-    const std::size_t inSecond = end > text.first().size() ? end - text.first().size() : 0;
-    return TextView(first, text.second().substr(0, inSecond));
+    return text.slice(0, end);
 }
 
 std::u16string_view charactersOf(BSTR text)

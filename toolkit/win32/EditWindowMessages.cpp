@@ -213,9 +213,9 @@ LRESULT EditWindow::failed(UINT message, WPARAM wParam, LPARAM lParam, std::exce
     return 0;
 }
 
-// WM_TIMER comes only when no other message waits, so the work ahead (the gap to the caret, the
-// rows a jump needs) is done while the user does nothing, a slice at a time, once the user has
-// paused after the last change shown.
+// WM_TIMER comes only when no other message waits, so the work ahead (the rows a jump needs) is
+// done while the user does nothing, a slice at a time, once the user has paused after the last
+// change shown.
 void EditWindow::layOutAheadWhenIdle()
 {
     if (view_->hasIdleWork())
