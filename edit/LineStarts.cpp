@@ -11,17 +11,11 @@
 namespace skrivia::edit {
 namespace {
 
-constexpr char LF = '\n';
 constexpr std::size_t sampleBytes = 64 * 1024;
 
-// Room for the starts, from the lines in the text's first bytes and a quarter more: the index
-// is then grown once at most rather than copied again and again while it is filled.
 std::size_t expectedLines(std::string_view text)
 {
-    const std::string_view sample = text.substr(0, sampleBytes);
-    const auto inSample = static_cast<std::size_t>(std::count(sample.begin(), sample.end(), LF));
-    const double perByte = sample.empty() ? 0.0 : double(inSample) / double(sample.size());
-    return std::size_t(perByte * double(text.size()) * 1.25) + 16;
+    return expectedLineStarts(text.substr(0, sampleBytes), text.size());
 }
 
 // What a scan of one stretch of the text found.
@@ -45,19 +39,7 @@ StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to,
         found.starts.add(0);
     for (std::size_t at = from; at < to;) {
         const std::size_t end = between ? std::min(to, at + bytesBetween) : to;
-        const char before = at > 0 ? text[at - 1] : '\0';
-        const char after = end < text.size() ? text[end] : '\0';
-        text::forEachBreakBlock(text.substr(at, end - at), before, after,
-                                [&](std::size_t base, const text::BreakMasks& masks) {
-                                    // Rare, and without a popcount instruction in the build a
-                                    // count is a call.
-                                    if (masks.lone != 0)
-                                        found.loneBreaks += std::size_t(std::popcount(masks.lone));
-                                    text::forEachBit(masks.crLf, at + base, [&](std::size_t lf) {
-                                        found.starts.add(lf + 1);
-                                    });
-                                    return true;
-                                });
+        found.loneBreaks += addLineStarts(text, at, end, found.starts);
         at = end;
         if (at < to)
             between();
@@ -69,6 +51,34 @@ StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to,
 constexpr std::size_t splitFrom = 8 * 1024 * 1024;
 
 } // namespace
+
+// From the lines in the sample and a quarter more: the index is then grown once at most rather
+// than copied again and again while it is filled.
+std::size_t expectedLineStarts(std::string_view sample, std::size_t bytes)
+{
+    const auto inSample = static_cast<std::size_t>(std::count(sample.begin(), sample.end(), '\n'));
+    const double perByte = sample.empty() ? 0.0 : double(inSample) / double(sample.size());
+    return std::size_t(perByte * double(bytes) * 1.25) + 16;
+}
+
+std::size_t addLineStarts(std::string_view text, std::size_t from, std::size_t to,
+                          LineIndex::Builder& starts)
+{
+    std::size_t lone = 0;
+    const char before = from > 0 ? text[from - 1] : '\0';
+    const char after = to < text.size() ? text[to] : '\0';
+    text::forEachBreakBlock(text.substr(from, to - from), before, after,
+                            [&](std::size_t base, const text::BreakMasks& masks) {
+                                // Rare, and without a popcount instruction in the build a count
+                                // is a call.
+                                if (masks.lone != 0)
+                                    lone += std::size_t(std::popcount(masks.lone));
+                                text::forEachBit(masks.crLf, from + base,
+                                                 [&](std::size_t lf) { starts.add(lf + 1); });
+                                return true;
+                            });
+    return lone;
+}
 
 // A large text is scanned in two halves at once, the second on a thread of its own; the index
 // takes the second half's blocks after the first's. Should between raise, the second half's

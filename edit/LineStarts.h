@@ -19,4 +19,13 @@ struct LineStarts {
 // long scan can show it works; what it raises ends the scan.
 LineStarts scanLineStarts(std::string_view text, const std::function<void()>& between = {});
 
+// What a scan builds from, for one that goes along a text as it comes in. Room to give an index
+// of a text of this many bytes, whose first bytes are the sample.
+std::size_t expectedLineStarts(std::string_view sample, std::size_t bytes);
+// Adds the line starts after each CR LF in [from, to) of text and gives how many breaks stand
+// alone there. The bytes just outside tell a CR LF across either edge: a text that goes on past
+// to holds at least its next byte.
+std::size_t addLineStarts(std::string_view text, std::size_t from, std::size_t to,
+                          LineIndex::Builder& starts);
+
 } // namespace skrivia::edit

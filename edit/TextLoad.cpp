@@ -1,6 +1,7 @@
 #include "TextLoad.h"
 
 #include "Document.h"
+#include "LineScanFollower.h"
 #include "LoadCost.h"
 #include "text/AvailableMemory.h"
 #include "text/Error.h"
@@ -9,23 +10,26 @@
 #include "text/TextFile.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace skrivia::edit {
 namespace {
 
-// Where the read counted its breaks, a text with lone ones is converted without a scan first;
+// The line starts come from the scan that followed the read, where it did. Where the read
+// counted its breaks, a text with lone ones is converted without a scan first;
 // the conversion grows the block the bytes were read into and moves them on where they lie.
 // While the breaks are converted and the line starts found, progress hears again that the read
 // is done.
-void makeCrLfOnly(LoadedText& loaded, std::size_t capacity, text::Progress* progress)
+void makeCrLfOnly(LoadedText& loaded, std::size_t capacity, text::Progress* progress,
+                  std::optional<LineStarts> followed)
 {
     text::LoadedBytes& file = loaded.bytes;
     const auto between = [&] { progress->moved(file.size, file.size); };
     const std::function<void()> scanning = progress ? std::function<void()>(between) : nullptr;
     std::size_t lone = file.shapeCounted ? file.shape.loneBreaks : 0;
     if (lone == 0) {
-        loaded.lines = scanLineStarts(file.text(), scanning);
+        loaded.lines = followed ? std::move(*followed) : scanLineStarts(file.text(), scanning);
         lone = loaded.lines.loneBreaks;
         if (lone == 0)
             return;
@@ -53,11 +57,12 @@ LoadedText loadText(const std::filesystem::path& path, std::size_t capacity,
         available / 2);
     LoadedText loaded;
     text::refusingWhatMemoryCannotHold([&] {
-        loaded.bytes =
-            text::loadTextFile(path, limit, &Document::spareFor, text::sourceIdleLimit, progress);
+        LineScanFollower follower;
+        loaded.bytes = text::loadTextFile(path, limit, &Document::spareFor, text::sourceIdleLimit,
+                                          progress, &follower);
         if (loaded.bytes.exceedsLimit || loaded.bytes.size > capacity)
             text::exceedsCapacity();
-        makeCrLfOnly(loaded, capacity, progress);
+        makeCrLfOnly(loaded, capacity, progress, follower.take());
     });
     return loaded;
 }

@@ -46,11 +46,13 @@ FileBytes readTextFile(const std::filesystem::path& path, const LoadLimit& limit
 // where they lie: frontRoom gives that room from the size the file says it has (0 when it says
 // none). Nothing is copied after the read. The result tells the shape of what was read.
 // progress, where given, hears how far the read has come, and may stop it by raising: the
-// bytes read so far are then given back.
+// bytes read so far are then given back. follower, where given, follows the read of a file
+// that says its size (ReadFollower.h), and has let go of the bytes or followed them all when
+// this returns.
 using FrontRoom = std::size_t (*)(std::size_t expectedBytes);
 LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& limit,
                          FrontRoom frontRoom, std::chrono::milliseconds idleLimit = sourceIdleLimit,
-                         Progress* progress = nullptr);
+                         Progress* progress = nullptr, ReadFollower* follower = nullptr);
 
 // Puts exactly these bytes in the file. The file is replaced only once every byte is safely on
 // disk; a failed save leaves the old file as it was. A symbolic link stays a link and the file

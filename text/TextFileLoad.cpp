@@ -29,7 +29,7 @@ TextShape sampledShape(platform::File& file, std::size_t size)
 
 LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& sizedLimit,
                          FrontRoom frontRoom, std::chrono::milliseconds idleLimit,
-                         Progress* progress)
+                         Progress* progress, ReadFollower* follower)
 {
     std::optional<platform::Source> source = platform::openForReading(path);
     if (!source)
@@ -56,7 +56,7 @@ LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& siz
     if (!size && !platform::stopBlocking(file))
         cannotOpen(path);
     const auto idle = size ? std::nullopt : std::optional(idleLimit);
-    ReadTarget bytes(limit, front, sizeHint > 0 ? sizeHint : firstReadSize, sizeHint > 0);
+    ReadTarget bytes(limit, front, sizeHint > 0 ? sizeHint : firstReadSize, sizeHint > 0, follower);
     const auto report = [&] { progress->moved(bytes.size(), size); };
     const std::function<void()> whileWaiting = progress ? std::function<void()>(report) : nullptr;
     while (const std::size_t wanted = bytes.nextRead(progress ? progressPiece : maxTransfer)) {
