@@ -28,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t unknown = std::numeric_limits<std::size_t>::max();
+// Far beyond any machine's memory: what version 1 of the control groups says when a group has no
+// limit (the largest page count a 64-bit counter holds, in bytes), and "max" in version 2.
+constexpr std::size_t noLimitFrom = std::size_t(1) << 62;
 
 fs::path& rootInUse()
 {
@@ -192,7 +195,9 @@ std::optional<std::size_t> roomOnPath(const GroupPath& path, bool v2)
     fs::path folder = path.group;
     for (;;) {
         const auto limit = numberIn(folder / limitName);
-        auto used = numberIn(folder / usageName);
+        // A limit that limits nothing is not weighed against the usage: its statistics cost
+        // the kernel a walk over the groups below it.
+        auto used = limit && *limit < noLimitFrom ? numberIn(folder / usageName) : std::nullopt;
         if (limit && used) {
             *used -= std::min(*used, statIn(folder / "memory.stat", cacheName).value_or(0));
             const std::size_t here = *limit > *used ? *limit - *used : 0;
