@@ -1,6 +1,7 @@
 #include "LineScanFollower.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -11,6 +12,9 @@ namespace {
 // How much the thread scans between two looks at whether it should stop.
 constexpr std::size_t stretchBytes = 1024 * 1024;
 constexpr std::size_t sampleBytes = 64 * 1024;
+// How often a caller that waits hears of it.
+constexpr std::size_t waitingBytes = 16 * 1024 * 1024;
+constexpr std::chrono::milliseconds waitingTime(50);
 
 } // namespace
 
@@ -53,20 +57,51 @@ void LineScanFollower::arrived(const char* text, std::size_t bytes, std::size_t 
     changed_.notify_one();
 }
 
-std::optional<text::TextShape> LineScanFollower::ended(std::size_t bytes)
+std::optional<text::TextShape> LineScanFollower::ended(std::size_t bytes,
+                                                       const std::function<void()>& whileWaiting)
 {
     if (!thread_.joinable())
         return std::nullopt;
+    std::size_t from = 0;
     {
-        std::unique_lock lock(mutex_);
+        const std::lock_guard lock(mutex_);
         in_ = bytes;
         ended_ = true;
-        changed_.notify_one();
-        changed_.wait(lock, [this] { return done_; });
+        // Beyond the stretch the thread may be scanning now.
+        from = std::min(bytes, followed_.bytes + stretchBytes);
+        endAt_ = bytes - from >= splitFrom_ ? from + (bytes - from) / 2 / 64 * 64 : bytes;
+    }
+    changed_.notify_one();
+    text::TextShape rest{};
+    if (endAt_ < bytes) {
+        const std::string_view text(text_, bytes);
+        rest_.emplace(bytes - endAt_,
+                      expectedLineStarts(text.substr(endAt_, sampleBytes), bytes - endAt_));
+        for (std::size_t at = endAt_; at < bytes;) {
+            const std::size_t to = std::min(bytes, at + waitingBytes);
+            rest.loneBreaks += addLineStarts(text, at, to, *rest_);
+            at = to;
+            if (whileWaiting)
+                whileWaiting();
+        }
+        rest.crLfBreaks = rest_->lineCount();
+    }
+    {
+        std::unique_lock lock(mutex_);
+        while (!changed_.wait_for(lock, waitingTime, [this] { return done_; })) {
+            if (whileWaiting) {
+                lock.unlock();
+                whileWaiting();
+                lock.lock();
+            }
+        }
     }
     thread_.join();
     if (stop_ || failed_)
         return std::nullopt;
+    followed_.bytes = bytes;
+    followed_.crLfBreaks += rest.crLfBreaks;
+    followed_.loneBreaks += rest.loneBreaks;
     return followed_;
 }
 
@@ -91,8 +126,11 @@ std::optional<LineStarts> LineScanFollower::take()
 {
     if (!done_ || stop_ || failed_ || !starts_)
         return std::nullopt;
-    LineStarts found{LineIndex(std::move(*starts_)), followed_.loneBreaks};
+    LineStarts found{rest_ ? LineIndex(std::move(*starts_), std::move(*rest_))
+                           : LineIndex(std::move(*starts_)),
+                     followed_.loneBreaks};
     starts_.reset();
+    rest_.reset();
     return found;
 }
 
@@ -101,7 +139,7 @@ std::optional<LineStarts> LineScanFollower::take()
 LineScanFollower::Stretch LineScanFollower::nextStretch() const
 {
     const std::size_t from = followed_.bytes;
-    const std::size_t upTo = ended_ ? in_ : (in_ > from ? in_ - 1 : from);
+    const std::size_t upTo = ended_ ? endAt_ : (in_ > from ? in_ - 1 : from);
     return {text_, in_, expected_, from, std::min(upTo, from + stretchBytes)};
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -95,11 +96,12 @@ public:
 
     std::size_t size() const { return loaded_.size; }
 
-    LoadedBytes take()
+    // whileWaiting, where given, is called while the follower finishes.
+    LoadedBytes take(const std::function<void()>& whileWaiting = {})
     {
         std::optional<TextShape> followed;
         if (follower_) {
-            followed = follower_->ended(loaded_.size);
+            followed = follower_->ended(loaded_.size, whileWaiting);
             if (!followed)
                 letGoOfFollower();
         }

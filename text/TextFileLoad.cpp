@@ -69,7 +69,7 @@ LoadedBytes loadTextFile(const std::filesystem::path& path, const LoadLimit& siz
         if (progress)
             report();
     }
-    return bytes.take();
+    return bytes.take(whileWaiting);
 }
 
 } // namespace skrivia::text

@@ -37,7 +37,7 @@ std::optional<text::TextShape> follow(LineScanFollower& follower, const std::str
     for (const std::size_t cut : cuts)
         follower.arrived(text.data(), cut, text.size());
     follower.arrived(text.data(), text.size(), text.size());
-    return follower.ended(text.size());
+    return follower.ended(text.size(), {});
 }
 
 std::string randomBreaks(std::mt19937& random, std::size_t size)
@@ -77,6 +77,7 @@ TEST(LineScanFollower, FindsWhatOneScanFindsWhereverThePiecesEnd)
         ASSERT_TRUE(starts);
         expectSameStarts(*starts, c.text);
     }
+    // Every other round, what is left once the read is over is split with the caller's thread.
     std::mt19937 random(20261218);
     for (int round = 0; round < 300; ++round) {
         const std::string text = randomBreaks(random, 1 + random() % 5000);
@@ -84,12 +85,36 @@ TEST(LineScanFollower, FindsWhatOneScanFindsWhereverThePiecesEnd)
         for (std::size_t at = random() % text.size(); at < text.size(); at += 1 + random() % 700)
             cuts.push_back(at);
         SCOPED_TRACE(round);
-        LineScanFollower follower(1);
+        LineScanFollower follower(1, round % 2 == 0 ? 1 : LineScanFollower::smallestSplit);
         ASSERT_TRUE(follow(follower, text, cuts));
         const std::optional<LineStarts> starts = follower.take();
         ASSERT_TRUE(starts);
         expectSameStarts(*starts, text);
     }
+}
+
+// A read that ends far ahead of the scan leaves half of the rest to the caller's thread, which
+// hears of the wait as it scans and may end it.
+TEST(LineScanFollower, ACallerThatWaitsForTheRestHearsOfItAndMayEndIt)
+{
+    std::string text;
+    while (text.size() < 40 * 1024 * 1024)
+        text += "ab\r\n";
+    LineScanFollower follower(1, 1);
+    follower.arrived(text.data(), 1000, text.size());
+    int calls = 0;
+    ASSERT_TRUE(follower.ended(text.size(), [&] { ++calls; }));
+    EXPECT_GE(calls, 1);
+    const std::optional<LineStarts> starts = follower.take();
+    ASSERT_TRUE(starts);
+    expectSameStarts(*starts, text);
+
+    struct Ended {};
+    LineScanFollower ended(1, 1);
+    ended.arrived(text.data(), 1000, text.size());
+    EXPECT_THROW(ended.ended(text.size(), [] { throw Ended(); }), Ended);
+    ended.letGo();
+    EXPECT_FALSE(ended.take());
 }
 
 // A follower told to let go gives nothing, and one whose text is too small to follow gives
@@ -101,7 +126,7 @@ TEST(LineScanFollower, GivesNothingWhereItDidNotFollowTheTextToItsEnd)
     letGo.arrived(text.data(), 2000, text.size());
     letGo.letGo();
     letGo.arrived(text.data(), text.size(), text.size());
-    EXPECT_FALSE(letGo.ended(text.size()));
+    EXPECT_FALSE(letGo.ended(text.size(), {}));
     EXPECT_FALSE(letGo.take());
 
     LineScanFollower small(text.size() + 1);
