@@ -55,3 +55,15 @@ start_openbox() {
     echo "x-server: openbox did not become ready" >&2
     return 1
 }
+
+# Prints the id of the first visible window whose name matches the pattern $1, waiting up to
+# 30 s; fails at once, saying so, when the program whose pid is in $app has ended. Messages
+# start with $x_who (the script's own name).
+wait_window() {
+    for _ in $(seq 300); do
+        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 && return 0
+        [ -z "${app:-}" ] || kill -0 "$app" 2>/dev/null || { echo "${x_who:-x}: the program ended" >&2; return 1; }
+        sleep 0.1
+    done
+    return 1
+}

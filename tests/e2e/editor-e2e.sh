@@ -15,14 +15,7 @@ trap cleanup EXIT
 start_x_server "$work" 1024x768 || { echo "e2e: no X server" >&2; exit 1; }
 
 fail() { echo "e2e: $*" >&2; import -window root "$artifacts/failure.png" || true; exit 1; }
-wait_window() {
-    for _ in $(seq 300); do
-        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 && return 0
-        [ -z "$app" ] || kill -0 "$app" 2>/dev/null || { echo "e2e: the program ended" >&2; return 1; }
-        sleep 0.1
-    done
-    return 1
-}
+x_who=e2e
 
 QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$program" &
 app=$!

@@ -25,14 +25,7 @@ start_x_server "$work" ${screen_w}x${screen_h} -dpi 96 || { echo "e2e: no X serv
 start_openbox "$work" || exit 1
 
 fail() { echo "e2e: $*" >&2; import -window root "$artifacts/placement-failure.png" || true; exit 1; }
-wait_window() {
-    for _ in $(seq 300); do
-        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 && return 0
-        [ -z "$app" ] || kill -0 "$app" 2>/dev/null || { echo "e2e: the program ended" >&2; return 1; }
-        sleep 0.1
-    done
-    return 1
-}
+x_who=e2e
 # The outer frame as "x y width height": the window's inside and the frame extents the window
 # manager announces for it.
 frame_of() {

@@ -35,14 +35,7 @@ trap cleanup EXIT
 start_x_server "$work" 1024x768 || { echo "paste-in-memory-group: no X server" >&2; exit 1; }
 
 fail() { echo "paste-in-memory-group: $*" >&2; import -window root "$artifacts/paste-in-memory-group-failure.png" || true; exit 1; }
-wait_window() {
-    for _ in $(seq 300); do
-        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 && return 0
-        [ -z "$app" ] || kill -0 "$app" 2>/dev/null || { echo "paste-in-memory-group: the program ended" >&2; return 1; }
-        sleep 0.1
-    done
-    return 1
-}
+x_who=paste-in-memory-group
 
 # One paste into the program in a fresh group: SIZE bytes offered, the owner's further
 # arguments, and what should come of it (refused or pasted); the text is then saved and checked.
