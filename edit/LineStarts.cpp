@@ -42,7 +42,7 @@ StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to,
 {
     StretchScan found{LineIndex::Builder(to - from, expected), 0};
     if (from == 0)
-        found.starts.add(0);
+        found.starts.add(ByteOffset());
     for (std::size_t at = from; at < to;) {
         const std::size_t end = between ? std::min(to, at + bytesBetween) : to;
         const char before = at > 0 ? text[at - 1] : '\0';
@@ -54,7 +54,7 @@ StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to,
                                     if (masks.lone != 0)
                                         found.loneBreaks += std::size_t(std::popcount(masks.lone));
                                     text::forEachBit(masks.crLf, at + base, [&](std::size_t lf) {
-                                        found.starts.add(lf + 1);
+                                        found.starts.add(ByteOffset(lf + 1));
                                     });
                                     return true;
                                 });

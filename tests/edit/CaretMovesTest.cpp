@@ -43,10 +43,10 @@ TEST(CaretMoves, ACharacterStepTakesCrLfAsOne)
     // The lone CR and LF are characters of their own.
     const ByteOffset rightward[] = {1, 3, 4, 5, 6, 6};
     const ByteOffset leftward[] = {0, 0, 0, 1, 3, 4, 5};
-    ByteOffset offset = 0;
+    ByteOffset offset;
     for (const ByteOffset expected : rightward)
         EXPECT_EQ(offset = nextCharacter(document, offset), expected);
-    for (ByteOffset from = 0; from <= 6; ++from) {
+    for (ByteOffset from; from <= 6; ++from) {
         if (from == 2)
             continue; // inside the CR LF: never a caret position
         EXPECT_EQ(previousCharacter(document, from), leftward[from]) << from;
@@ -156,7 +156,7 @@ TEST(CaretMoves, WordAround)
 std::vector<ByteOffset> modelStops(const std::string& text, const WordClasses& classes)
 {
     std::vector<ByteOffset> stops{0};
-    for (ByteOffset at = 0; at < text.size(); ++at) {
+    for (ByteOffset at; at < text.size(); ++at) {
         const WordClass kind = classes[static_cast<unsigned char>(text[at])];
         const bool wordStart =
             kind != WordClass::Space && kind != WordClass::LineBreak &&
@@ -182,7 +182,7 @@ TEST(CaretMoves, WordMovesStopWhereThePlainModelDoes)
         const Text document(text);
         for (const WordClasses* classes : {&punctuationApart, &spaceDelimited}) {
             const std::vector<ByteOffset> stops = modelStops(text, *classes);
-            for (ByteOffset at = 0; at <= text.size(); ++at) {
+            for (ByteOffset at; at <= text.size(); ++at) {
                 if (at >= 1 && at < text.size() && text.compare(at - 1, 2, "\r\n") == 0)
                     continue; // inside a CR LF: never a caret position
                 const auto after = std::upper_bound(stops.begin(), stops.end(), at);

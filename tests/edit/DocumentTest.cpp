@@ -56,7 +56,7 @@ void expectSame(const Document& document, const std::string& model)
         const ByteOffset end = line + 1 < starts.size() ? starts[line + 1] - 2 : model.size();
         ASSERT_EQ(document.lineEnd(LineNumber(line)), end);
     }
-    for (ByteOffset offset = 0; offset <= model.size(); ++offset) {
+    for (ByteOffset offset; offset <= model.size(); ++offset) {
         const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
         ASSERT_EQ(document.lineOf(offset), LineNumber(std::size_t(after - starts.begin()) - 1))
             << offset;
@@ -94,8 +94,8 @@ TEST(Document, AnEraseTellsItsObserversTheStartOfWhatWent)
         void (*change)(Document&);
         std::string told;
     } cases[] = {
-        {"a character", "xy", [](Document& d) { d.erase(1, 2); }, "y"},
-        {"a line break and a NUL", std::string("a\r\n\0b", 5), [](Document& d) { d.erase(1, 4); },
+        {"a character", "xy", [](Document& d) { d.erase(ByteOffset(1), ByteOffset(2)); }, "y"},
+        {"a line break and a NUL", std::string("a\r\n\0b", 5), [](Document& d) { d.erase(ByteOffset(1), ByteOffset(4)); },
          std::string("\r\n\0", 3)},
         {"more than is kept", large, [](Document& d) { d.erase(0, d.length()); },
          std::string(EditEvent::erasedKept, 'a')},
@@ -271,13 +271,13 @@ TEST(Document, LineIndexFollowsChangesAtTheEdgesOfItsBlocks)
          }},
         {"a long line joined with the block after it", longFirst,
          [](Document& d, std::string& m, std::size_t) {
-             d.erase(10'000, 10'002);
-             m.erase(10'000, 2);
+             d.erase(ByteOffset(10'000), ByteOffset(10'002));
+             m.erase(ByteOffset(10'000), ByteOffset(2));
          }},
         {"an erase across blocks that ends inside a CR LF", shortLines,
          [](Document& d, std::string& m, std::size_t edge) {
-             d.erase(41, edge * 2 + 3);
-             m.erase(41, edge * 2 + 3 - 41);
+             d.erase(ByteOffset(41), edge * 2 + 3);
+             m.erase(ByteOffset(41), edge * 2 + 3 - 41);
          }},
         {"everything erased", shortLines,
          [](Document& d, std::string& m, std::size_t) {
@@ -355,11 +355,11 @@ TEST(Document, ClampKeepsOffsetsWithinTheTextAndOutOfABreak)
 {
     Document document;
     document.assign("a\r\nb");
-    EXPECT_EQ(document.clamp(0), 0u);
-    EXPECT_EQ(document.clamp(1), 1u); // before the CR
-    EXPECT_EQ(document.clamp(2), 1u); // between CR and LF: the CR
-    EXPECT_EQ(document.clamp(3), 3u);
-    EXPECT_EQ(document.clamp(99), 4u);
+    EXPECT_EQ(document.clamp(ByteOffset(0)), 0u);
+    EXPECT_EQ(document.clamp(ByteOffset(1)), 1u); // before the CR
+    EXPECT_EQ(document.clamp(ByteOffset(2)), 1u); // between CR and LF: the CR
+    EXPECT_EQ(document.clamp(ByteOffset(3)), 3u);
+    EXPECT_EQ(document.clamp(ByteOffset(99)), 4u);
 }
 
 // The pieces of the text, each as it lies.
@@ -382,11 +382,11 @@ TEST(Document, AnInsertSplitsAPieceAndTheTextReadsAcrossTheSeams)
     document.insert(5, ",");
     EXPECT_EQ(piecesOf(document.text()), (std::vector<std::string_view>{"hello", ",", " world"}));
     const skrivia::edit::TextView text = document.text();
-    EXPECT_EQ(text.slice(3, 8).str(), "lo, w");
-    EXPECT_EQ(piecesOf(text.slice(3, 8)), (std::vector<std::string_view>{"lo", ",", " w"}));
-    EXPECT_EQ(text.contiguous(2, 12), "llo");
-    EXPECT_EQ(text.slice(4, 9).contiguous(1, 5), ",");
-    EXPECT_EQ(text.copy(4, 7), "o, ");
+    EXPECT_EQ(text.slice(ByteOffset(3), ByteOffset(8)).str(), "lo, w");
+    EXPECT_EQ(piecesOf(text.slice(ByteOffset(3), ByteOffset(8))), (std::vector<std::string_view>{"lo", ",", " w"}));
+    EXPECT_EQ(text.contiguous(ByteOffset(2), ByteOffset(12)), "llo");
+    EXPECT_EQ(text.slice(ByteOffset(4), ByteOffset(9)).contiguous(ByteOffset(1), ByteOffset(5)), ",");
+    EXPECT_EQ(text.copy(ByteOffset(4), ByteOffset(7)), "o, ");
     std::string backward;
     for (std::size_t at = text.size(); at-- > 0;)
         backward += char(text[at]);
@@ -430,7 +430,7 @@ TEST(Document, BlocksFollowRandomEditsAsTheyAreSplitJoinedAndEmptied)
             ASSERT_LE(document.pieceCount(), 2 * (model.size() / size.joinBelow) + 1);
             if (model.size() > 3000) {
                 document.erase(100, model.size());
-                model.erase(100);
+                model.erase(ByteOffset(100));
             }
             ASSERT_NO_FATAL_FAILURE(expectSame(document, model)) << "step " << step;
         }
@@ -457,15 +457,15 @@ TEST(Document, PiecesAreSplitEmptiedAndJoined)
          [](Document& d) { d.insert(8, "XYZW"); },
          {"01234567", "XYZW", "89abcdef"}},
         {"an erase of a whole piece empties it",
-         [](Document& d) { d.erase(8, 12); },
+         [](Document& d) { d.erase(ByteOffset(8), ByteOffset(12)); },
          {"01234567", "89abcdef"}},
         {"an erase that leaves two short pieces joins them",
-         [](Document& d) { d.erase(2, 14); },
+         [](Document& d) { d.erase(ByteOffset(2), ByteOffset(14)); },
          {"01ef"}},
         {"an insert among short pieces joins them",
          [](Document& d) { d.insert(1, "x"); },
          {"0x1ef"}},
-        {"an erase of everything leaves no piece", [](Document& d) { d.erase(0, 5); }, {}},
+        {"an erase of everything leaves no piece", [](Document& d) { d.erase(ByteOffset(0), ByteOffset(5)); }, {}},
     };
     std::string model;
     for (const auto& step : steps) {
@@ -488,10 +488,10 @@ TEST(Document, ABlockThatHoldsNothingGoesBack)
     document.assign(text);
     const std::string paste(1000, 'p');
     for (int round = 0; round < 50; ++round) {
-        document.insert(10, paste); // a block of its own
+        document.insert(ByteOffset(10), paste); // a block of its own
         document.insert(150, "k");  // the paste's block is full: another
         ASSERT_LE(document.blockCount(), 3u) << "round " << round;
-        document.erase(150, 151);
+        document.erase(ByteOffset(150), ByteOffset(151));
         document.erase(10, 10 + paste.size());
         ASSERT_NO_FATAL_FAILURE(expectSame(document, text)) << "round " << round;
         ASSERT_LE(document.blockCount(), 2u) << "round " << round;
@@ -511,7 +511,7 @@ TEST(Document, TypingOnAtOnePlaceGrowsOnePiece)
     for (int key = 0; key < 200; ++key) {
         if (key % 5 == 4) {
             document.erase(caret - 1, caret);
-            model.erase(--caret, 1);
+            model.erase(--caret, ByteOffset(1));
         } else {
             document.insert(caret, "b");
             model.insert(caret++, 1, 'b');
@@ -663,7 +663,7 @@ TEST(Document, AdoptsALoadedBlockWhereItLies)
     EXPECT_EQ(piecesOf(document.text()).front().data(), readInto);
 
     const std::string typed(16, 'x');
-    document.insert(0, typed);
+    document.insert(ByteOffset(0), typed);
     expectSame(document, typed + text);
     EXPECT_EQ(piecesOf(document.text()).back().data(), readInto);
     document.insert(typed.size() + 5, "y");

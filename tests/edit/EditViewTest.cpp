@@ -86,13 +86,13 @@ TEST(EditViewGeometry, AByteIsDrawnInItsCellAndTheCaretBeforeIt)
         SCOPED_TRACE(c.offset);
         EXPECT_EQ(view.characterRect(c.offset), c.rect);
     }
-    view.editor().select(11, 11);
+    view.editor().select(ByteOffset(11), ByteOffset(11));
     EXPECT_EQ(view.caretRect(), (PixelRect{4, 14, 5, 24})) << "a wrap point starts its row";
-    view.editor().select(11, 11, true);
+    view.editor().select(ByteOffset(11), ByteOffset(11), true);
     EXPECT_EQ(view.caretRect(), (PixelRect{92, 4, 93, 14}))
         << "unless the caret ends the row before";
     view.layout().setFirstShownRow(DisplayRow{LineNumber(0), 2});
-    EXPECT_TRUE(view.characterRect(0).empty()) << "a row scrolled away is nowhere";
+    EXPECT_TRUE(view.characterRect(ByteOffset(0)).empty()) << "a row scrolled away is nowhere";
 }
 
 TEST(EditViewGeometry, ShownRowsAndAPageFollowTheHeight)
@@ -133,9 +133,9 @@ TEST(EditViewGeometry, ADoubleClickTakesTheWordOfTheCharacterUnderThePointer)
     } cases[] = {
         {"the right half of a word's last letter", "mmmm mmmm", cell(0, 3, 6), {0, 4}},
         {"three quarters into the d of world", "hello world.", cell(0, 10, 6),
-         fullStopApart ? Selection{6, 11} : Selection{6, 12}},
+         fullStopApart ? Selection{ByteOffset(6), ByteOffset(11)} : Selection{ByteOffset(6), ByteOffset(12)}},
         {"three quarters into the full stop", "hello world. Next", cell(0, 11, 6),
-         fullStopApart ? Selection{11, 12} : Selection{6, 12}},
+         fullStopApart ? Selection{ByteOffset(11), ByteOffset(12)} : Selection{ByteOffset(6), ByteOffset(12)}},
         {"a space selects the run of spaces", "ab   cd", cell(0, 3, 2), {2, 5}},
         {"past the end of a line, its last word", "ab cd", cell(0, 15), {3, 5}},
         {"past the end of a wrapped row, the row's last word",

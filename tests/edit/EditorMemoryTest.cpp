@@ -53,12 +53,12 @@ TEST(EditorMemory, ACopyThatWouldNotFitIsRefusedAndChangesNothing)
          [](Editor& e) { e.type("x"); }},
         {"Delete of a large selection", [](Editor& e) { e.select(5, e.document().length()); },
          [](Editor& e) { e.deleteForward(); }},
-        {"a cut of a large selection", [](Editor& e) { e.select(1, 20 * MB); },
+        {"a cut of a large selection", [](Editor& e) { e.select(ByteOffset(1), 20 * MB); },
          [](Editor& e) { e.cut(); }},
-        {"a paste over a large selection", [](Editor& e) { e.select(1, 20 * MB); },
+        {"a paste over a large selection", [](Editor& e) { e.select(ByteOffset(1), 20 * MB); },
          [](Editor& e) { e.replaceSelection("new"); }},
         // A paste is given a block of its own, beyond what is free here.
-        {"a paste larger than the memory free", [](Editor& e) { e.select(100, 100); },
+        {"a paste larger than the memory free", [](Editor& e) { e.select(ByteOffset(100), ByteOffset(100)); },
          [](Editor& e) { e.replaceSelection(std::string(12 * MB, 'p')); }},
         {"a large text set anew", [](Editor&) {},
          [](Editor& e) { e.setText(std::string(16 * MB, 'n')); }},
@@ -147,7 +147,7 @@ TEST(EditorMemory, TypingAfterAKeyOverTheWholeTextIsOneStep)
     EXPECT_EQ(editor.text().str(), "new");
     EXPECT_EQ(editor.selection().caret, 3u);
     // A caret moved ends the run: the next key is a step of its own.
-    editor.select(1, 1);
+    editor.select(ByteOffset(1), ByteOffset(1));
     editor.type("x");
     EXPECT_EQ(editor.history().stepCount(), 3u);
     editor.check();

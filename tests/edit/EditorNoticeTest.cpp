@@ -66,18 +66,18 @@ TEST(EditorNotice, EachCommandIsToldOnceWithWhatItChanged)
          {{false, true, {2, 2}}}},
         {"a move that goes nowhere",
          [](Editor& e, Layout& l) {
-             e.select(0, 0);
+             e.select(ByteOffset(0), ByteOffset(0));
              e.move(CaretMove::CharacterLeft, false, l);
          },
          {{false, true, {0, 0}}}},
         {"a selection set by the program, as Find makes one",
-         [](Editor& e, Layout&) { e.select(4, 7); }, {{false, true, {4, 7}}}},
-        {"the same selection again", [](Editor& e, Layout&) { e.select(3, 3); }, {}},
+         [](Editor& e, Layout&) { e.select(ByteOffset(4), ByteOffset(7)); }, {{false, true, {4, 7}}}},
+        {"the same selection again", [](Editor& e, Layout&) { e.select(ByteOffset(3), ByteOffset(3)); }, {}},
         {"select all, which selects through select", [](Editor& e, Layout&) { e.selectAll(); },
          {{false, true, {0, 7}}}},
         {"a replacement of the selection, as SelText",
          [](Editor& e, Layout&) {
-             e.select(0, 3);
+             e.select(ByteOffset(0), ByteOffset(3));
              e.replaceSelection("XY");
          },
          {{false, true, {0, 3}}, {true, true, {2, 2}}}},
@@ -92,7 +92,7 @@ TEST(EditorNotice, EachCommandIsToldOnceWithWhatItChanged)
          {{true, true, {4, 4}}, {true, true, {3, 3}}, {true, true, {4, 4}}}},
         {"a new text, the caret already at its start",
          [](Editor& e, Layout&) {
-             e.select(0, 0);
+             e.select(ByteOffset(0), ByteOffset(0));
              e.setText("new");
          },
          {{false, true, {0, 0}}, {true, false, {0, 0}}}},
@@ -110,7 +110,7 @@ TEST(EditorNotice, EachCommandIsToldOnceWithWhatItChanged)
         SCOPED_TRACE(c.name);
         Editor editor;
         editor.setText("abc def");
-        editor.select(3, 3);
+        editor.select(ByteOffset(3), ByteOffset(3));
         Layout layout(editor.document(), LayoutMetrics{});
         Listener listener(editor);
         c.act(editor, layout);
@@ -123,9 +123,9 @@ TEST(EditorNotice, WhereTheCaretIsDrawnIsASelectionChange)
 {
     Editor editor;
     editor.setText("abcdef");
-    editor.select(3, 3);
+    editor.select(ByteOffset(3), ByteOffset(3));
     Listener listener(editor);
-    editor.select(3, 3, true); // the same offset, drawn at the end of the row before
+    editor.select(ByteOffset(3), ByteOffset(3), true); // the same offset, drawn at the end of the row before
     ASSERT_EQ(listener.heard.size(), 1u);
     EXPECT_TRUE(listener.heard.front().selection);
 }

@@ -111,7 +111,7 @@ TEST(PaintPlan, TheCaretIsWhereItsRowIsShown)
 {
     EditView view;
     view_fixture::setUp(view, "ab\r\ncd");
-    view.editor().select(5, 5);
+    view.editor().select(ByteOffset(5), ByteOffset(5));
     EXPECT_EQ(planPaint(view, 0, 50, true).caret, (PixelRect{12, 14, 13, 24}));
     EXPECT_EQ(planPaint(view, 0, 50, true).caret, view.caretRect()) << "as the view says";
     EXPECT_TRUE(planPaint(view, 0, 10, true).caret.empty()) << "its row is not in the band painted";

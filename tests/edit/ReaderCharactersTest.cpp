@@ -86,7 +86,7 @@ TEST(ReaderCharacters, CountEachCrLfAsOneAndEveryOtherByteAsOne)
         std::vector<ByteOffset> firstByte(count + 1, c.text.size());
         for (ByteOffset byte = c.text.size() + 1; byte-- > 0;)
             firstByte[model[byte]] = byte;
-        for (ByteOffset byte = 0; byte <= c.text.size(); ++byte)
+        for (ByteOffset byte; byte <= c.text.size(); ++byte)
             ASSERT_EQ(characterOf(document, byte), ReaderCharacter(model[byte])) << "byte " << byte;
         for (std::size_t character = 0; character <= count; ++character)
             ASSERT_EQ(byteOf(document, ReaderCharacter(character)), firstByte[character])

@@ -31,7 +31,7 @@ std::optional<ByteOffset> expected(const std::string& text, const std::string& n
 void splitAt(Document& document, const std::string& text, const std::vector<ByteOffset>& seams)
 {
     document.assign("");
-    ByteOffset at = 0;
+    ByteOffset at;
     for (const ByteOffset seam : seams) {
         document.insert(at, text.substr(at, seam - at));
         at = seam;
@@ -56,7 +56,7 @@ TEST(ViewSearch, AgreesWithTheSearchOnOnePiece)
         "abc", "ABC", "c a", "b>a", "\r\n", "\xE5", "abc\xE5", "zz", "Abc abC<b>ab\r\nABCabc\xE5",
         "c"};
     std::vector<std::vector<ByteOffset>> splits;
-    for (ByteOffset seam = 0; seam <= text.size(); ++seam)
+    for (ByteOffset seam; seam <= text.size(); ++seam)
         splits.push_back({seam});
     for (const ByteOffset step : {1, 2, 3}) {
         std::vector<ByteOffset> seams;
@@ -69,7 +69,7 @@ TEST(ViewSearch, AgreesWithTheSearchOnOnePiece)
         ASSERT_NO_FATAL_FAILURE(splitAt(document, text, seams));
         for (const std::string& needle : needles) {
             for (const CaseMode mode : {CaseMode::Fold, CaseMode::Match}) {
-                for (ByteOffset from = 0; from <= text.size() + 1; ++from) {
+                for (ByteOffset from; from <= text.size() + 1; ++from) {
                     EXPECT_EQ(findFirst(document.text(), needle, mode, from),
                               expected(text, needle, mode, from))
                         << "first seam " << seams.front() << " of " << seams.size() << " needle "
