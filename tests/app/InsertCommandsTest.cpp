@@ -1,3 +1,4 @@
+#include "PositionPrinters.h"
 #include "AppWindows.h"
 #include "FileBytes.h"
 #include "FileDialogs.h"

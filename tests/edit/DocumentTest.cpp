@@ -97,10 +97,10 @@ TEST(Document, AnEraseTellsItsObserversTheStartOfWhatWent)
         {"a character", "xy", [](Document& d) { d.erase(ByteOffset(1), ByteOffset(2)); }, "y"},
         {"a line break and a NUL", std::string("a\r\n\0b", 5), [](Document& d) { d.erase(ByteOffset(1), ByteOffset(4)); },
          std::string("\r\n\0", 3)},
-        {"more than is kept", large, [](Document& d) { d.erase(0, d.length()); },
+        {"more than is kept", large, [](Document& d) { d.erase(ByteOffset(0), d.length()); },
          std::string(EditEvent::erasedKept, 'a')},
         {"the whole text replaced", "old", [](Document& d) { d.assign("new"); }, "old"},
-        {"an insert erases nothing", "ab", [](Document& d) { d.insert(1, "x"); }, ""},
+        {"an insert erases nothing", "ab", [](Document& d) { d.insert(ByteOffset(1), "x"); }, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +213,7 @@ TEST(Document, LineIndexFollowsEditsAcrossItsBlocks)
         }
         }
         if (model.size() > 60'000) {
-            document.erase(0, model.size() / 2);
+            document.erase(ByteOffset(0), model.size() / 2);
             model.erase(0, model.size() / 2);
         }
         ASSERT_NO_FATAL_FAILURE(expectSameLines(document, model, random)) << "step " << step;
@@ -281,7 +281,7 @@ TEST(Document, LineIndexFollowsChangesAtTheEdgesOfItsBlocks)
          }},
         {"everything erased", shortLines,
          [](Document& d, std::string& m, std::size_t) {
-             d.erase(0, m.size());
+             d.erase(ByteOffset(0), m.size());
              m.clear();
          }},
     };
@@ -317,17 +317,17 @@ struct BreakCase {
 TEST(Document, EditsReportTheBreaksTheyMakeAndUnmake)
 {
     const BreakCase cases[] = {
-        {"a CR LF typed", "ab", true, 1, 0, "\r\n", 0, 1},
-        {"an LF after a lone CR", "a\rb", true, 2, 0, "\n", 0, 1},
-        {"a CR before a lone LF", "a\nb", true, 1, 0, "\r", 0, 1},
-        {"bytes put inside a CR LF", "a\r\nb", true, 2, 0, "x", 1, 0},
-        {"a CR LF inside a CR LF", "a\r\nb", true, 2, 0, "\n\r", 1, 2},
-        {"no break in plain bytes", "a\r\nb", true, 0, 0, "cd", 0, 0},
-        {"a CR LF erased", "a\r\nb", false, 1, 3, "", 1, 0},
-        {"the CR of a pair erased", "a\r\nb", false, 1, 2, "", 1, 0},
-        {"the LF of a pair erased", "a\r\nb", false, 2, 3, "", 1, 0},
-        {"the bytes between a CR and an LF erased", "a\rxy\nb", false, 2, 4, "", 0, 1},
-        {"two lines erased, a pair joined", "\r1\r\n2\r\n\n", false, 1, 7, "", 2, 1},
+        {"a CR LF typed", "ab", true, ByteOffset(1), ByteOffset(0), "\r\n", 0, 1},
+        {"an LF after a lone CR", "a\rb", true, ByteOffset(2), ByteOffset(0), "\n", 0, 1},
+        {"a CR before a lone LF", "a\nb", true, ByteOffset(1), ByteOffset(0), "\r", 0, 1},
+        {"bytes put inside a CR LF", "a\r\nb", true, ByteOffset(2), ByteOffset(0), "x", 1, 0},
+        {"a CR LF inside a CR LF", "a\r\nb", true, ByteOffset(2), ByteOffset(0), "\n\r", 1, 2},
+        {"no break in plain bytes", "a\r\nb", true, ByteOffset(0), ByteOffset(0), "cd", 0, 0},
+        {"a CR LF erased", "a\r\nb", false, ByteOffset(1), ByteOffset(3), "", 1, 0},
+        {"the CR of a pair erased", "a\r\nb", false, ByteOffset(1), ByteOffset(2), "", 1, 0},
+        {"the LF of a pair erased", "a\r\nb", false, ByteOffset(2), ByteOffset(3), "", 1, 0},
+        {"the bytes between a CR and an LF erased", "a\rxy\nb", false, ByteOffset(2), ByteOffset(4), "", 0, 1},
+        {"two lines erased, a pair joined", "\r1\r\n2\r\n\n", false, ByteOffset(1), ByteOffset(7), "", 2, 1},
     };
     for (const BreakCase& c : cases) {
         Document document;
@@ -379,7 +379,7 @@ TEST(Document, AnInsertSplitsAPieceAndTheTextReadsAcrossTheSeams)
 {
     Document document(tinyBlocks);
     document.assign("hello world");
-    document.insert(5, ",");
+    document.insert(ByteOffset(5), ",");
     EXPECT_EQ(piecesOf(document.text()), (std::vector<std::string_view>{"hello", ",", " world"}));
     const skrivia::edit::TextView text = document.text();
     EXPECT_EQ(text.slice(ByteOffset(3), ByteOffset(8)).str(), "lo, w");
@@ -429,7 +429,7 @@ TEST(Document, BlocksFollowRandomEditsAsTheyAreSplitJoinedAndEmptied)
             // one short one beside each of them.
             ASSERT_LE(document.pieceCount(), 2 * (model.size() / size.joinBelow) + 1);
             if (model.size() > 3000) {
-                document.erase(100, model.size());
+                document.erase(ByteOffset(100), model.size());
                 model.erase(ByteOffset(100));
             }
             ASSERT_NO_FATAL_FAILURE(expectSame(document, model)) << "step " << step;
@@ -437,7 +437,7 @@ TEST(Document, BlocksFollowRandomEditsAsTheyAreSplitJoinedAndEmptied)
         if (size.joinBelow <= 8) {
             EXPECT_GT(mostPieces, 3u) << "the pieces were never split";
         }
-        document.erase(0, document.length());
+        document.erase(ByteOffset(0), document.length());
         EXPECT_EQ(document.pieceCount(), 0u);
         ASSERT_NO_FATAL_FAILURE(expectSame(document, ""));
     }
@@ -454,7 +454,7 @@ TEST(Document, PiecesAreSplitEmptiedAndJoined)
         std::vector<std::string_view> pieces;
     } steps[] = {
         {"an insert within a piece splits it",
-         [](Document& d) { d.insert(8, "XYZW"); },
+         [](Document& d) { d.insert(ByteOffset(8), "XYZW"); },
          {"01234567", "XYZW", "89abcdef"}},
         {"an erase of a whole piece empties it",
          [](Document& d) { d.erase(ByteOffset(8), ByteOffset(12)); },
@@ -463,7 +463,7 @@ TEST(Document, PiecesAreSplitEmptiedAndJoined)
          [](Document& d) { d.erase(ByteOffset(2), ByteOffset(14)); },
          {"01ef"}},
         {"an insert among short pieces joins them",
-         [](Document& d) { d.insert(1, "x"); },
+         [](Document& d) { d.insert(ByteOffset(1), "x"); },
          {"0x1ef"}},
         {"an erase of everything leaves no piece", [](Document& d) { d.erase(ByteOffset(0), ByteOffset(5)); }, {}},
     };
@@ -489,10 +489,10 @@ TEST(Document, ABlockThatHoldsNothingGoesBack)
     const std::string paste(1000, 'p');
     for (int round = 0; round < 50; ++round) {
         document.insert(ByteOffset(10), paste); // a block of its own
-        document.insert(150, "k");  // the paste's block is full: another
+        document.insert(ByteOffset(150), "k");  // the paste's block is full: another
         ASSERT_LE(document.blockCount(), 3u) << "round " << round;
         document.erase(ByteOffset(150), ByteOffset(151));
-        document.erase(10, 10 + paste.size());
+        document.erase(ByteOffset(10), 10 + paste.size());
         ASSERT_NO_FATAL_FAILURE(expectSame(document, text)) << "round " << round;
         ASSERT_LE(document.blockCount(), 2u) << "round " << round;
     }
@@ -504,10 +504,10 @@ TEST(Document, TypingOnAtOnePlaceGrowsOnePiece)
 {
     Document document(BlockSizes{64, 1});
     document.assign("0123456789");
-    document.insert(4, "a");
+    document.insert(ByteOffset(4), "a");
     ASSERT_EQ(document.pieceCount(), 3u);
     std::string model = "0123a456789";
-    ByteOffset caret = 5;
+    ByteOffset caret = ByteOffset(5);
     for (int key = 0; key < 200; ++key) {
         if (key % 5 == 4) {
             document.erase(caret - 1, caret);
@@ -682,7 +682,7 @@ TEST(Document, RefusesToGrowBeyondItsCapacityAndChangesNothing)
     document.assign("12345");
     document.setCapacity(8);
     try {
-        document.insert(2, "abcd");
+        document.insert(ByteOffset(2), "abcd");
         FAIL() << "an insert beyond the capacity went through";
     } catch (const skrivia::text::Error& error) {
         EXPECT_STREQ(error.what(), "Text exceeds memo capacity");
@@ -692,7 +692,7 @@ TEST(Document, RefusesToGrowBeyondItsCapacityAndChangesNothing)
         document.adopt(loadedBlock(4, "123456789"), skrivia::edit::scanLineStarts("123456789")),
         skrivia::text::Error);
     EXPECT_TRUE(document.text().equals("12345"));
-    document.insert(5, "678"); // exactly the capacity
+    document.insert(ByteOffset(5), "678"); // exactly the capacity
     EXPECT_TRUE(document.text().equals("12345678"));
 }
 

@@ -1,6 +1,7 @@
 // The view's rules, once for both platforms: where a point lands and where a byte is drawn, a
 // click below the text or on a word, following the caret, the wheel and a resize, the advance
 // table from measured widths and the schedule of the work ahead.
+#include "PositionPrinters.h"
 #include "ViewFixture.h"
 
 #include "edit/EditView.h"
@@ -40,24 +41,24 @@ TEST(EditViewGeometry, APointLandsOnTheNearestPlaceOfTheRowUnderIt)
         ByteOffset caret;
         bool endsRow;
     } cases[] = {
-        {"the left part of a cell is before its byte", cell(0, 2, 3), 2, 2, false},
-        {"the right part is after it", cell(0, 2, 5), 3, 3, false},
-        {"the left margin is the row's start", {0, 9}, 0, 0, false},
-        {"the margin above the first row is on it", {cell(0, 1).x, 1}, 1, 1, false},
-        {"a later row of the line", cell(1, 1), 12, 12, false},
+        {"the left part of a cell is before its byte", cell(0, 2, 3), ByteOffset(2), ByteOffset(2), false},
+        {"the right part is after it", cell(0, 2, 5), ByteOffset(3), ByteOffset(3), false},
+        {"the left margin is the row's start", {0, 9}, ByteOffset(0), ByteOffset(0), false},
+        {"the margin above the first row is on it", {cell(0, 1).x, 1}, ByteOffset(1), ByteOffset(1), false},
+        {"a later row of the line", cell(1, 1), ByteOffset(12), ByteOffset(12), false},
         {"past a row that wraps inside a word: its last letter, or after it for a caret",
          {98, 9},
-         10,
-         11,
+         ByteOffset(10),
+         ByteOffset(11),
          true},
-        {"past the end of a line", {98, cell(3, 0).y}, 30, 30, false},
+        {"past the end of a line", {98, cell(3, 0).y}, ByteOffset(30), ByteOffset(30), false},
         // The fault this mends: a click below the rows went to the end of the text.
-        {"below the last row, the column is kept", {cell(0, 1, 2).x, 49}, 29, 29, false},
-        {"far below it too", {cell(0, 0, 2).x, 400}, 28, 28, false},
+        {"below the last row, the column is kept", {cell(0, 1, 2).x, 49}, ByteOffset(29), ByteOffset(29), false},
+        {"far below it too", {cell(0, 0, 2).x, 400}, ByteOffset(28), ByteOffset(28), false},
         {"above the area on the first row, the column is kept",
          {cell(0, 1, 2).x, -30},
-         1,
-         1,
+         ByteOffset(1),
+         ByteOffset(1),
          false},
     };
     for (const auto& c : cases) {
@@ -77,10 +78,10 @@ TEST(EditViewGeometry, AByteIsDrawnInItsCellAndTheCaretBeforeIt)
         ByteOffset offset;
         PixelRect rect;
     } cases[] = {
-        {0, {4, 4, 12, 14}},    {2, {20, 4, 28, 14}},
-        {12, {12, 14, 20, 24}}, {26, {36, 24, 37, 34}}, // the line's end: a pixel wide
-        {27, {36, 24, 37, 34}},                         // inside the CR LF: taken as its CR
-        {30, {20, 34, 21, 44}},                         // the text's end
+        {ByteOffset(0), {4, 4, 12, 14}},    {ByteOffset(2), {20, 4, 28, 14}},
+        {ByteOffset(12), {12, 14, 20, 24}}, {ByteOffset(26), {36, 24, 37, 34}}, // the line's end: a pixel wide
+        {ByteOffset(27), {36, 24, 37, 34}},                         // inside the CR LF: taken as its CR
+        {ByteOffset(30), {20, 34, 21, 44}},                         // the text's end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
@@ -131,18 +132,18 @@ TEST(EditViewGeometry, ADoubleClickTakesTheWordOfTheCharacterUnderThePointer)
         PixelPoint point;
         Selection word;
     } cases[] = {
-        {"the right half of a word's last letter", "mmmm mmmm", cell(0, 3, 6), {0, 4}},
+        {"the right half of a word's last letter", "mmmm mmmm", cell(0, 3, 6), {ByteOffset(0), ByteOffset(4)}},
         {"three quarters into the d of world", "hello world.", cell(0, 10, 6),
          fullStopApart ? Selection{ByteOffset(6), ByteOffset(11)} : Selection{ByteOffset(6), ByteOffset(12)}},
         {"three quarters into the full stop", "hello world. Next", cell(0, 11, 6),
          fullStopApart ? Selection{ByteOffset(11), ByteOffset(12)} : Selection{ByteOffset(6), ByteOffset(12)}},
-        {"a space selects the run of spaces", "ab   cd", cell(0, 3, 2), {2, 5}},
-        {"past the end of a line, its last word", "ab cd", cell(0, 15), {3, 5}},
+        {"a space selects the run of spaces", "ab   cd", cell(0, 3, 2), {ByteOffset(2), ByteOffset(5)}},
+        {"past the end of a line, its last word", "ab cd", cell(0, 15), {ByteOffset(3), ByteOffset(5)}},
         {"past the end of a wrapped row, the row's last word",
          "abcdefghijklmnopqrstuvwxyz",
          {150, cell(0, 0).y},
-         {0, 26}},
-        {"left of the text, the first character's word", "ab cd", {1, cell(0, 0).y}, {0, 2}},
+         {ByteOffset(0), ByteOffset(26)}},
+        {"left of the text, the first character's word", "ab cd", {1, cell(0, 0).y}, {ByteOffset(0), ByteOffset(2)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // In a memory group the system never refuses an allocation: past the group's limit it ends the
 // program. So every large copy a command makes is weighed first against the memory available,
 // here a figure the test sets, and a command over the whole text makes none.
+#include "PositionPrinters.h"
 #include "edit/Editor.h"
 
 #include "PageOf.h"
@@ -15,6 +16,7 @@
 #include <random>
 #include <string>
 
+using skrivia::edit::ByteOffset;
 using skrivia::edit::Editor;
 
 namespace {
@@ -49,13 +51,13 @@ TEST(EditorMemory, ACopyThatWouldNotFitIsRefusedAndChangesNothing)
 {
     const std::string page = pageOf(32 * MB, 'a');
     const Case cases[] = {
-        {"a key over all but the last byte", [](Editor& e) { e.select(0, e.document().length() - 1); },
+        {"a key over all but the last byte", [](Editor& e) { e.select(ByteOffset(0), e.document().length() - 1); },
          [](Editor& e) { e.type("x"); }},
-        {"Delete of a large selection", [](Editor& e) { e.select(5, e.document().length()); },
+        {"Delete of a large selection", [](Editor& e) { e.select(ByteOffset(5), e.document().length()); },
          [](Editor& e) { e.deleteForward(); }},
-        {"a cut of a large selection", [](Editor& e) { e.select(ByteOffset(1), 20 * MB); },
+        {"a cut of a large selection", [](Editor& e) { e.select(ByteOffset(1), ByteOffset(20 * MB)); },
          [](Editor& e) { e.cut(); }},
-        {"a paste over a large selection", [](Editor& e) { e.select(ByteOffset(1), 20 * MB); },
+        {"a paste over a large selection", [](Editor& e) { e.select(ByteOffset(1), ByteOffset(20 * MB)); },
          [](Editor& e) { e.replaceSelection("new"); }},
         // A paste is given a block of its own, beyond what is free here.
         {"a paste larger than the memory free", [](Editor& e) { e.select(ByteOffset(100), ByteOffset(100)); },

@@ -1,6 +1,7 @@
 // The editor against a plain model: a std::string, a selection, and whole snapshots for undo.
 // Long random sequences of edits, undo and redo, selections and caret moves; after every step
 // the text, the line index, the selection and the history's invariants must agree.
+#include "PositionPrinters.h"
 #include "edit/Editor.h"
 
 #include "ReferenceWrap.h"
@@ -423,7 +424,7 @@ LayoutMetrics metricsWrappingAt(int wrapWidth)
 void expectAgree(const Editor& editor, const Model& model)
 {
     ASSERT_NO_THROW(editor.check());
-    ASSERT_EQ(editor.text().copy(0, editor.text().size()), model.text);
+    ASSERT_EQ(editor.text().copy(ByteOffset(0), editor.text().size()), model.text);
     ASSERT_EQ(editor.selection(), model.selection);
     const auto starts = model.lines();
     ASSERT_EQ(editor.document().lineCount(), starts.size());

@@ -1,3 +1,4 @@
+#include "PositionPrinters.h"
 #include "edit/Editor.h"
 
 #include "text/Error.h"
@@ -6,6 +7,7 @@
 
 #include <string>
 
+using skrivia::edit::ByteOffset;
 using skrivia::edit::Editor;
 using skrivia::edit::Selection;
 
@@ -18,7 +20,7 @@ struct CaretIn {
 
 std::string textOf(const Editor& editor)
 {
-    return editor.text().copy(0, editor.text().size());
+    return editor.text().copy(ByteOffset(0), editor.text().end());
 }
 
 // Undoes everything, counting the steps.
@@ -176,7 +178,7 @@ TEST(EditorUndo, AWordDeletionIsOneStepAndStopsAtALineStart)
         SCOPED_TRACE(c.name);
         Editor editor;
         editor.setText(c.start.text);
-        editor.select(c.start.caret, c.start.caret);
+        editor.select(ByteOffset(c.start.caret), ByteOffset(c.start.caret));
         if (c.backward)
             editor.deleteWordBackward();
         else
@@ -211,7 +213,7 @@ TEST(EditorUndo, AnUndoOrRedoBeyondTheCapacityChangesNothing)
         c.make(editor);
         const std::string before = textOf(editor);
         const Selection selection = editor.selection();
-        editor.document().setCapacity(editor.document().length());
+        editor.document().setCapacity(editor.document().length().index());
 
         EXPECT_THROW(c.redo ? editor.redo() : editor.undo(), skrivia::text::Error);
         EXPECT_EQ(textOf(editor), before);

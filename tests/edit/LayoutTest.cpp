@@ -180,7 +180,7 @@ TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
     for (int step = 0; step < 600; ++step) {
         // Some lines laid out whole, some only as far as an offset in them, some ahead.
         for (int look = 0; look < 3; ++look) {
-            const ByteOffset offset = random() % (document.length() + 1);
+            const ByteOffset offset(random() % (document.length().index() + 1));
             switch (random() % 4) {
             case 0:
                 layout.rowStartsOfLine(document.lineOf(offset));
@@ -195,7 +195,7 @@ TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
                 layout.rowOf(offset);
             }
         }
-        const ByteOffset at = random() % (document.length() + 1);
+        const ByteOffset at(random() % (document.length().index() + 1));
         if (random() % 3 == 0) {
             const ByteOffset to = std::min(document.length(), at + random() % 40);
             document.erase(at, to);
@@ -285,7 +285,7 @@ TEST(Layout, TypingInALongRunLaysOutTheRestWhenNeeded)
     Layout layout(document, evenMetrics(10), 4);
     ASSERT_EQ(layout.rowStartsOfLine(LineNumber{0}).size(), 501u);
     const std::size_t before = layout.rowsLaidOut();
-    document.insert(3, "y");
+    document.insert(ByteOffset(3), "y");
     EXPECT_LE(layout.rowsLaidOut() - before, 4u);
     EXPECT_EQ(layout.rowOf(ByteOffset(15)), (DisplayRow{LineNumber{0}, 1}));
     EXPECT_EQ(layout.rowStartsOfLine(LineNumber{0}).size(), 501u);
@@ -305,7 +305,7 @@ TEST(Layout, AKeystrokeInALongLineLaysOutAFewRows)
     Layout layout(document, evenMetrics(30), 256, 16);
     layout.rowOf(document.length());
     const std::size_t rows = layout.rowStartsOfLine(LineNumber{0}).size();
-    for (const ByteOffset at : {ByteOffset(0), document.length() / 2, document.length()}) {
+    for (const ByteOffset at : {ByteOffset(0), ByteOffset(document.length().index() / 2), document.length()}) {
         const std::size_t before = layout.rowsLaidOut();
         document.insert(at, "x");
         EXPECT_LE(layout.rowsLaidOut() - before, 6u) << at;
@@ -341,7 +341,7 @@ TEST(Layout, LaidOutAheadAJumpFindsItsRows)
     EXPECT_FALSE(layout.layOutAhead(100));
     EXPECT_EQ(layout.rowsLaidOut(), laidOut);
 
-    document.insert(0, "z");
+    document.insert(ByteOffset(0), "z");
     EXPECT_TRUE(layout.hasWorkAhead());
     while (layout.layOutAhead(1000)) {
     }
@@ -429,7 +429,7 @@ TEST_F(RowMoves, WordsAndCharactersCrossLines)
 
 TEST_F(RowMoves, OffsetsAtAPixelColumn)
 {
-    EXPECT_EQ(layout.xInRow(layout.span(layout.rowOf(ByteOffset(7))), 7), Subpixels(2));
+    EXPECT_EQ(layout.xInRow(layout.span(layout.rowOf(ByteOffset(7))), ByteOffset(7)), Subpixels(2));
     EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(0)), 5u);
     EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(2)), 7u);
     EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(99)),
@@ -462,11 +462,11 @@ TEST(LayoutView, FollowsTheCaret)
     EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{97}, 0}));
     EXPECT_EQ(layout.shownRows(shown).size(), 4u);
 
-    document.insert(0, "new\r\n");
+    document.insert(ByteOffset(0), "new\r\n");
     EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{98}, 0}));
     layout.scrollRows(-3);
     EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{95}, 0}));
-    document.erase(0, document.lineStart(LineNumber{96}) + 2);
+    document.erase(ByteOffset(0), document.lineStart(LineNumber{96}) + 2);
     EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{0}, 0}));
 }
 

@@ -62,10 +62,10 @@ TEST(SplitVector, AgreesWithAPlainVector)
 TEST(SplitVector, ErasingJustBeforeTheGapWidensIt)
 {
     SplitVector<int> values;
-    values.insert(ByteOffset(0), std::vector<int>{1, 2, 3, 4, 5});
-    values.erase(ByteOffset(3), ByteOffset(2)); // the gap is at the end, right after them
+    values.insert(0, std::vector<int>{1, 2, 3, 4, 5});
+    values.erase(3, 2); // the gap is at the end, right after them
     EXPECT_EQ(values.gapStart(), 3u);
-    values.erase(ByteOffset(1), ByteOffset(2)); // ends where the gap starts
+    values.erase(1, 2); // ends where the gap starts
     EXPECT_EQ(values.gapStart(), 1u);
     EXPECT_EQ(contents(values), (std::vector<int>{1}));
 }

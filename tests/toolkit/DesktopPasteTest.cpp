@@ -2,6 +2,7 @@
 // platform's clipboard and a drop event): converted exactly, without a UTF-16 string between,
 // and weighed by its size before it is converted, so that a text the memory cannot take shows
 // the box and leaves the text as it was.
+#include "PositionPrinters.h"
 #include "ErrorBoxAnswer.h"
 #include "MemoFixture.h"
 
@@ -47,7 +48,7 @@ protected:
     void drop(const std::string& utf8)
     {
         const std::unique_ptr<QMimeData> dropped(offered(utf8));
-        const QPointF at = edit().characterRect(4).center();
+        const QPointF at = edit().characterRect(skrivia::edit::ByteOffset(4)).center();
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, dropped.get(), Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(&edit(), &enter);

@@ -2,6 +2,7 @@
 // the events it gives, whatever gave the action (a key, the mouse, Find, the program, undo).
 // The caret and the selection are told from the edit core's notice, so that a Find's selection
 // is heard as a typed key is.
+#include "PositionPrinters.h"
 #include "MemoFixture.h"
 #include "MemoSearch.h"
 #include "qt/AccessibilityListening.h"
@@ -150,7 +151,7 @@ TEST_F(MemoAccessibleEvents, EachActionIsHeardWithItsCharacters)
          {{removed, 0, -1, QStringLiteral("x")}, {moved, 0}}},
         {"a click on the second line",
          [this] {
-             const QRect r = edit().characterRect(13);
+             const QRect r = edit().characterRect(skrivia::edit::ByteOffset(13));
              QTest::mouseClick(&edit(), Qt::LeftButton, Qt::NoModifier,
                                QPoint(r.left() + 1, r.center().y()));
          },

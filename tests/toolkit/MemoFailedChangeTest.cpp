@@ -2,6 +2,7 @@
 // a large selection, undo and redo that fail for memory each show the error box and leave the
 // text, the caret, the undo history and what a screen reader reads exactly as they were; and the
 // edit area goes on working.
+#include "PositionPrinters.h"
 #include "AddressSpaceLimit.h"
 #include "ErrorBoxAnswer.h"
 #include "FileBytes.h"
@@ -128,7 +129,7 @@ TEST_F(MemoFailedChange, ACommandWithoutMemoryChangesNothingAndTheEditAreaGoesOn
         // With the memory back, the edit area takes keys and its history is whole.
         memo.setSelStart(0);
         press(Qt::Key_Q);
-        EXPECT_EQ(memo.Text()[0], 'q');
+        EXPECT_EQ(memo.Text()[skrivia::edit::ByteOffset()], 'q');
         press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(memo.Text().str() == was.text) << "the undo history lost its steps";
         edit().editor().check();

@@ -1,5 +1,6 @@
 // The edit area's byte interface: text, selection and caret in byte offsets in which CR and LF
 // count one each, while the widget holds a line break as one character.
+#include "PositionPrinters.h"
 #include "MemoFixture.h"
 
 #include <QApplication>
