@@ -24,12 +24,34 @@ namespace {
 // Line starts found the plain way: after every CR LF.
 std::vector<ByteOffset> modelLineStarts(const std::string& text)
 {
-    std::vector<ByteOffset> starts{0};
+    std::vector<ByteOffset> starts{ByteOffset()};
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == '\r' && text[i + 1] == '\n')
-            starts.push_back(i + 2);
+            starts.push_back(ByteOffset(i + 2));
     }
     return starts;
+}
+
+// The model is a plain string; these are the document's places and edits in its terms.
+ByteOffset endOf(const std::string& model)
+{
+    return ByteOffset(model.size());
+}
+
+void insertInto(std::string& model, ByteOffset at, const std::string& bytes)
+{
+    model.insert(at.index(), bytes);
+}
+
+void eraseFrom(std::string& model, ByteOffset from, ByteOffset to)
+{
+    model.erase(from.index(), to - from);
+}
+
+// Any place in the model, its end included.
+ByteOffset randomPlace(std::mt19937& random, const std::string& model)
+{
+    return ByteOffset(random() % (model.size() + 1));
 }
 
 // A scan's line starts are the model's, and it counts the breaks that are not CR LF.
@@ -53,10 +75,10 @@ void expectSame(const Document& document, const std::string& model)
     ASSERT_EQ(document.lineCount(), starts.size());
     for (std::size_t line = 0; line < starts.size(); ++line) {
         ASSERT_EQ(document.lineStart(LineNumber(line)), starts[line]);
-        const ByteOffset end = line + 1 < starts.size() ? starts[line + 1] - 2 : model.size();
+        const ByteOffset end = line + 1 < starts.size() ? starts[line + 1] - 2 : endOf(model);
         ASSERT_EQ(document.lineEnd(LineNumber(line)), end);
     }
-    for (ByteOffset offset; offset <= model.size(); ++offset) {
+    for (ByteOffset offset; offset <= endOf(model); ++offset) {
         const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
         ASSERT_EQ(document.lineOf(offset), LineNumber(std::size_t(after - starts.begin()) - 1))
             << offset;
@@ -95,8 +117,8 @@ TEST(Document, AnEraseTellsItsObserversTheStartOfWhatWent)
         std::string told;
     } cases[] = {
         {"a character", "xy", [](Document& d) { d.erase(ByteOffset(1), ByteOffset(2)); }, "y"},
-        {"a line break and a NUL", std::string("a\r\n\0b", 5), [](Document& d) { d.erase(ByteOffset(1), ByteOffset(4)); },
-         std::string("\r\n\0", 3)},
+        {"a line break and a NUL", std::string("a\r\n\0b", 5),
+         [](Document& d) { d.erase(ByteOffset(1), ByteOffset(4)); }, std::string("\r\n\0", 3)},
         {"more than is kept", large, [](Document& d) { d.erase(ByteOffset(0), d.length()); },
          std::string(EditEvent::erasedKept, 'a')},
         {"the whole text replaced", "old", [](Document& d) { d.assign("new"); }, "old"},
@@ -125,15 +147,15 @@ TEST(Document, LineIndexFollowsRandomEdits)
     Document document;
     std::string model;
     for (int step = 0; step < 4000; ++step) {
-        const ByteOffset at = random() % (model.size() + 1);
+        const ByteOffset at = randomPlace(random, model);
         if (random() % 3 != 0 || model.empty()) {
             const std::string bytes = randomBytes(random, 6);
             document.insert(at, bytes);
-            model.insert(at, bytes);
+            insertInto(model, at, bytes);
         } else {
-            const ByteOffset to = at + random() % std::min<std::size_t>(model.size() - at + 1, 8);
+            const ByteOffset to = at + random() % std::min<std::size_t>(endOf(model) - at + 1, 8);
             document.erase(at, to);
-            model.erase(at, to - at);
+            eraseFrom(model, at, to);
         }
         if (step % 500 == 0) {
             model = randomBytes(random, 200);
@@ -163,7 +185,7 @@ void expectSameLines(const Document& document, const std::string& model, std::mt
     const std::vector<ByteOffset> starts = modelLineStarts(model);
     ASSERT_EQ(document.lineCount(), starts.size());
     for (int probe = 0; probe < 64; ++probe) {
-        const ByteOffset offset = random() % (model.size() + 1);
+        const ByteOffset offset = randomPlace(random, model);
         const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
         ASSERT_EQ(document.lineOf(offset), LineNumber(std::size_t(after - starts.begin()) - 1))
             << offset;
@@ -179,42 +201,44 @@ TEST(Document, LineIndexFollowsEditsAcrossItsBlocks)
     std::string model = linesOfManyLengths(random, 3000);
     document.assign(model);
     for (int step = 0; step < 600; ++step) {
-        const ByteOffset at = random() % (model.size() + 1);
+        const ByteOffset at = randomPlace(random, model);
         switch (random() % 4) {
         case 0: { // a paste of many lines
             const std::string bytes =
                 linesOfManyLengths(random, random() % 400) + randomBytes(random, 3);
             document.insert(at, bytes);
-            model.insert(at, bytes);
+            insertInto(model, at, bytes);
             break;
         }
         case 1: { // a stretch of lines erased, from anywhere to anywhere
             const ByteOffset to =
-                at + random() % (std::min<std::size_t>(model.size() - at, 4000) + 1);
+                at + random() % (std::min<std::size_t>(endOf(model) - at, 4000) + 1);
             document.erase(at, to);
-            model.erase(at, to - at);
+            eraseFrom(model, at, to);
             break;
         }
         case 2: { // a long line typed into a line, or breaks made and unmade around it
             const std::string bytes =
                 random() % 2 == 0 ? std::string(2000, 'b') : randomBytes(random, 4);
             document.insert(at, bytes);
-            model.insert(at, bytes);
+            insertInto(model, at, bytes);
             break;
         }
         default: { // the lines after a line start erased and put back
             const std::vector<ByteOffset> starts = modelLineStarts(model);
             const std::size_t first = random() % starts.size();
             const std::size_t last = std::min(starts.size() - 1, first + random() % 300);
-            const std::string lines = model.substr(starts[first], starts[last] - starts[first]);
+            const std::string lines =
+                model.substr(starts[first].index(), starts[last] - starts[first]);
             document.erase(starts[first], starts[last]);
             document.insert(starts[first], lines);
             break;
         }
         }
         if (model.size() > 60'000) {
-            document.erase(ByteOffset(0), model.size() / 2);
-            model.erase(0, model.size() / 2);
+            const ByteOffset half(model.size() / 2);
+            document.erase(ByteOffset(0), half);
+            eraseFrom(model, ByteOffset(0), half);
         }
         ASSERT_NO_FATAL_FAILURE(expectSameLines(document, model, random)) << "step " << step;
     }
@@ -226,62 +250,65 @@ TEST(Document, LineIndexFollowsChangesAtTheEdgesOfItsBlocks)
     std::string shortLines;
     for (int line = 0; line < 600; ++line)
         shortLines += "ab\r\n";
-    const auto edgeOf = [](std::size_t block) { return block * 128 * 4; }; // 128 lines of 4 bytes
+    const auto edgeOf = [](std::size_t block) {
+        return ByteOffset(block * 128 * 4);
+    }; // 128 lines of 4 bytes
     std::string longFirst = std::string(10'000, 'x') + "\r\n" + shortLines;
     const struct {
         const char* name;
         std::string before;
-        void (*change)(Document&, std::string&, std::size_t edge);
+        void (*change)(Document&, std::string&, ByteOffset edge);
     } cases[] = {
         {"the break before a block's first line split", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
+         [](Document& d, std::string& m, ByteOffset edge) {
              d.insert(edge - 1, "x");
-             m.insert(edge - 1, "x");
+             insertInto(m, edge - 1, "x");
          }},
         {"that break joined again", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
+         [](Document& d, std::string& m, ByteOffset edge) {
              d.insert(edge - 1, "x");
              d.erase(edge - 1, edge);
              static_cast<void>(m);
          }},
         {"a block's lines erased to the line", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
+         [](Document& d, std::string& m, ByteOffset edge) {
              d.erase(edge, edge + 128 * 4);
-             m.erase(edge, 128 * 4);
+             eraseFrom(m, edge, edge + 128 * 4);
          }},
         {"a block's lines erased and put back", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
-             const std::string lines = m.substr(edge, 128 * 4);
+         [](Document& d, std::string& m, ByteOffset edge) {
+             const std::string lines = m.substr(edge.index(), 128 * 4);
              d.erase(edge, edge + 128 * 4);
              d.insert(edge, lines);
              static_cast<void>(m);
          }},
         {"a long line typed in a block's middle", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
+         [](Document& d, std::string& m, ByteOffset edge) {
              d.insert(edge + 64 * 4, std::string(5000, 'y'));
-             m.insert(edge + 64 * 4, std::string(5000, 'y'));
+             insertInto(m, edge + 64 * 4, std::string(5000, 'y'));
          }},
         {"a thousand lines pasted at a block's edge", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
+         [](Document& d, std::string& m, ByteOffset edge) {
              std::string breaks;
              for (int i = 0; i < 1000; ++i)
                  breaks += "\r\n";
              d.insert(edge, breaks);
-             m.insert(edge, breaks);
+             insertInto(m, edge, breaks);
          }},
         {"a long line joined with the block after it", longFirst,
-         [](Document& d, std::string& m, std::size_t) {
+         [](Document& d, std::string& m, ByteOffset) {
              d.erase(ByteOffset(10'000), ByteOffset(10'002));
-             m.erase(ByteOffset(10'000), ByteOffset(2));
+             eraseFrom(m, ByteOffset(10'000), ByteOffset(10'002));
          }},
         {"an erase across blocks that ends inside a CR LF", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
-             d.erase(ByteOffset(41), edge * 2 + 3);
-             m.erase(ByteOffset(41), edge * 2 + 3 - 41);
+         [](Document& d, std::string& m, ByteOffset edge) {
+             const ByteOffset insideABreak(edge.index() * 2 + 3);
+             d.erase(ByteOffset(41), insideABreak);
+             eraseFrom(m, ByteOffset(41), insideABreak);
          }},
         {"everything erased", shortLines,
-         [](Document& d, std::string& m, std::size_t) {
-             d.erase(ByteOffset(0), m.size());
+         [](Document& d, std::string& m, ByteOffset) {
+             d.erase(ByteOffset(0), endOf(m));
              m.clear();
          }},
     };
@@ -293,12 +320,12 @@ TEST(Document, LineIndexFollowsChangesAtTheEdgesOfItsBlocks)
         c.change(document, model, edgeOf(2));
         ASSERT_NO_FATAL_FAILURE(expectSame(document, model));
         // And the index still follows the edits after it, on either side of the change.
-        const ByteOffset early = std::min(edgeOf(1) + 1, model.size());
+        const ByteOffset early = std::min(edgeOf(1) + 1, endOf(model));
         document.insert(early, "\r\n");
-        model.insert(early, "\r\n");
-        const ByteOffset late = model.size() - 1;
+        insertInto(model, early, "\r\n");
+        const ByteOffset late = endOf(model) - 1;
         document.insert(late, "\r\nz");
-        model.insert(late, "\r\nz");
+        insertInto(model, late, "\r\nz");
         ASSERT_NO_FATAL_FAILURE(expectSame(document, model));
     }
 }
@@ -326,8 +353,10 @@ TEST(Document, EditsReportTheBreaksTheyMakeAndUnmake)
         {"a CR LF erased", "a\r\nb", false, ByteOffset(1), ByteOffset(3), "", 1, 0},
         {"the CR of a pair erased", "a\r\nb", false, ByteOffset(1), ByteOffset(2), "", 1, 0},
         {"the LF of a pair erased", "a\r\nb", false, ByteOffset(2), ByteOffset(3), "", 1, 0},
-        {"the bytes between a CR and an LF erased", "a\rxy\nb", false, ByteOffset(2), ByteOffset(4), "", 0, 1},
-        {"two lines erased, a pair joined", "\r1\r\n2\r\n\n", false, ByteOffset(1), ByteOffset(7), "", 2, 1},
+        {"the bytes between a CR and an LF erased", "a\rxy\nb", false, ByteOffset(2), ByteOffset(4),
+         "", 0, 1},
+        {"two lines erased, a pair joined", "\r1\r\n2\r\n\n", false, ByteOffset(1), ByteOffset(7),
+         "", 2, 1},
     };
     for (const BreakCase& c : cases) {
         Document document;
@@ -337,10 +366,10 @@ TEST(Document, EditsReportTheBreaksTheyMakeAndUnmake)
         std::string model = c.before;
         if (c.insert) {
             document.insert(c.at, c.bytes);
-            model.insert(c.at, c.bytes);
+            insertInto(model, c.at, c.bytes);
         } else {
             document.erase(c.at, c.to);
-            model.erase(c.at, c.to - c.at);
+            eraseFrom(model, c.at, c.to);
         }
         document.removeObserver(&log);
         ASSERT_EQ(log.events.size(), 1u) << c.name;
@@ -355,11 +384,11 @@ TEST(Document, ClampKeepsOffsetsWithinTheTextAndOutOfABreak)
 {
     Document document;
     document.assign("a\r\nb");
-    EXPECT_EQ(document.clamp(ByteOffset(0)), 0u);
-    EXPECT_EQ(document.clamp(ByteOffset(1)), 1u); // before the CR
-    EXPECT_EQ(document.clamp(ByteOffset(2)), 1u); // between CR and LF: the CR
-    EXPECT_EQ(document.clamp(ByteOffset(3)), 3u);
-    EXPECT_EQ(document.clamp(ByteOffset(99)), 4u);
+    EXPECT_EQ(document.clamp(ByteOffset(0)), ByteOffset(0));
+    EXPECT_EQ(document.clamp(ByteOffset(1)), ByteOffset(1)); // before the CR
+    EXPECT_EQ(document.clamp(ByteOffset(2)), ByteOffset(1)); // between CR and LF: the CR
+    EXPECT_EQ(document.clamp(ByteOffset(3)), ByteOffset(3));
+    EXPECT_EQ(document.clamp(ByteOffset(99)), ByteOffset(4));
 }
 
 // The pieces of the text, each as it lies.
@@ -383,12 +412,14 @@ TEST(Document, AnInsertSplitsAPieceAndTheTextReadsAcrossTheSeams)
     EXPECT_EQ(piecesOf(document.text()), (std::vector<std::string_view>{"hello", ",", " world"}));
     const skrivia::edit::TextView text = document.text();
     EXPECT_EQ(text.slice(ByteOffset(3), ByteOffset(8)).str(), "lo, w");
-    EXPECT_EQ(piecesOf(text.slice(ByteOffset(3), ByteOffset(8))), (std::vector<std::string_view>{"lo", ",", " w"}));
+    EXPECT_EQ(piecesOf(text.slice(ByteOffset(3), ByteOffset(8))),
+              (std::vector<std::string_view>{"lo", ",", " w"}));
     EXPECT_EQ(text.contiguous(ByteOffset(2), ByteOffset(12)), "llo");
-    EXPECT_EQ(text.slice(ByteOffset(4), ByteOffset(9)).contiguous(ByteOffset(1), ByteOffset(5)), ",");
+    EXPECT_EQ(text.slice(ByteOffset(4), ByteOffset(9)).contiguous(ByteOffset(1), ByteOffset(5)),
+              ",");
     EXPECT_EQ(text.copy(ByteOffset(4), ByteOffset(7)), "o, ");
     std::string backward;
-    for (std::size_t at = text.size(); at-- > 0;)
+    for (ByteOffset at = text.end(); at-- > ByteOffset();)
         backward += char(text[at]);
     EXPECT_EQ(backward, "dlrow ,olleh");
     EXPECT_TRUE(text.equals("hello, world"));
@@ -412,25 +443,25 @@ TEST(Document, BlocksFollowRandomEditsAsTheyAreSplitJoinedAndEmptied)
         document.assign(model);
         std::size_t mostPieces = 0;
         for (int step = 0; step < 3000; ++step) {
-            const ByteOffset at = random() % (model.size() + 1);
+            const ByteOffset at = randomPlace(random, model);
             const bool inserting = random() % 3 != 0 || model.empty();
             if (inserting) {
                 const std::string bytes = randomBytes(random, random() % 8 == 0 ? 40 : 5);
                 document.insert(at, bytes);
-                model.insert(at, bytes);
+                insertInto(model, at, bytes);
             } else {
                 const ByteOffset to =
-                    at + random() % (std::min<std::size_t>(model.size() - at, 30) + 1);
+                    at + random() % (std::min<std::size_t>(endOf(model) - at, 30) + 1);
                 document.erase(at, to);
-                model.erase(at, to - at);
+                eraseFrom(model, at, to);
             }
             mostPieces = std::max(mostPieces, document.pieceCount());
             // No two short pieces are neighbours: at most one for each joinBelow bytes and
             // one short one beside each of them.
             ASSERT_LE(document.pieceCount(), 2 * (model.size() / size.joinBelow) + 1);
             if (model.size() > 3000) {
-                document.erase(ByteOffset(100), model.size());
-                model.erase(ByteOffset(100));
+                document.erase(ByteOffset(100), endOf(model));
+                eraseFrom(model, ByteOffset(100), endOf(model));
             }
             ASSERT_NO_FATAL_FAILURE(expectSame(document, model)) << "step " << step;
         }
@@ -465,7 +496,9 @@ TEST(Document, PiecesAreSplitEmptiedAndJoined)
         {"an insert among short pieces joins them",
          [](Document& d) { d.insert(ByteOffset(1), "x"); },
          {"0x1ef"}},
-        {"an erase of everything leaves no piece", [](Document& d) { d.erase(ByteOffset(0), ByteOffset(5)); }, {}},
+        {"an erase of everything leaves no piece",
+         [](Document& d) { d.erase(ByteOffset(0), ByteOffset(5)); },
+         {}},
     };
     std::string model;
     for (const auto& step : steps) {
@@ -492,7 +525,7 @@ TEST(Document, ABlockThatHoldsNothingGoesBack)
         document.insert(ByteOffset(150), "k");  // the paste's block is full: another
         ASSERT_LE(document.blockCount(), 3u) << "round " << round;
         document.erase(ByteOffset(150), ByteOffset(151));
-        document.erase(ByteOffset(10), 10 + paste.size());
+        document.erase(ByteOffset(10), ByteOffset(10) + paste.size());
         ASSERT_NO_FATAL_FAILURE(expectSame(document, text)) << "round " << round;
         ASSERT_LE(document.blockCount(), 2u) << "round " << round;
     }
@@ -511,10 +544,11 @@ TEST(Document, TypingOnAtOnePlaceGrowsOnePiece)
     for (int key = 0; key < 200; ++key) {
         if (key % 5 == 4) {
             document.erase(caret - 1, caret);
-            model.erase(--caret, ByteOffset(1));
+            eraseFrom(model, caret - 1, caret);
+            --caret;
         } else {
             document.insert(caret, "b");
-            model.insert(caret++, 1, 'b');
+            insertInto(model, caret++, "b");
         }
         ASSERT_NO_FATAL_FAILURE(expectSame(document, model)) << "key " << key;
     }
@@ -666,7 +700,7 @@ TEST(Document, AdoptsALoadedBlockWhereItLies)
     document.insert(ByteOffset(0), typed);
     expectSame(document, typed + text);
     EXPECT_EQ(piecesOf(document.text()).back().data(), readInto);
-    document.insert(typed.size() + 5, "y");
+    document.insert(ByteOffset(typed.size() + 5), "y");
     expectSame(document, typed + "first" + "y" + text.substr(5));
     EXPECT_EQ(piecesOf(document.text())[1].data(), readInto);
     EXPECT_EQ(piecesOf(document.text())[3].data(), readInto + 5);

@@ -41,10 +41,15 @@ TEST(EditViewGeometry, APointLandsOnTheNearestPlaceOfTheRowUnderIt)
         ByteOffset caret;
         bool endsRow;
     } cases[] = {
-        {"the left part of a cell is before its byte", cell(0, 2, 3), ByteOffset(2), ByteOffset(2), false},
+        {"the left part of a cell is before its byte", cell(0, 2, 3), ByteOffset(2), ByteOffset(2),
+         false},
         {"the right part is after it", cell(0, 2, 5), ByteOffset(3), ByteOffset(3), false},
         {"the left margin is the row's start", {0, 9}, ByteOffset(0), ByteOffset(0), false},
-        {"the margin above the first row is on it", {cell(0, 1).x, 1}, ByteOffset(1), ByteOffset(1), false},
+        {"the margin above the first row is on it",
+         {cell(0, 1).x, 1},
+         ByteOffset(1),
+         ByteOffset(1),
+         false},
         {"a later row of the line", cell(1, 1), ByteOffset(12), ByteOffset(12), false},
         {"past a row that wraps inside a word: its last letter, or after it for a caret",
          {98, 9},
@@ -53,7 +58,11 @@ TEST(EditViewGeometry, APointLandsOnTheNearestPlaceOfTheRowUnderIt)
          true},
         {"past the end of a line", {98, cell(3, 0).y}, ByteOffset(30), ByteOffset(30), false},
         // The fault this mends: a click below the rows went to the end of the text.
-        {"below the last row, the column is kept", {cell(0, 1, 2).x, 49}, ByteOffset(29), ByteOffset(29), false},
+        {"below the last row, the column is kept",
+         {cell(0, 1, 2).x, 49},
+         ByteOffset(29),
+         ByteOffset(29),
+         false},
         {"far below it too", {cell(0, 0, 2).x, 400}, ByteOffset(28), ByteOffset(28), false},
         {"above the area on the first row, the column is kept",
          {cell(0, 1, 2).x, -30},
@@ -78,10 +87,12 @@ TEST(EditViewGeometry, AByteIsDrawnInItsCellAndTheCaretBeforeIt)
         ByteOffset offset;
         PixelRect rect;
     } cases[] = {
-        {ByteOffset(0), {4, 4, 12, 14}},    {ByteOffset(2), {20, 4, 28, 14}},
-        {ByteOffset(12), {12, 14, 20, 24}}, {ByteOffset(26), {36, 24, 37, 34}}, // the line's end: a pixel wide
-        {ByteOffset(27), {36, 24, 37, 34}},                         // inside the CR LF: taken as its CR
-        {ByteOffset(30), {20, 34, 21, 44}},                         // the text's end
+        {ByteOffset(0), {4, 4, 12, 14}},
+        {ByteOffset(2), {20, 4, 28, 14}},
+        {ByteOffset(12), {12, 14, 20, 24}},
+        {ByteOffset(26), {36, 24, 37, 34}}, // the line's end: a pixel wide
+        {ByteOffset(27), {36, 24, 37, 34}}, // inside the CR LF: taken as its CR
+        {ByteOffset(30), {20, 34, 21, 44}}, // the text's end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
@@ -132,18 +143,32 @@ TEST(EditViewGeometry, ADoubleClickTakesTheWordOfTheCharacterUnderThePointer)
         PixelPoint point;
         Selection word;
     } cases[] = {
-        {"the right half of a word's last letter", "mmmm mmmm", cell(0, 3, 6), {ByteOffset(0), ByteOffset(4)}},
+        {"the right half of a word's last letter",
+         "mmmm mmmm",
+         cell(0, 3, 6),
+         {ByteOffset(0), ByteOffset(4)}},
         {"three quarters into the d of world", "hello world.", cell(0, 10, 6),
-         fullStopApart ? Selection{ByteOffset(6), ByteOffset(11)} : Selection{ByteOffset(6), ByteOffset(12)}},
+         fullStopApart ? Selection{ByteOffset(6), ByteOffset(11)}
+                       : Selection{ByteOffset(6), ByteOffset(12)}},
         {"three quarters into the full stop", "hello world. Next", cell(0, 11, 6),
-         fullStopApart ? Selection{ByteOffset(11), ByteOffset(12)} : Selection{ByteOffset(6), ByteOffset(12)}},
-        {"a space selects the run of spaces", "ab   cd", cell(0, 3, 2), {ByteOffset(2), ByteOffset(5)}},
-        {"past the end of a line, its last word", "ab cd", cell(0, 15), {ByteOffset(3), ByteOffset(5)}},
+         fullStopApart ? Selection{ByteOffset(11), ByteOffset(12)}
+                       : Selection{ByteOffset(6), ByteOffset(12)}},
+        {"a space selects the run of spaces",
+         "ab   cd",
+         cell(0, 3, 2),
+         {ByteOffset(2), ByteOffset(5)}},
+        {"past the end of a line, its last word",
+         "ab cd",
+         cell(0, 15),
+         {ByteOffset(3), ByteOffset(5)}},
         {"past the end of a wrapped row, the row's last word",
          "abcdefghijklmnopqrstuvwxyz",
          {150, cell(0, 0).y},
          {ByteOffset(0), ByteOffset(26)}},
-        {"left of the text, the first character's word", "ab cd", {1, cell(0, 0).y}, {ByteOffset(0), ByteOffset(2)}},
+        {"left of the text, the first character's word",
+         "ab cd",
+         {1, cell(0, 0).y},
+         {ByteOffset(0), ByteOffset(2)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,10 +229,10 @@ TEST(EditViewScrolling, AResizeRewrapsAndKeepsTheTopRowsFirstByteInView)
     EditView view;
     view_fixture::setUp(view, std::string(40, 'a')); // rows at 0, 11, 22, 33
     view.layout().setFirstShownRow(DisplayRow{LineNumber(0), 2});
-    ASSERT_EQ(view.layout().span(view.layout().firstShownRow()).start, 22u);
+    ASSERT_EQ(view.layout().span(view.layout().firstShownRow()).start, ByteOffset(22));
     EXPECT_TRUE(view.resize(60, 50)); // rows of 6: at 0, 6, ..., 18, 24
     const auto top = view.layout().span(view.layout().firstShownRow());
-    EXPECT_EQ(top.start, 18u);
+    EXPECT_EQ(top.start, ByteOffset(18));
     EXPECT_FALSE(view.resize(60, 80)) << "a new height wraps nothing anew";
     EXPECT_EQ(view.shownRowCount(), 8);
 }

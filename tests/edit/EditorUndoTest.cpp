@@ -96,7 +96,8 @@ TEST(EditorUndo, EachPasteCutAndSelectionDeleteIsAStepThatRestoresTheSelection)
     EXPECT_EQ(editor.selection(), (Selection{ByteOffset(0), ByteOffset(3)}));
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(textOf(editor), "xPASTEhello world");
-    EXPECT_EQ(editor.selection(), (Selection{ByteOffset(11), ByteOffset(6)})); // the caret where it was, at the start
+    EXPECT_EQ(editor.selection(),
+              (Selection{ByteOffset(11), ByteOffset(6)})); // the caret where it was, at the start
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(textOf(editor), "xhello world");
     ASSERT_TRUE(editor.undo());
@@ -199,11 +200,32 @@ TEST(EditorUndo, AnUndoOrRedoBeyondTheCapacityChangesNothing)
         void (*make)(Editor&); // the steps; the capacity then falls to the text's size
         bool redo;
     } cases[] = {
-        {"undo of a deletion", [](Editor& e) { e.select(ByteOffset(2), ByteOffset(4)); e.deleteForward(); }, false},
-        {"undo of a cut line break", [](Editor& e) { e.select(ByteOffset(2), ByteOffset(6)); e.cut(); }, false},
+        {"undo of a deletion",
+         [](Editor& e) {
+             e.select(ByteOffset(2), ByteOffset(4));
+             e.deleteForward();
+         },
+         false},
+        {"undo of a cut line break",
+         [](Editor& e) {
+             e.select(ByteOffset(2), ByteOffset(6));
+             e.cut();
+         },
+         false},
         {"redo of a paste",
-         [](Editor& e) { e.select(ByteOffset(1), ByteOffset(1)); e.replaceSelection("xyz"); (void)e.undo(); }, true},
-        {"redo of typing", [](Editor& e) { e.select(ByteOffset(0), ByteOffset(0)); e.type("q"); e.type("r"); (void)e.undo(); },
+         [](Editor& e) {
+             e.select(ByteOffset(1), ByteOffset(1));
+             e.replaceSelection("xyz");
+             (void)e.undo();
+         },
+         true},
+        {"redo of typing",
+         [](Editor& e) {
+             e.select(ByteOffset(0), ByteOffset(0));
+             e.type("q");
+             e.type("r");
+             (void)e.undo();
+         },
          true},
     };
     for (const auto& c : cases) {
@@ -255,7 +277,8 @@ TEST(EditorUndo, AWholeTextStepHoldsOnlyTheTextTheDocumentDoesNot)
 TEST(EditorUndo, ALoadedBlockIsOneStepLikeAnyWholeText)
 {
     const auto loaded = [](const std::string& text) {
-        skrivia::text::LoadedBytes bytes{skrivia::text::MemoryBlock(8 + text.size()), 8, text.size()};
+        skrivia::text::LoadedBytes bytes{skrivia::text::MemoryBlock(8 + text.size()), 8,
+                                         text.size()};
         text.copy(bytes.block.data() + 8, text.size());
         return bytes;
     };
@@ -264,7 +287,7 @@ TEST(EditorUndo, ALoadedBlockIsOneStepLikeAnyWholeText)
     editor.select(ByteOffset(2), ByteOffset(4));
     EXPECT_TRUE(editor.setText(loaded("ny\r\ntext"), skrivia::edit::scanLineStarts("ny\r\ntext")));
     EXPECT_EQ(textOf(editor), "ny\r\ntext");
-    EXPECT_EQ(editor.selection().caret, 0u);
+    EXPECT_EQ(editor.selection().caret, ByteOffset(0));
     EXPECT_FALSE(editor.setText(loaded("ny\r\ntext"), skrivia::edit::scanLineStarts("ny\r\ntext")));
     editor.type("x");
 
@@ -275,7 +298,7 @@ TEST(EditorUndo, ALoadedBlockIsOneStepLikeAnyWholeText)
     EXPECT_EQ(textOf(editor), "ny\r\ntext");
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(textOf(editor), "gammal");
-    EXPECT_EQ(editor.selection().start(), 2u);
+    EXPECT_EQ(editor.selection().start(), ByteOffset(2));
     EXPECT_EQ(editor.selection().length(), 2u);
     editor.check();
 }

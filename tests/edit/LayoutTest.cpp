@@ -289,7 +289,7 @@ TEST(Layout, TypingInALongRunLaysOutTheRestWhenNeeded)
     EXPECT_LE(layout.rowsLaidOut() - before, 4u);
     EXPECT_EQ(layout.rowOf(ByteOffset(15)), (DisplayRow{LineNumber{0}, 1}));
     EXPECT_EQ(layout.rowStartsOfLine(LineNumber{0}).size(), 501u);
-    EXPECT_EQ(layout.span(DisplayRow{LineNumber{0}, 500}).start, 5000u);
+    EXPECT_EQ(layout.span(DisplayRow{LineNumber{0}, 500}).start, ByteOffset(5000));
     layout.check();
 }
 
@@ -305,7 +305,8 @@ TEST(Layout, AKeystrokeInALongLineLaysOutAFewRows)
     Layout layout(document, evenMetrics(30), 256, 16);
     layout.rowOf(document.length());
     const std::size_t rows = layout.rowStartsOfLine(LineNumber{0}).size();
-    for (const ByteOffset at : {ByteOffset(0), ByteOffset(document.length().index() / 2), document.length()}) {
+    for (const ByteOffset at :
+         {ByteOffset(0), ByteOffset(document.length().index() / 2), document.length()}) {
         const std::size_t before = layout.rowsLaidOut();
         document.insert(at, "x");
         EXPECT_LE(layout.rowsLaidOut() - before, 6u) << at;
@@ -390,22 +391,28 @@ TEST_F(RowMoves, UpAndDownKeepThePixelColumn)
     editor.select(ByteOffset(2), ByteOffset(2));
     EXPECT_EQ(moved(CaretMove::RowDown), (Selection{ByteOffset(7), ByteOffset(7)}));
     EXPECT_EQ(moved(CaretMove::RowDown), (Selection{ByteOffset(12), ByteOffset(12)}));
-    EXPECT_EQ(moved(CaretMove::RowDown), (Selection{ByteOffset(17), ByteOffset(17)})); // "d" is shorter: its end
-    EXPECT_EQ(moved(CaretMove::RowDown), (Selection{ByteOffset(17), ByteOffset(17)})); // no row below
-    EXPECT_EQ(moved(CaretMove::RowUp), (Selection{ByteOffset(12), ByteOffset(12)}));   // the column is still 2
+    EXPECT_EQ(moved(CaretMove::RowDown),
+              (Selection{ByteOffset(17), ByteOffset(17)})); // "d" is shorter: its end
+    EXPECT_EQ(moved(CaretMove::RowDown),
+              (Selection{ByteOffset(17), ByteOffset(17)})); // no row below
+    EXPECT_EQ(moved(CaretMove::RowUp),
+              (Selection{ByteOffset(12), ByteOffset(12)})); // the column is still 2
     EXPECT_EQ(moved(CaretMove::RowUp, true), (Selection{ByteOffset(12), ByteOffset(7)}));
     EXPECT_EQ(moved(CaretMove::CharacterLeft), (Selection{ByteOffset(7), ByteOffset(7)}));
     EXPECT_EQ(moved(CaretMove::CharacterLeft), (Selection{ByteOffset(6), ByteOffset(6)}));
-    EXPECT_EQ(moved(CaretMove::RowUp), (Selection{ByteOffset(1), ByteOffset(1)})); // a new column: 1
+    EXPECT_EQ(moved(CaretMove::RowUp),
+              (Selection{ByteOffset(1), ByteOffset(1)})); // a new column: 1
 }
 
 TEST_F(RowMoves, HomeAndEndStayInTheRow)
 {
     editor.select(ByteOffset(7), ByteOffset(7));
-    EXPECT_EQ(moved(CaretMove::RowEnd), (Selection{ByteOffset(9), ByteOffset(9)})); // before the space that wraps
+    EXPECT_EQ(moved(CaretMove::RowEnd),
+              (Selection{ByteOffset(9), ByteOffset(9)})); // before the space that wraps
     EXPECT_EQ(moved(CaretMove::RowStart, true), (Selection{ByteOffset(9), ByteOffset(5)}));
     editor.select(ByteOffset(11), ByteOffset(11));
-    EXPECT_EQ(moved(CaretMove::RowEnd), (Selection{ByteOffset(14), ByteOffset(14)})); // a line's last row: its end
+    EXPECT_EQ(moved(CaretMove::RowEnd),
+              (Selection{ByteOffset(14), ByteOffset(14)})); // a line's last row: its end
 }
 
 TEST_F(RowMoves, PagesAndTheEnds)
@@ -430,12 +437,13 @@ TEST_F(RowMoves, WordsAndCharactersCrossLines)
 TEST_F(RowMoves, OffsetsAtAPixelColumn)
 {
     EXPECT_EQ(layout.xInRow(layout.span(layout.rowOf(ByteOffset(7))), ByteOffset(7)), Subpixels(2));
-    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(0)), 5u);
-    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(2)), 7u);
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(0)), ByteOffset(5));
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(2)), ByteOffset(7));
     EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(99)),
-              9u); // a wrapped row's last byte
-    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{1}, 0}, Subpixels(99)), 17u);
-    EXPECT_EQ(layout.rowOf(ByteOffset(5)), (DisplayRow{LineNumber{0}, 1})); // a wrap point starts the next row
+              ByteOffset(9)); // a wrapped row's last byte
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{1}, 0}, Subpixels(99)), ByteOffset(17));
+    EXPECT_EQ(layout.rowOf(ByteOffset(5)),
+              (DisplayRow{LineNumber{0}, 1})); // a wrap point starts the next row
 }
 
 // The view follows the caret by as little as shows it, and keeps its place when an edit

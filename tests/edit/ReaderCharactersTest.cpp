@@ -94,7 +94,7 @@ TEST(ReaderCharacters, CountEachCrLfAsOneAndEveryOtherByteAsOne)
                 << "character " << character;
         // Past the end: the end, either way.
         EXPECT_EQ(characterOf(document, ByteOffset(c.text.size() + 5)), ReaderCharacter(count));
-        EXPECT_EQ(byteOf(document, ReaderCharacter(count + 5)), c.text.size());
+        EXPECT_EQ(byteOf(document, ReaderCharacter(count + 5)), ByteOffset(c.text.size()));
     }
 }
 
