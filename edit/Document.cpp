@@ -91,7 +91,7 @@ void Document::insert(ByteOffset at, std::string_view bytes)
     assert(at <= length());
     if (bytes.empty())
         return;
-    if (bytes.size() > capacity_ || length().index() > capacity_ - bytes.size())
+    if (bytes.size() > capacity_ || size() > capacity_ - bytes.size())
         exceedsCapacity();
 
     // The breaks the new bytes bring: a CR LF within them, or one formed with a neighbour.
@@ -100,7 +100,7 @@ void Document::insert(ByteOffset at, std::string_view bytes)
     std::size_t added = (joinsBefore ? 1 : 0) + (joinsAfter ? 1 : 0);
     forEachCrLf(bytes, [&added](ByteOffset) { ++added; });
     const bool splits = splitsBreak(at); // the line after the CR loses its start
-    reserve(length().index() + bytes.size(), bytes.size(), added);
+    reserve(size() + bytes.size(), bytes.size(), added);
 
     // Nothing below raises.
     const LineNumber line = lineOf(at);
@@ -121,7 +121,7 @@ void Document::erase(ByteOffset from, ByteOffset to)
     // The bytes on either side may meet as a new CR LF.
     const bool joins =
         from > ByteOffset() && byteAt(from - 1) == CR && to < length() && byteAt(to) == LF;
-    reserve(length().index(), 0, joins ? 1 : 0);
+    reserve(size(), 0, joins ? 1 : 0);
 
     // Nothing below raises.
     const std::string_view erased = keepErasedStart(from, to);
@@ -174,19 +174,19 @@ template <typename Fill> HeldText Document::replaceAll(std::size_t newLength, Li
 
 void Document::exchange(HeldText& held) noexcept
 {
-    const std::size_t oldLength = length().index();
+    const std::size_t oldLength = size();
     const std::size_t oldBreaks = lineCount() - 1;
     const std::string_view erased = keepErasedStart(ByteOffset(), ByteOffset(oldLength));
     std::swap(bytes_, held.bytes);
     std::swap(lines_, held.lines);
-    notify({ByteOffset(), oldLength, length().index(), LineNumber{0}, oldBreaks, lineCount() - 1,
-            erased});
+    notify({ByteOffset(), oldLength, size(), LineNumber{0}, oldBreaks, lineCount() - 1, erased});
 }
 
 std::vector<ByteOffset> lineStartsOf(TextView text)
 {
     std::vector<ByteOffset> starts{ByteOffset()};
-    forEachLineStart(text, ByteOffset(), text.end(), [&starts](ByteOffset start) { starts.push_back(start); });
+    forEachLineStart(text, ByteOffset(), text.end(),
+                     [&starts](ByteOffset start) { starts.push_back(start); });
     return starts;
 }
 

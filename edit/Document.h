@@ -59,7 +59,9 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
+    // The end of the text, past its last byte; size() is the same as a count of bytes.
     ByteOffset length() const { return ByteOffset(bytes_.size()); }
+    std::size_t size() const { return bytes_.size(); }
     TextView text() const;
 
     // Strict: offset must be below length().

@@ -89,7 +89,7 @@ bool canRun(EditCommand command, const Editor& editor, bool clipboardHasText)
         return clipboardHasText;
     case EditCommand::SelectAll:
         return editor.document().length() > ByteOffset() &&
-               editor.selection().length() != editor.document().length().index();
+               editor.selection().length() != editor.document().size();
     default:
         return true;
     }

@@ -143,7 +143,7 @@ UndoStep Editor::replacingSelection(std::string_view bytes, ByteOffset& caretAft
 void Editor::reserveReplay(const UndoStep& step, Direction direction)
 {
     const bool forward = direction == Direction::Forward;
-    std::size_t length = document_.length().index();
+    std::size_t length = document_.size();
     std::size_t peak = length;
     std::size_t bytes = 0;
     std::size_t lineStarts = 0;
@@ -193,10 +193,10 @@ void Editor::perform(UndoStep step, RunKind run, ByteOffset caretAfter)
     collapseTo(caretAfter);
     step.after = selection_;
     if (step.actions.size() == 1 &&
-        history_.extendRun(run, std::move(step.actions.front()), step.after, document_.length().index()))
+        history_.extendRun(run, std::move(step.actions.front()), step.after, document_.size()))
         return;
     step.run = run;
-    history_.record(std::move(step), document_.length().index());
+    history_.record(std::move(step), document_.size());
 }
 
 void Editor::collapseTo(ByteOffset caret)
@@ -237,8 +237,8 @@ bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)
     column_.reset();
     if (text().equals(loaded.text()))
         return false;
-    replaceWholeText([&] { return document_.adopt(std::move(loaded), std::move(lines)); }, ByteOffset(),
-                     RunKind::None);
+    replaceWholeText([&] { return document_.adopt(std::move(loaded), std::move(lines)); },
+                     ByteOffset(), RunKind::None);
     return true;
 }
 
@@ -252,7 +252,8 @@ bool Editor::load(const std::filesystem::path& path, text::Progress* progress)
 
 bool Editor::selectsWholeText() const
 {
-    return selection_.start() == ByteOffset() && selection_.end() == document_.length() && !selection_.empty();
+    return selection_.start() == ByteOffset() && selection_.end() == document_.length() &&
+           !selection_.empty();
 }
 
 std::size_t Editor::undoCopyOfSelection() const
@@ -272,7 +273,7 @@ template <typename Assign> void Editor::replaceWholeText(Assign assign, ByteOffs
     collapseTo(caretAfter);
     step.after = selection_;
     step.run = run;
-    history_.record(std::move(step), document_.length().index());
+    history_.record(std::move(step), document_.size());
 }
 
 void Editor::replaceSelection(std::string_view bytes)
@@ -282,7 +283,7 @@ void Editor::replaceSelection(std::string_view bytes)
     column_.reset();
     if (selectsWholeText())
         return replaceWholeText([&] { return document_.assign(bytes); }, ByteOffset(bytes.size()),
-                                    RunKind::None);
+                                RunKind::None);
     ByteOffset caret;
     UndoStep step = beforeTheChange([&] { return replacingSelection(bytes, caret); });
     if (!step.actions.empty())
@@ -301,7 +302,7 @@ void Editor::type(std::string_view bytes)
         history_.closeRun();
     if (selectsWholeText())
         return replaceWholeText([&] { return document_.assign(bytes); }, ByteOffset(bytes.size()),
-                                    RunKind::Typing);
+                                RunKind::Typing);
     ByteOffset caret;
     UndoStep step = beforeTheChange([&] { return replacingSelection(bytes, caret); });
     perform(std::move(step), RunKind::Typing, caret);

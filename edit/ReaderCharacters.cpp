@@ -16,7 +16,7 @@ std::size_t breaksBefore(LineNumber line)
 
 ReaderCharacter characterEnd(const Document& document)
 {
-    return ReaderCharacter(document.length().index() - breaksBefore(document.lastLine()));
+    return ReaderCharacter(document.size() - breaksBefore(document.lastLine()));
 }
 
 ReaderCharacter characterOf(const Document& document, ByteOffset byte)

@@ -38,7 +38,8 @@ template <typename Found>
 void forEachLineStart(const TextView& text, ByteOffset from, ByteOffset to, Found found)
 {
     forEachBreakBlock(text, from, to, [&](ByteOffset base, const text::BreakMasks& masks) {
-        text::forEachBit(masks.crLf, base.index(), [&](std::size_t lf) { found(ByteOffset(lf + 1)); });
+        text::forEachBit(masks.crLf, base.index(),
+                         [&](std::size_t lf) { found(ByteOffset(lf + 1)); });
         return true;
     });
 }

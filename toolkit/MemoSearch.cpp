@@ -36,7 +36,8 @@ std::optional<MemoMatch> findInMemo(const TMemo& memo, const Utf8Text& findText,
     for (auto start = ByteOffset(std::max<std::int64_t>(from, 0)); start < text.end();
          start += searchPiece) {
         const ByteOffset end = std::min(text.end(), start + searchPiece + needle.size() - 1);
-        if (const auto found = skrivia::edit::findFirst(text.slice(ByteOffset(), end), needle, mode, start))
+        if (const auto found =
+                skrivia::edit::findFirst(text.slice(ByteOffset(), end), needle, mode, start))
             return MemoMatch{std::int64_t(found->index()), std::int64_t(needle.size())};
         work.moved(start.index(), text.size());
     }

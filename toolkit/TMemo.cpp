@@ -24,7 +24,7 @@ skrivia::edit::TextView TMemo::Text() const
 
 std::int64_t TMemo::byteLength() const
 {
-    return std::int64_t(platform_->editor().document().length().index());
+    return std::int64_t(platform_->editor().document().size());
 }
 
 std::size_t TMemo::capacity() const

@@ -1,7 +1,7 @@
-#include "PositionPrinters.h"
 #include "AppWindows.h"
 #include "FileBytes.h"
 #include "FileDialogs.h"
+#include "PositionPrinters.h"
 #include "ProgramTexts.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
-#include "PositionPrinters.h"
 #include "AppWindows.h"
-#include "Typing.h"
+#include "PositionPrinters.h"
 #include "ProgramTexts.h"
+#include "Typing.h"
 
 #include <QMenu>
 #include <QMenuBar>

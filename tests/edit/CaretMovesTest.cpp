@@ -1,5 +1,5 @@
-#include "PositionPrinters.h"
 #include "edit/CaretMoves.h"
+#include "PositionPrinters.h"
 
 #include "edit/Layout.h"
 #include "edit/ReadingUnits.h"
@@ -42,8 +42,10 @@ TEST(CaretMoves, ACharacterStepTakesCrLfAsOne)
     const Text text("a\r\n\rb\n");
     const Document& document = text.document;
     // The lone CR and LF are characters of their own.
-    const ByteOffset rightward[] = {ByteOffset(1), ByteOffset(3), ByteOffset(4), ByteOffset(5), ByteOffset(6), ByteOffset(6)};
-    const ByteOffset leftward[] = {ByteOffset(0), ByteOffset(0), ByteOffset(0), ByteOffset(1), ByteOffset(3), ByteOffset(4), ByteOffset(5)};
+    const ByteOffset rightward[] = {ByteOffset(1), ByteOffset(3), ByteOffset(4),
+                                    ByteOffset(5), ByteOffset(6), ByteOffset(6)};
+    const ByteOffset leftward[] = {ByteOffset(0), ByteOffset(0), ByteOffset(0), ByteOffset(1),
+                                   ByteOffset(3), ByteOffset(4), ByteOffset(5)};
     ByteOffset offset;
     for (const ByteOffset expected : rightward)
         EXPECT_EQ(offset = nextCharacter(document, offset), expected);
@@ -67,22 +69,26 @@ struct WordMoveCase {
 TEST(CaretMoves, WordRight)
 {
     const WordMoveCase cases[] = {
-        {"one two", ByteOffset(0), ByteOffset(4), ByteOffset(4)},   // the word and the space after it
-        {"one two", ByteOffset(2), ByteOffset(4), ByteOffset(4)},   // from inside a word
-        {"one   two", ByteOffset(3), ByteOffset(6), ByteOffset(6)}, // from the spaces: past them only
-        {"one two", ByteOffset(4), ByteOffset(7), ByteOffset(7)},   // the last word: to the end
-        {"a<b>c", ByteOffset(0), ByteOffset(1), ByteOffset(5)},     // punctuation: a word of its own, or part of the word
+        {"one two", ByteOffset(0), ByteOffset(4), ByteOffset(4)}, // the word and the space after it
+        {"one two", ByteOffset(2), ByteOffset(4), ByteOffset(4)}, // from inside a word
+        {"one   two", ByteOffset(3), ByteOffset(6),
+         ByteOffset(6)},                                          // from the spaces: past them only
+        {"one two", ByteOffset(4), ByteOffset(7), ByteOffset(7)}, // the last word: to the end
+        {"a<b>c", ByteOffset(0), ByteOffset(1),
+         ByteOffset(5)}, // punctuation: a word of its own, or part of the word
         {"a<b>c", ByteOffset(1), ByteOffset(2), ByteOffset(5)},
         {"<<>> x", ByteOffset(0), ByteOffset(5), ByteOffset(5)},
         {"foo bar.baz qux", ByteOffset(4), ByteOffset(7), ByteOffset(12)},
-        {"s\xE5 h\xE4r", ByteOffset(0), ByteOffset(3), ByteOffset(3)},   // å ä ö are letters
-        {"x_1 y", ByteOffset(0), ByteOffset(4), ByteOffset(4)},          // as are digits and underscore
-        {"one\r\ntwo", ByteOffset(0), ByteOffset(3), ByteOffset(3)},     // a line end is a stop
-        {"one\r\ntwo", ByteOffset(3), ByteOffset(5), ByteOffset(5)},     // the break is one step
-        {"one \t\r\n two", ByteOffset(0), ByteOffset(5), ByteOffset(5)}, // tabs are spaces; the break stops them
+        {"s\xE5 h\xE4r", ByteOffset(0), ByteOffset(3), ByteOffset(3)}, // å ä ö are letters
+        {"x_1 y", ByteOffset(0), ByteOffset(4), ByteOffset(4)},      // as are digits and underscore
+        {"one\r\ntwo", ByteOffset(0), ByteOffset(3), ByteOffset(3)}, // a line end is a stop
+        {"one\r\ntwo", ByteOffset(3), ByteOffset(5), ByteOffset(5)}, // the break is one step
+        {"one \t\r\n two", ByteOffset(0), ByteOffset(5),
+         ByteOffset(5)}, // tabs are spaces; the break stops them
         {"one", ByteOffset(3), ByteOffset(3), ByteOffset(3)},
-        {"\xD7\xF7x", ByteOffset(0), ByteOffset(2), ByteOffset(3)},      // × and ÷ are no letters
-        {"a\xA0"s + "b c", ByteOffset(0), ByteOffset(2), ByteOffset(4)}, // a no-break space parts words only on the desktop
+        {"\xD7\xF7x", ByteOffset(0), ByteOffset(2), ByteOffset(3)}, // × and ÷ are no letters
+        {"a\xA0"s + "b c", ByteOffset(0), ByteOffset(2),
+         ByteOffset(4)}, // a no-break space parts words only on the desktop
         {"a\0b c"s, ByteOffset(0), ByteOffset(1), ByteOffset(4)},
     };
     for (const WordMoveCase& c : cases) {
@@ -97,15 +103,18 @@ TEST(CaretMoves, WordLeft)
 {
     const WordMoveCase cases[] = {
         {"one two", ByteOffset(7), ByteOffset(4), ByteOffset(4)},
-        {"one two", ByteOffset(4), ByteOffset(0), ByteOffset(0)}, // back over the space and the word before it
+        {"one two", ByteOffset(4), ByteOffset(0),
+         ByteOffset(0)}, // back over the space and the word before it
         {"one two", ByteOffset(5), ByteOffset(4), ByteOffset(4)}, // from inside a word: its start
         {"one   two", ByteOffset(6), ByteOffset(0), ByteOffset(0)},
         {"a<b>c", ByteOffset(5), ByteOffset(4), ByteOffset(0)},
         {"a<b>c", ByteOffset(4), ByteOffset(3), ByteOffset(0)},
         {"foo bar.baz qux", ByteOffset(12), ByteOffset(8), ByteOffset(4)},
         {"s\xE5 h\xE4r", ByteOffset(6), ByteOffset(3), ByteOffset(3)},
-        {"one\r\ntwo", ByteOffset(5), ByteOffset(3), ByteOffset(3)},   // from a line's start: the end of the line before
-        {"one\r\n  two", ByteOffset(7), ByteOffset(5), ByteOffset(5)}, // over an indent: to the line's start, a stop both ways
+        {"one\r\ntwo", ByteOffset(5), ByteOffset(3),
+         ByteOffset(3)}, // from a line's start: the end of the line before
+        {"one\r\n  two", ByteOffset(7), ByteOffset(5),
+         ByteOffset(5)}, // over an indent: to the line's start, a stop both ways
         {"one\r\n  two", ByteOffset(5), ByteOffset(3), ByteOffset(3)},
         {"one.\r\ntwo", ByteOffset(6), ByteOffset(4), ByteOffset(4)},
         {"  one", ByteOffset(2), ByteOffset(0), ByteOffset(0)},
@@ -128,17 +137,44 @@ TEST(CaretMoves, WordAround)
         Selection windows;
     };
     const Case cases[] = {
-        {"one two", ByteOffset(1), {ByteOffset(0), ByteOffset(3)}, {ByteOffset(0), ByteOffset(3)}}, // inside a word
-        {"one two", ByteOffset(0), {ByteOffset(0), ByteOffset(3)}, {ByteOffset(0), ByteOffset(3)}}, // at its start
-        {"one two", ByteOffset(3), {ByteOffset(3), ByteOffset(4)}, {ByteOffset(3), ByteOffset(4)}}, // at a space: the spaces
-        {"one two", ByteOffset(7), {ByteOffset(4), ByteOffset(7)}, {ByteOffset(4), ByteOffset(7)}}, // at the end: the word before
-        {"a<b>c", ByteOffset(1), {ByteOffset(1), ByteOffset(2)}, {ByteOffset(0), ByteOffset(5)}},   // punctuation on its own, or in the word
+        {"one two",
+         ByteOffset(1),
+         {ByteOffset(0), ByteOffset(3)},
+         {ByteOffset(0), ByteOffset(3)}}, // inside a word
+        {"one two",
+         ByteOffset(0),
+         {ByteOffset(0), ByteOffset(3)},
+         {ByteOffset(0), ByteOffset(3)}}, // at its start
+        {"one two",
+         ByteOffset(3),
+         {ByteOffset(3), ByteOffset(4)},
+         {ByteOffset(3), ByteOffset(4)}}, // at a space: the spaces
+        {"one two",
+         ByteOffset(7),
+         {ByteOffset(4), ByteOffset(7)},
+         {ByteOffset(4), ByteOffset(7)}}, // at the end: the word before
+        {"a<b>c",
+         ByteOffset(1),
+         {ByteOffset(1), ByteOffset(2)},
+         {ByteOffset(0), ByteOffset(5)}}, // punctuation on its own, or in the word
         {"<<>>x", ByteOffset(2), {ByteOffset(0), ByteOffset(4)}, {ByteOffset(0), ByteOffset(5)}},
-        {"foo bar.baz qux", ByteOffset(9), {ByteOffset(8), ByteOffset(11)}, {ByteOffset(4), ByteOffset(11)}},
-        {"s\xE5g h", ByteOffset(1), {ByteOffset(0), ByteOffset(3)}, {ByteOffset(0), ByteOffset(3)}}, // å is a letter
-        {"ab\r\ncd", ByteOffset(2), {ByteOffset(0), ByteOffset(2)}, {ByteOffset(0), ByteOffset(2)}}, // at the end of a line: the word before
+        {"foo bar.baz qux",
+         ByteOffset(9),
+         {ByteOffset(8), ByteOffset(11)},
+         {ByteOffset(4), ByteOffset(11)}},
+        {"s\xE5g h",
+         ByteOffset(1),
+         {ByteOffset(0), ByteOffset(3)},
+         {ByteOffset(0), ByteOffset(3)}}, // å is a letter
+        {"ab\r\ncd",
+         ByteOffset(2),
+         {ByteOffset(0), ByteOffset(2)},
+         {ByteOffset(0), ByteOffset(2)}}, // at the end of a line: the word before
         {"ab\r\ncd", ByteOffset(4), {ByteOffset(4), ByteOffset(6)}, {ByteOffset(4), ByteOffset(6)}},
-        {"ab\r\n\r\n", ByteOffset(4), {ByteOffset(4), ByteOffset(4)}, {ByteOffset(4), ByteOffset(4)}}, // an empty line: nothing
+        {"ab\r\n\r\n",
+         ByteOffset(4),
+         {ByteOffset(4), ByteOffset(4)},
+         {ByteOffset(4), ByteOffset(4)}}, // an empty line: nothing
         {"", ByteOffset(0), {ByteOffset(0), ByteOffset(0)}, {ByteOffset(0), ByteOffset(0)}},
     };
     for (const Case& c : cases) {
@@ -258,11 +294,13 @@ TEST(ReadingUnits, TheUnitReadAtAnOffsetHoldsIt)
         ByteOffset at;
         ByteOffset start, end;
     } cases[] = {
-        {ReadingUnit::Character, ByteOffset(7), ByteOffset(7), ByteOffset(9)},  // the CR LF is one
-        {ReadingUnit::Word, ByteOffset(1), ByteOffset(0), ByteOffset(4)},       // with the space after it
+        {ReadingUnit::Character, ByteOffset(7), ByteOffset(7), ByteOffset(9)}, // the CR LF is one
+        {ReadingUnit::Word, ByteOffset(1), ByteOffset(0), ByteOffset(4)}, // with the space after it
         {ReadingUnit::Word, ByteOffset(5), ByteOffset(4), ByteOffset(7)},
-        {ReadingUnit::Row, ByteOffset(2), ByteOffset(0), ByteOffset(9)},        // the line's last row holds its break
-        {ReadingUnit::Row, ByteOffset(15), ByteOffset(9), ByteOffset(19)},      // a row of the wrapped run
+        {ReadingUnit::Row, ByteOffset(2), ByteOffset(0),
+         ByteOffset(9)}, // the line's last row holds its break
+        {ReadingUnit::Row, ByteOffset(15), ByteOffset(9),
+         ByteOffset(19)}, // a row of the wrapped run
         {ReadingUnit::Line, ByteOffset(15), ByteOffset(9), ByteOffset(text.size())},
         {ReadingUnit::Whole, ByteOffset(15), ByteOffset(0), ByteOffset(text.size())},
     };

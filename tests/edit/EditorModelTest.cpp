@@ -31,6 +31,28 @@ static_assert(!std::is_convertible_v<ByteOffset, LineNumber>);
 static_assert(!std::is_constructible_v<ByteOffset, LineNumber>);
 static_assert(!std::is_assignable_v<ByteOffset&, LineNumber>);
 static_assert(!std::is_assignable_v<LineNumber&, ByteOffset>);
+// A byte offset is a place, not a number (tests/edit/ReaderCharactersTest.cpp keeps it apart
+// from a screen reader's character): no count of bytes passes for it nor it for one, two places
+// do not add up, an offset is compared with offsets only, and what lies between two is a count.
+template <typename A, typename B>
+concept Addable = requires(A a, B b)
+{
+    a + b;
+};
+template <typename A, typename B>
+concept Ordered = requires(A a, B b)
+{
+    a < b;
+};
+static_assert(!std::is_convertible_v<std::size_t, ByteOffset>);
+static_assert(!std::is_convertible_v<ByteOffset, std::size_t>);
+static_assert(!std::is_constructible_v<std::size_t, ByteOffset>);
+static_assert(!std::is_assignable_v<ByteOffset&, std::size_t>);
+static_assert(!std::is_assignable_v<std::size_t&, ByteOffset>);
+static_assert(!Addable<ByteOffset, ByteOffset>);
+static_assert(!Ordered<ByteOffset, std::size_t> && !Ordered<ByteOffset, LineNumber>);
+static_assert(std::is_same_v<decltype(ByteOffset() + std::size_t(1)), ByteOffset>);
+static_assert(std::is_same_v<decltype(ByteOffset() - ByteOffset()), std::size_t>);
 // Nor do the layout's subpixels and a view's whole pixels, which are plain ints.
 static_assert(!std::is_convertible_v<Subpixels, int>);
 static_assert(!std::is_convertible_v<int, Subpixels>);

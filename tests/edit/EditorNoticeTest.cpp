@@ -63,8 +63,11 @@ TEST(EditorNotice, EachCommandIsToldOnceWithWhatItChanged)
         std::function<void(Editor&, Layout&)> act;
         std::vector<Heard> heard;
     } cases[] = {
-        {"a typed character", [](Editor& e, Layout&) { e.type("x"); }, {{true, true, {ByteOffset(4), ByteOffset(4)}}}},
-        {"a caret move", [](Editor& e, Layout& l) { e.move(CaretMove::CharacterLeft, false, l); },
+        {"a typed character",
+         [](Editor& e, Layout&) { e.type("x"); },
+         {{true, true, {ByteOffset(4), ByteOffset(4)}}}},
+        {"a caret move",
+         [](Editor& e, Layout& l) { e.move(CaretMove::CharacterLeft, false, l); },
          {{false, true, {ByteOffset(2), ByteOffset(2)}}}},
         {"a move that goes nowhere",
          [](Editor& e, Layout& l) {
@@ -73,32 +76,43 @@ TEST(EditorNotice, EachCommandIsToldOnceWithWhatItChanged)
          },
          {{false, true, {ByteOffset(0), ByteOffset(0)}}}},
         {"a selection set by the program, as Find makes one",
-         [](Editor& e, Layout&) { e.select(ByteOffset(4), ByteOffset(7)); }, {{false, true, {ByteOffset(4), ByteOffset(7)}}}},
-        {"the same selection again", [](Editor& e, Layout&) { e.select(ByteOffset(3), ByteOffset(3)); }, {}},
-        {"select all, which selects through select", [](Editor& e, Layout&) { e.selectAll(); },
+         [](Editor& e, Layout&) { e.select(ByteOffset(4), ByteOffset(7)); },
+         {{false, true, {ByteOffset(4), ByteOffset(7)}}}},
+        {"the same selection again",
+         [](Editor& e, Layout&) { e.select(ByteOffset(3), ByteOffset(3)); },
+         {}},
+        {"select all, which selects through select",
+         [](Editor& e, Layout&) { e.selectAll(); },
          {{false, true, {ByteOffset(0), ByteOffset(7)}}}},
         {"a replacement of the selection, as SelText",
          [](Editor& e, Layout&) {
              e.select(ByteOffset(0), ByteOffset(3));
              e.replaceSelection("XY");
          },
-         {{false, true, {ByteOffset(0), ByteOffset(3)}}, {true, true, {ByteOffset(2), ByteOffset(2)}}}},
+         {{false, true, {ByteOffset(0), ByteOffset(3)}},
+          {true, true, {ByteOffset(2), ByteOffset(2)}}}},
         {"a deleted word, which widens the selection inside the command",
-         [](Editor& e, Layout&) { e.deleteWordBackward(); }, {{true, true, {ByteOffset(0), ByteOffset(0)}}}},
+         [](Editor& e, Layout&) { e.deleteWordBackward(); },
+         {{true, true, {ByteOffset(0), ByteOffset(0)}}}},
         {"undo, redo",
          [](Editor& e, Layout&) {
              e.type("x");
              e.undo();
              e.redo();
          },
-         {{true, true, {ByteOffset(4), ByteOffset(4)}}, {true, true, {ByteOffset(3), ByteOffset(3)}}, {true, true, {ByteOffset(4), ByteOffset(4)}}}},
+         {{true, true, {ByteOffset(4), ByteOffset(4)}},
+          {true, true, {ByteOffset(3), ByteOffset(3)}},
+          {true, true, {ByteOffset(4), ByteOffset(4)}}}},
         {"a new text, the caret already at its start",
          [](Editor& e, Layout&) {
              e.select(ByteOffset(0), ByteOffset(0));
              e.setText("new");
          },
-         {{false, true, {ByteOffset(0), ByteOffset(0)}}, {true, false, {ByteOffset(0), ByteOffset(0)}}}},
-        {"a load", [&file](Editor& e, Layout&) { e.load(file); }, {{true, true, {ByteOffset(0), ByteOffset(0)}}}},
+         {{false, true, {ByteOffset(0), ByteOffset(0)}},
+          {true, false, {ByteOffset(0), ByteOffset(0)}}}},
+        {"a load",
+         [&file](Editor& e, Layout&) { e.load(file); },
+         {{true, true, {ByteOffset(0), ByteOffset(0)}}}},
         {"a refused command tells nothing",
          [](Editor& e, Layout&) {
              e.document().setCapacity(7);
@@ -106,7 +120,10 @@ TEST(EditorNotice, EachCommandIsToldOnceWithWhatItChanged)
          },
          {}},
         {"a drag that ends where it began",
-         [](Editor& e, Layout&) { e.dragTo({ByteOffset(3), false}, std::nullopt); }, {}},
+         [](Editor& e, Layout&) {
+             e.dragTo({ByteOffset(3), false}, std::nullopt);
+         },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +144,8 @@ TEST(EditorNotice, WhereTheCaretIsDrawnIsASelectionChange)
     editor.setText("abcdef");
     editor.select(ByteOffset(3), ByteOffset(3));
     Listener listener(editor);
-    editor.select(ByteOffset(3), ByteOffset(3), true); // the same offset, drawn at the end of the row before
+    editor.select(ByteOffset(3), ByteOffset(3),
+                  true); // the same offset, drawn at the end of the row before
     ASSERT_EQ(listener.heard.size(), 1u);
     EXPECT_TRUE(listener.heard.front().selection);
 }

@@ -235,7 +235,7 @@ TEST(EditorUndo, AnUndoOrRedoBeyondTheCapacityChangesNothing)
         c.make(editor);
         const std::string before = textOf(editor);
         const Selection selection = editor.selection();
-        editor.document().setCapacity(editor.document().length().index());
+        editor.document().setCapacity(editor.document().size());
 
         EXPECT_THROW(c.redo ? editor.redo() : editor.undo(), skrivia::text::Error);
         EXPECT_EQ(textOf(editor), before);

@@ -180,7 +180,7 @@ TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
     for (int step = 0; step < 600; ++step) {
         // Some lines laid out whole, some only as far as an offset in them, some ahead.
         for (int look = 0; look < 3; ++look) {
-            const ByteOffset offset(random() % (document.length().index() + 1));
+            const ByteOffset offset(random() % (document.size() + 1));
             switch (random() % 4) {
             case 0:
                 layout.rowStartsOfLine(document.lineOf(offset));
@@ -195,7 +195,7 @@ TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
                 layout.rowOf(offset);
             }
         }
-        const ByteOffset at(random() % (document.length().index() + 1));
+        const ByteOffset at(random() % (document.size() + 1));
         if (random() % 3 == 0) {
             const ByteOffset to = std::min(document.length(), at + random() % 40);
             document.erase(at, to);
@@ -306,7 +306,7 @@ TEST(Layout, AKeystrokeInALongLineLaysOutAFewRows)
     layout.rowOf(document.length());
     const std::size_t rows = layout.rowStartsOfLine(LineNumber{0}).size();
     for (const ByteOffset at :
-         {ByteOffset(0), ByteOffset(document.length().index() / 2), document.length()}) {
+         {ByteOffset(0), ByteOffset(document.size() / 2), document.length()}) {
         const std::size_t before = layout.rowsLaidOut();
         document.insert(at, "x");
         EXPECT_LE(layout.rowsLaidOut() - before, 6u) << at;

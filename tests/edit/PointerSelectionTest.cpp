@@ -28,7 +28,9 @@ TEST(PointerSelection, ClicksAndDragsSelectFromWhereTheyBegan)
         std::function<void(PointerSelection&)> act;
         Selection selection;
     } cases[] = {
-        {"a click", [](PointerSelection& p) { p.press(cell(0, 2), false); }, {ByteOffset(2), ByteOffset(2)}},
+        {"a click",
+         [](PointerSelection& p) { p.press(cell(0, 2), false); },
+         {ByteOffset(2), ByteOffset(2)}},
         {"a Shift+click keeps the anchor",
          [](PointerSelection& p) {
              p.press(cell(0, 1), false);

@@ -1,5 +1,5 @@
-#include "PositionPrinters.h"
 #include "edit/ViewSearch.h"
+#include "PositionPrinters.h"
 
 #include "edit/Document.h"
 
@@ -41,9 +41,11 @@ void splitAt(Document& document, const std::string& text, const std::vector<Byte
     ASSERT_TRUE(document.text().equals(text));
     std::size_t pieces = 0;
     document.text().forEachPiece([&pieces](std::string_view) { ++pieces; });
-    ASSERT_EQ(pieces, std::size_t(std::count_if(
-                          seams.begin(), seams.end(),
-                          [&](ByteOffset seam) { return seam > ByteOffset() && seam.index() < text.size(); })) +
+    ASSERT_EQ(pieces, std::size_t(std::count_if(seams.begin(), seams.end(),
+                                                [&](ByteOffset seam) {
+                                                    return seam > ByteOffset() &&
+                                                           seam.index() < text.size();
+                                                })) +
                           (text.empty() ? 0 : 1));
 }
 

@@ -2,9 +2,9 @@
 // platform's clipboard and a drop event): converted exactly, without a UTF-16 string between,
 // and weighed by its size before it is converted, so that a text the memory cannot take shows
 // the box and leaves the text as it was.
-#include "PositionPrinters.h"
 #include "ErrorBoxAnswer.h"
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include "text/AvailableMemory.h"
 

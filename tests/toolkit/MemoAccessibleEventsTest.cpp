@@ -2,9 +2,9 @@
 // the events it gives, whatever gave the action (a key, the mouse, Find, the program, undo).
 // The caret and the selection are told from the edit core's notice, so that a Find's selection
 // is heard as a typed key is.
-#include "PositionPrinters.h"
 #include "MemoFixture.h"
 #include "MemoSearch.h"
+#include "PositionPrinters.h"
 #include "qt/AccessibilityListening.h"
 
 #include <QAccessible>
@@ -113,7 +113,8 @@ TEST_F(MemoAccessibleEvents, EachActionIsHeardWithItsCharacters)
         std::function<void()> act;
         std::vector<Heard> heard;
     } cases[] = {
-        {"a typed character", [this] { typeCharacter(QStringLiteral("x"), Qt::Key_X); },
+        {"a typed character",
+         [this] { typeCharacter(QStringLiteral("x"), Qt::Key_X); },
          {{inserted, 0, -1, QStringLiteral("x")}, {moved, 1}}},
         {"Backspace after it",
          [this] {
@@ -123,7 +124,8 @@ TEST_F(MemoAccessibleEvents, EachActionIsHeardWithItsCharacters)
          },
          {{removed, 0, -1, QStringLiteral("x")}, {moved, 0}}},
         {"Ctrl+End", [this] { press(Qt::Key_End, Qt::ControlModifier); }, {{moved, 20}}},
-        {"Shift+Right", [this] { press(Qt::Key_Right, Qt::ShiftModifier); },
+        {"Shift+Right",
+         [this] { press(Qt::Key_Right, Qt::ShiftModifier); },
          {{moved, 1}, {selected, 0, 1}}},
         {"Find Next selecting fem, on the second line",
          [this] { findNext("fem"); },

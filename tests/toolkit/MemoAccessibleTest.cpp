@@ -1,7 +1,7 @@
 // The edit area as a screen reader reads and edits it: characters as the screen shows them,
 // each CR LF one "\n", against the document's byte offsets.
-#include "PositionPrinters.h"
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -88,7 +88,8 @@ TEST_F(MemoAccessibleTest, CharacterOffsetsMapToBytesBothWays)
         SCOPED_TRACE(c.character);
         text().setCursorPosition(c.character);
         EXPECT_EQ(caret(), c.byte);
-        edit().editor().select(skrivia::edit::ByteOffset(c.byte), skrivia::edit::ByteOffset(c.byte));
+        edit().editor().select(skrivia::edit::ByteOffset(c.byte),
+                               skrivia::edit::ByteOffset(c.byte));
         EXPECT_EQ(text().cursorPosition(), c.character);
     }
     // Beyond the text is its end; between a CR and its LF is the break.
@@ -104,7 +105,9 @@ TEST_F(MemoAccessibleTest, SelectionIsSetAndReadInCharacters)
     EXPECT_EQ(text().selectionCount(), 0);
 
     text().setSelection(0, 5, 2); // from c back to b
-    EXPECT_EQ(edit().editor().selection(), (skrivia::edit::Selection{skrivia::edit::ByteOffset(8), skrivia::edit::ByteOffset(3)}));
+    EXPECT_EQ(
+        edit().editor().selection(),
+        (skrivia::edit::Selection{skrivia::edit::ByteOffset(8), skrivia::edit::ByteOffset(3)}));
     EXPECT_EQ(edit().editor().selectedBytes(), "b\r\n\r\n");
     ASSERT_EQ(text().selectionCount(), 1);
     int start = -1;

@@ -2,13 +2,13 @@
 // a large selection, undo and redo that fail for memory each show the error box and leave the
 // text, the caret, the undo history and what a screen reader reads exactly as they were; and the
 // edit area goes on working.
-#include "PositionPrinters.h"
 #include "AddressSpaceLimit.h"
 #include "ErrorBoxAnswer.h"
 #include "FileBytes.h"
-#include "MemoryGroup.h"
 #include "MemoFixture.h"
+#include "MemoryGroup.h"
 #include "PageOf.h"
+#include "PositionPrinters.h"
 
 #include "Dispatch.h"
 

@@ -1,8 +1,8 @@
 // What the user types or pastes into the edit area: it holds only what the code page can hold,
 // as an 8-bit edit control does, so what is shown is what a save writes.
-#include "PositionPrinters.h"
 #include "FileBytes.h"
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // The keys of a text box in the edit area: moves by character, word, row, line end and
 // document, with Shift to select; the word deletes; the second set of clipboard keys; undo
 // and redo.
-#include "PositionPrinters.h"
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -115,7 +115,8 @@ TEST_F(MemoTest, EndOnARowThatWrapsInsideAWordGoesAfterItsLastLetter)
     EXPECT_EQ(memo.SelStart(), 0) << "Home from there leaves the row";
 
     press(Qt::Key_End, Qt::ShiftModifier);
-    EXPECT_EQ(memo.SelLength(), qint64(first.end.index())) << "Shift+End leaves the row's last letter out";
+    EXPECT_EQ(memo.SelLength(), qint64(first.end.index()))
+        << "Shift+End leaves the row's last letter out";
 
     press(Qt::Key_End);
     typeCharacter(QStringLiteral("X"), Qt::Key_X);
@@ -125,7 +126,8 @@ TEST_F(MemoTest, EndOnARowThatWrapsInsideAWordGoesAfterItsLastLetter)
     // A click past the first row's end.
     press(Qt::Key_Z, Qt::ControlModifier);
     QTest::mouseClick(&edit(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(edit().textArea().right() - 1, edit().characterRect(skrivia::edit::ByteOffset()).center().y()));
+                      QPoint(edit().textArea().right() - 1,
+                             edit().characterRect(skrivia::edit::ByteOffset()).center().y()));
     EXPECT_EQ(memo.SelStart(), qint64(first.end.index()));
     EXPECT_EQ(edit().caretRect().top(), firstTop);
 }

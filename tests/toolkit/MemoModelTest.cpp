@@ -1,9 +1,9 @@
 // A long random run of byte-interface calls and real keys on the edit area, compared after every
 // step with a plain byte string that follows the documented rules. The widget holds a line break
 // as one character, so the model's Backspace, Delete and arrows take a CR LF as a whole.
-#include "PositionPrinters.h"
 #include "CrLfModel.h"
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include <algorithm>
 #include <deque>

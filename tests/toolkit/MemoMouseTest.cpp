@@ -35,7 +35,8 @@ TEST_F(MemoMouse, AClickPutsTheCaretBeforeTheCharacterUnderIt)
     // The second line wraps, so that a click on a later row of a line is tried too.
     memo.setText("first line\r\nwraps " + std::string(80, 'w') + " tail\r\nlast");
     const std::size_t tail = memo.Text().str().find("tail");
-    ASSERT_GT(edit().rows().rowOf(skrivia::edit::ByteOffset(tail)).indexInLine, 0u) << "the fixture must wrap";
+    ASSERT_GT(edit().rows().rowOf(skrivia::edit::ByteOffset(tail)).indexInLine, 0u)
+        << "the fixture must wrap";
     for (const std::size_t offset :
          {std::size_t(0), std::size_t(3), std::size_t(12), tail, memo.Text().size() - 1}) {
         SCOPED_TRACE(offset);
@@ -160,7 +161,9 @@ TEST_F(MemoMouse, AClickJustAboveTheFirstRowIsOnIt)
     edit().rows().setFirstShownRow(skrivia::edit::DisplayRow{LineNumber{5}, 0});
     click(QPoint(edit().textArea().left() + 10, edit().textArea().top() + 1));
     EXPECT_EQ(edit().rows().firstShownRow().line, LineNumber{5});
-    EXPECT_EQ(edit().editor().document().lineOf(skrivia::edit::ByteOffset(std::size_t(memo.SelStart()))), LineNumber{5});
+    EXPECT_EQ(
+        edit().editor().document().lineOf(skrivia::edit::ByteOffset(std::size_t(memo.SelStart()))),
+        LineNumber{5});
 }
 
 TEST_F(MemoMouse, ADragPastTheBottomScrollsAndSelectsOn)

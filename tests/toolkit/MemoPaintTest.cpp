@@ -1,7 +1,7 @@
 // What the edit area draws of the selection: behind every character it covers, on each row of
 // a wrapped line, and only while the edit area has the focus.
-#include "PositionPrinters.h"
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include <QApplication>
 #include <QImage>
@@ -53,8 +53,8 @@ TEST_F(MemoPaint, ASelectionIsDrawnBehindEveryCharacterOfEveryRowItCovers)
     const QImage image = edit().grab().toImage();
     // The last characters of the wrapped rows lie inside the selection, its start and end as
     // well; the characters on either side of it lie outside.
-    for (const std::size_t inside : {from, second.start.index() - 1, second.start.index(),
-                                       second.end.index() - 1, to - 1}) {
+    for (const std::size_t inside :
+         {from, second.start.index() - 1, second.start.index(), second.end.index() - 1, to - 1}) {
         SCOPED_TRACE(inside);
         EXPECT_GT(highlighted(image, inside), 0.3);
     }

@@ -3,8 +3,8 @@
 // an owner that stops answering gives "Cannot open clipboard", and a text the memory cannot
 // take stops the transfer with "Text exceeds memo capacity" once that is clear, before the rest
 // is fetched. Either way the transfer is given up.
-#include "PositionPrinters.h"
 #include "qt/SelectionTransfer.h"
+#include "PositionPrinters.h"
 #include "text/AvailableMemory.h"
 #include "text/Error.h"
 

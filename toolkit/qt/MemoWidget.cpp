@@ -221,8 +221,7 @@ public:
 
     std::string pastedBytes() override
     {
-        return desktop_paste::offeredBytes(QClipboard::Clipboard,
-                                           memo_.editor().document().length().index());
+        return desktop_paste::offeredBytes(QClipboard::Clipboard, memo_.editor().document().size());
     }
 
     void copyBytes(TextView bytes, std::size_t alongside) override
@@ -251,7 +250,7 @@ void MemoWidget::run(KeyCommand command)
 // take is refused before it is converted.
 std::string MemoWidget::bytesToInsert(const QString& text) const
 {
-    return desktop_paste::bytesOfText(text, editor().document().length().index());
+    return desktop_paste::bytesOfText(text, editor().document().size());
 }
 
 void MemoWidget::insertInput(const QString& text)

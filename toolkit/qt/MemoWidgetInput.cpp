@@ -187,7 +187,7 @@ void MemoWidget::handleMousePress(QMouseEvent* event)
         // The desktop's selection clipboard, pasted where the middle button is; the caret stays
         // where it was when the text cannot be had.
         const std::string bytes =
-            desktop_paste::offeredBytes(QClipboard::Selection, editor().document().length().index());
+            desktop_paste::offeredBytes(QClipboard::Selection, editor().document().size());
         const ByteOffset offset = view_->caretAt(point).offset;
         editor().select(offset, offset);
         if (!bytes.empty())
@@ -272,8 +272,8 @@ void MemoWidget::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
     const ByteOffset at = offsetAt(event->position().toPoint());
-    const std::string bytes = desktop_paste::droppedBytes(*event->mimeData(),
-                                                         editor().document().length().index());
+    const std::string bytes =
+        desktop_paste::droppedBytes(*event->mimeData(), editor().document().size());
     editor().select(at, at);
     editor().replaceSelection(bytes);
     showCaret();
