@@ -42,59 +42,57 @@ TEST(CaretMoves, ACharacterStepTakesCrLfAsOne)
     const Text text("a\r\n\rb\n");
     const Document& document = text.document;
     // The lone CR and LF are characters of their own.
-    const ByteOffset rightward[] = {ByteOffset(1), ByteOffset(3), ByteOffset(4),
-                                    ByteOffset(5), ByteOffset(6), ByteOffset(6)};
-    const ByteOffset leftward[] = {ByteOffset(0), ByteOffset(0), ByteOffset(0), ByteOffset(1),
-                                   ByteOffset(3), ByteOffset(4), ByteOffset(5)};
+    const std::size_t rightward[] = {1, 3, 4, 5, 6, 6};
+    const std::size_t leftward[] = {0, 0, 0, 1, 3, 4, 5};
     ByteOffset offset;
-    for (const ByteOffset expected : rightward)
-        EXPECT_EQ(offset = nextCharacter(document, offset), expected);
-    for (ByteOffset from; from <= ByteOffset(6); ++from) {
-        if (from == ByteOffset(2))
+    for (const std::size_t expected : rightward)
+        EXPECT_EQ(offset = nextCharacter(document, offset), ByteOffset(expected));
+    for (std::size_t from = 0; from <= 6; ++from) {
+        if (from == 2)
             continue; // inside the CR LF: never a caret position
-        EXPECT_EQ(previousCharacter(document, from), leftward[from.index()]) << from.index();
+        EXPECT_EQ(previousCharacter(document, ByteOffset(from)), ByteOffset(leftward[from]))
+            << from;
     }
 }
 
 // Each case with where the move ends by both platforms' rules: the desktop's on Linux, where
 // punctuation is a word of its own, and the Windows text box's, where only white space and a
 // line's ends part words.
+// The places are numbers in the table and offsets where they meet the moves.
 struct WordMoveCase {
     std::string text;
-    ByteOffset from;
-    ByteOffset desktop;
-    ByteOffset windows;
+    std::size_t from;
+    std::size_t desktop;
+    std::size_t windows;
 };
 
 TEST(CaretMoves, WordRight)
 {
     const WordMoveCase cases[] = {
-        {"one two", ByteOffset(0), ByteOffset(4), ByteOffset(4)}, // the word and the space after it
-        {"one two", ByteOffset(2), ByteOffset(4), ByteOffset(4)}, // from inside a word
-        {"one   two", ByteOffset(3), ByteOffset(6),
-         ByteOffset(6)},                                          // from the spaces: past them only
-        {"one two", ByteOffset(4), ByteOffset(7), ByteOffset(7)}, // the last word: to the end
-        {"a<b>c", ByteOffset(0), ByteOffset(1),
-         ByteOffset(5)}, // punctuation: a word of its own, or part of the word
-        {"a<b>c", ByteOffset(1), ByteOffset(2), ByteOffset(5)},
-        {"<<>> x", ByteOffset(0), ByteOffset(5), ByteOffset(5)},
-        {"foo bar.baz qux", ByteOffset(4), ByteOffset(7), ByteOffset(12)},
-        {"s\xE5 h\xE4r", ByteOffset(0), ByteOffset(3), ByteOffset(3)}, // å ä ö are letters
-        {"x_1 y", ByteOffset(0), ByteOffset(4), ByteOffset(4)},      // as are digits and underscore
-        {"one\r\ntwo", ByteOffset(0), ByteOffset(3), ByteOffset(3)}, // a line end is a stop
-        {"one\r\ntwo", ByteOffset(3), ByteOffset(5), ByteOffset(5)}, // the break is one step
-        {"one \t\r\n two", ByteOffset(0), ByteOffset(5),
-         ByteOffset(5)}, // tabs are spaces; the break stops them
-        {"one", ByteOffset(3), ByteOffset(3), ByteOffset(3)},
-        {"\xD7\xF7x", ByteOffset(0), ByteOffset(2), ByteOffset(3)}, // × and ÷ are no letters
-        {"a\xA0"s + "b c", ByteOffset(0), ByteOffset(2),
-         ByteOffset(4)}, // a no-break space parts words only on the desktop
-        {"a\0b c"s, ByteOffset(0), ByteOffset(1), ByteOffset(4)},
+        {"one two", 0, 4, 4},   // the word and the space after it
+        {"one two", 2, 4, 4},   // from inside a word
+        {"one   two", 3, 6, 6}, // from the spaces: past them only
+        {"one two", 4, 7, 7},   // the last word: to the end
+        {"a<b>c", 0, 1, 5},     // punctuation: a word of its own, or part of the word
+        {"a<b>c", 1, 2, 5},
+        {"<<>> x", 0, 5, 5},
+        {"foo bar.baz qux", 4, 7, 12},
+        {"s\xE5 h\xE4r", 0, 3, 3},   // å ä ö are letters
+        {"x_1 y", 0, 4, 4},          // as are digits and underscore
+        {"one\r\ntwo", 0, 3, 3},     // a line end is a stop
+        {"one\r\ntwo", 3, 5, 5},     // the break is one step
+        {"one \t\r\n two", 0, 5, 5}, // tabs are spaces; the break stops them
+        {"one", 3, 3, 3},
+        {"\xD7\xF7x", 0, 2, 3},      // × and ÷ are no letters
+        {"a\xA0"s + "b c", 0, 2, 4}, // a no-break space parts words only on the desktop
+        {"a\0b c"s, 0, 1, 4},
     };
     for (const WordMoveCase& c : cases) {
-        EXPECT_EQ(nextWordStart(Text(c.text).document, c.from, punctuationApart), c.desktop)
+        EXPECT_EQ(nextWordStart(Text(c.text).document, ByteOffset(c.from), punctuationApart),
+                  ByteOffset(c.desktop))
             << c.text << " from " << c.from;
-        EXPECT_EQ(nextWordStart(Text(c.text).document, c.from, spaceDelimited), c.windows)
+        EXPECT_EQ(nextWordStart(Text(c.text).document, ByteOffset(c.from), spaceDelimited),
+                  ByteOffset(c.windows))
             << c.text << " from " << c.from;
     }
 }
@@ -102,87 +100,63 @@ TEST(CaretMoves, WordRight)
 TEST(CaretMoves, WordLeft)
 {
     const WordMoveCase cases[] = {
-        {"one two", ByteOffset(7), ByteOffset(4), ByteOffset(4)},
-        {"one two", ByteOffset(4), ByteOffset(0),
-         ByteOffset(0)}, // back over the space and the word before it
-        {"one two", ByteOffset(5), ByteOffset(4), ByteOffset(4)}, // from inside a word: its start
-        {"one   two", ByteOffset(6), ByteOffset(0), ByteOffset(0)},
-        {"a<b>c", ByteOffset(5), ByteOffset(4), ByteOffset(0)},
-        {"a<b>c", ByteOffset(4), ByteOffset(3), ByteOffset(0)},
-        {"foo bar.baz qux", ByteOffset(12), ByteOffset(8), ByteOffset(4)},
-        {"s\xE5 h\xE4r", ByteOffset(6), ByteOffset(3), ByteOffset(3)},
-        {"one\r\ntwo", ByteOffset(5), ByteOffset(3),
-         ByteOffset(3)}, // from a line's start: the end of the line before
-        {"one\r\n  two", ByteOffset(7), ByteOffset(5),
-         ByteOffset(5)}, // over an indent: to the line's start, a stop both ways
-        {"one\r\n  two", ByteOffset(5), ByteOffset(3), ByteOffset(3)},
-        {"one.\r\ntwo", ByteOffset(6), ByteOffset(4), ByteOffset(4)},
-        {"  one", ByteOffset(2), ByteOffset(0), ByteOffset(0)},
-        {"", ByteOffset(0), ByteOffset(0), ByteOffset(0)},
+        {"one two", 7, 4, 4},
+        {"one two", 4, 0, 0}, // back over the space and the word before it
+        {"one two", 5, 4, 4}, // from inside a word: its start
+        {"one   two", 6, 0, 0},
+        {"a<b>c", 5, 4, 0},
+        {"a<b>c", 4, 3, 0},
+        {"foo bar.baz qux", 12, 8, 4},
+        {"s\xE5 h\xE4r", 6, 3, 3},
+        {"one\r\ntwo", 5, 3, 3},   // from a line's start: the end of the line before
+        {"one\r\n  two", 7, 5, 5}, // over an indent: to the line's start, a stop both ways
+        {"one\r\n  two", 5, 3, 3},
+        {"one.\r\ntwo", 6, 4, 4},
+        {"  one", 2, 0, 0},
+        {"", 0, 0, 0},
     };
     for (const WordMoveCase& c : cases) {
-        EXPECT_EQ(previousWordStart(Text(c.text).document, c.from, punctuationApart), c.desktop)
+        EXPECT_EQ(previousWordStart(Text(c.text).document, ByteOffset(c.from), punctuationApart),
+                  ByteOffset(c.desktop))
             << c.text << " from " << c.from;
-        EXPECT_EQ(previousWordStart(Text(c.text).document, c.from, spaceDelimited), c.windows)
+        EXPECT_EQ(previousWordStart(Text(c.text).document, ByteOffset(c.from), spaceDelimited),
+                  ByteOffset(c.windows))
             << c.text << " from " << c.from;
     }
 }
 
 TEST(CaretMoves, WordAround)
 {
+    struct Span {
+        std::size_t start;
+        std::size_t end;
+    };
     struct Case {
         std::string text;
-        ByteOffset at;
-        Selection desktop;
-        Selection windows;
+        std::size_t at;
+        Span desktop;
+        Span windows;
     };
     const Case cases[] = {
-        {"one two",
-         ByteOffset(1),
-         {ByteOffset(0), ByteOffset(3)},
-         {ByteOffset(0), ByteOffset(3)}}, // inside a word
-        {"one two",
-         ByteOffset(0),
-         {ByteOffset(0), ByteOffset(3)},
-         {ByteOffset(0), ByteOffset(3)}}, // at its start
-        {"one two",
-         ByteOffset(3),
-         {ByteOffset(3), ByteOffset(4)},
-         {ByteOffset(3), ByteOffset(4)}}, // at a space: the spaces
-        {"one two",
-         ByteOffset(7),
-         {ByteOffset(4), ByteOffset(7)},
-         {ByteOffset(4), ByteOffset(7)}}, // at the end: the word before
-        {"a<b>c",
-         ByteOffset(1),
-         {ByteOffset(1), ByteOffset(2)},
-         {ByteOffset(0), ByteOffset(5)}}, // punctuation on its own, or in the word
-        {"<<>>x", ByteOffset(2), {ByteOffset(0), ByteOffset(4)}, {ByteOffset(0), ByteOffset(5)}},
-        {"foo bar.baz qux",
-         ByteOffset(9),
-         {ByteOffset(8), ByteOffset(11)},
-         {ByteOffset(4), ByteOffset(11)}},
-        {"s\xE5g h",
-         ByteOffset(1),
-         {ByteOffset(0), ByteOffset(3)},
-         {ByteOffset(0), ByteOffset(3)}}, // å is a letter
-        {"ab\r\ncd",
-         ByteOffset(2),
-         {ByteOffset(0), ByteOffset(2)},
-         {ByteOffset(0), ByteOffset(2)}}, // at the end of a line: the word before
-        {"ab\r\ncd", ByteOffset(4), {ByteOffset(4), ByteOffset(6)}, {ByteOffset(4), ByteOffset(6)}},
-        {"ab\r\n\r\n",
-         ByteOffset(4),
-         {ByteOffset(4), ByteOffset(4)},
-         {ByteOffset(4), ByteOffset(4)}}, // an empty line: nothing
-        {"", ByteOffset(0), {ByteOffset(0), ByteOffset(0)}, {ByteOffset(0), ByteOffset(0)}},
+        {"one two", 1, {0, 3}, {0, 3}}, // inside a word
+        {"one two", 0, {0, 3}, {0, 3}}, // at its start
+        {"one two", 3, {3, 4}, {3, 4}}, // at a space: the spaces
+        {"one two", 7, {4, 7}, {4, 7}}, // at the end: the word before
+        {"a<b>c", 1, {1, 2}, {0, 5}},   // punctuation on its own, or in the word
+        {"<<>>x", 2, {0, 4}, {0, 5}},
+        {"foo bar.baz qux", 9, {8, 11}, {4, 11}},
+        {"s\xE5g h", 1, {0, 3}, {0, 3}}, // å is a letter
+        {"ab\r\ncd", 2, {0, 2}, {0, 2}}, // at the end of a line: the word before
+        {"ab\r\ncd", 4, {4, 6}, {4, 6}},
+        {"ab\r\n\r\n", 4, {4, 4}, {4, 4}}, // an empty line: nothing
+        {"", 0, {0, 0}, {0, 0}},
     };
     for (const Case& c : cases) {
         for (const auto& [classes, expected] :
              {std::pair{&punctuationApart, c.desktop}, std::pair{&spaceDelimited, c.windows}}) {
-            const Selection word = wordAround(Text(c.text).document, c.at, *classes);
-            EXPECT_EQ(word.start(), expected.start()) << c.text << " at " << c.at;
-            EXPECT_EQ(word.end(), expected.end()) << c.text << " at " << c.at;
+            const Selection word = wordAround(Text(c.text).document, ByteOffset(c.at), *classes);
+            EXPECT_EQ(word.start(), ByteOffset(expected.start)) << c.text << " at " << c.at;
+            EXPECT_EQ(word.end(), ByteOffset(expected.end)) << c.text << " at " << c.at;
         }
     }
 }
@@ -192,7 +166,7 @@ TEST(CaretMoves, WordAround)
 // text's ends; Ctrl+Right goes to the first stop after the caret, Ctrl+Left to the last before.
 std::vector<ByteOffset> modelStops(const std::string& text, const WordClasses& classes)
 {
-    std::vector<ByteOffset> stops{0};
+    std::vector<ByteOffset> stops{ByteOffset()};
     for (std::size_t at = 0; at < text.size(); ++at) {
         const WordClass kind = classes[static_cast<unsigned char>(text[at])];
         const bool wordStart =
@@ -219,10 +193,10 @@ TEST(CaretMoves, WordMovesStopWhereThePlainModelDoes)
         const Text document(text);
         for (const WordClasses* classes : {&punctuationApart, &spaceDelimited}) {
             const std::vector<ByteOffset> stops = modelStops(text, *classes);
-            for (ByteOffset at; at.index() <= text.size(); ++at) {
-                if (at.index() >= 1 && at.index() < text.size() &&
-                    text.compare(at.index() - 1, 2, "\r\n") == 0)
+            for (std::size_t i = 0; i <= text.size(); ++i) {
+                if (i >= 1 && i < text.size() && text.compare(i - 1, 2, "\r\n") == 0)
                     continue; // inside a CR LF: never a caret position
+                const ByteOffset at(i);
                 const auto after = std::upper_bound(stops.begin(), stops.end(), at);
                 const auto before = std::lower_bound(stops.begin(), stops.end(), at);
                 const ByteOffset right = after == stops.end() ? ByteOffset(text.size()) : *after;
@@ -291,25 +265,24 @@ TEST(ReadingUnits, TheUnitReadAtAnOffsetHoldsIt)
     skrivia::edit::Layout rows(document, metrics);
     const struct {
         ReadingUnit unit;
-        ByteOffset at;
-        ByteOffset start, end;
+        std::size_t at;
+        std::size_t start, end;
     } cases[] = {
-        {ReadingUnit::Character, ByteOffset(7), ByteOffset(7), ByteOffset(9)}, // the CR LF is one
-        {ReadingUnit::Word, ByteOffset(1), ByteOffset(0), ByteOffset(4)}, // with the space after it
-        {ReadingUnit::Word, ByteOffset(5), ByteOffset(4), ByteOffset(7)},
-        {ReadingUnit::Row, ByteOffset(2), ByteOffset(0),
-         ByteOffset(9)}, // the line's last row holds its break
-        {ReadingUnit::Row, ByteOffset(15), ByteOffset(9),
-         ByteOffset(19)}, // a row of the wrapped run
-        {ReadingUnit::Line, ByteOffset(15), ByteOffset(9), ByteOffset(text.size())},
-        {ReadingUnit::Whole, ByteOffset(15), ByteOffset(0), ByteOffset(text.size())},
+        {ReadingUnit::Character, 7, 7, 9}, // the CR LF is one
+        {ReadingUnit::Word, 1, 0, 4},      // with the space after it
+        {ReadingUnit::Word, 5, 4, 7},
+        {ReadingUnit::Row, 2, 0, 9},   // the line's last row holds its break
+        {ReadingUnit::Row, 15, 9, 19}, // a row of the wrapped run
+        {ReadingUnit::Line, 15, 9, text.size()},
+        {ReadingUnit::Whole, 15, 0, text.size()},
     };
     for (const auto& c : cases) {
-        const auto span = TextUnits(document, rows, c.unit).around(c.at);
-        EXPECT_EQ(span.start, c.start) << int(c.unit) << " at " << c.at;
-        EXPECT_EQ(span.end, c.end) << int(c.unit) << " at " << c.at;
+        const auto span = TextUnits(document, rows, c.unit).around(ByteOffset(c.at));
+        EXPECT_EQ(span.start, ByteOffset(c.start)) << int(c.unit) << " at " << c.at;
+        EXPECT_EQ(span.end, ByteOffset(c.end)) << int(c.unit) << " at " << c.at;
     }
-    for (const ByteOffset at : {ByteOffset(9), ByteOffset(5'000), ByteOffset(15'000), ByteOffset(20'008)}) {
+    for (const ByteOffset at :
+         {ByteOffset(9), ByteOffset(5'000), ByteOffset(15'000), ByteOffset(20'008)}) {
         const auto piece = TextUnits(document, rows, ReadingUnit::Word).around(at);
         EXPECT_LE(piece.start, at);
         EXPECT_GT(piece.end, at);
