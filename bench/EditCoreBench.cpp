@@ -161,7 +161,7 @@ void pasteRunThenUndo(benchmark::State& state)
 {
     const std::string run(megabyte, 'x');
     View view(longLine());
-    view.editor.select(longLine().size() / 2, longLine().size() / 2);
+    view.editor.select(ByteOffset(longLine().size() / 2), ByteOffset(longLine().size() / 2));
     view.show();
     for (auto _ : state) {
         view.editor.replaceSelection(run);
@@ -175,7 +175,7 @@ void keystrokeInsideLongRun(benchmark::State& state)
 {
     const std::string text = "<p>" + std::string(300'000, 'x') + "</p> och att det";
     View view(text);
-    view.editor.select(150'000, 150'000);
+    view.editor.select(ByteOffset(150'000), ByteOffset(150'000));
     view.show();
     for (auto _ : state) {
         view.editor.type("y");
@@ -188,7 +188,7 @@ void keystrokeInsideLongRun(benchmark::State& state)
 void findAbsentOnLargePage(benchmark::State& state)
 {
     View view(largePage());
-    view.editor.select(largePage().size() / 2, largePage().size() / 2);
+    view.editor.select(ByteOffset(largePage().size() / 2), ByteOffset(largePage().size() / 2));
     view.editor.type("x");
     for (auto _ : state) {
         const auto found =

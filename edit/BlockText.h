@@ -37,7 +37,7 @@ public:
     BlockText& operator=(BlockText&& other) noexcept;
 
     std::size_t size() const { return size_; }
-    TextView view() const { return TextView(pieces_, 0, size_); }
+    TextView view() const { return TextView(pieces_, ByteOffset(), size_); }
     const BlockSizes& sizes() const { return sizes_; }
 
     // Strict: offset must be below size().

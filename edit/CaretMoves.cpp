@@ -27,9 +27,9 @@ ByteOffset nextCharacter(const Document& document, ByteOffset offset)
 
 ByteOffset previousCharacter(const Document& document, ByteOffset offset)
 {
-    if (offset == 0)
-        return 0;
-    return offset - (offset >= 2 && isBreak(document, offset - 2) ? 2 : 1);
+    if (offset == ByteOffset())
+        return ByteOffset();
+    return offset - (offset.index() >= 2 && isBreak(document, offset - 2) ? 2 : 1);
 }
 
 ByteOffset nextWordStart(const Document& document, ByteOffset offset, const WordClasses& classes)
@@ -58,7 +58,7 @@ ByteOffset nextWordStart(const Document& document, ByteOffset offset, ByteOffset
 ByteOffset previousWordStart(const Document& document, ByteOffset offset,
                              const WordClasses& classes)
 {
-    return previousWordStart(document, offset, 0, classes);
+    return previousWordStart(document, offset, ByteOffset(), classes);
 }
 
 ByteOffset previousWordStart(const Document& document, ByteOffset offset, ByteOffset limit,
@@ -84,13 +84,13 @@ Selection wordAround(const Document& document, ByteOffset offset, const WordClas
     offset = document.clamp(offset);
     ByteOffset at = offset;
     if (at == end || classAt(document, at, classes) == WordClass::LineBreak) {
-        if (at == 0 || classAt(document, at - 1, classes) == WordClass::LineBreak)
+        if (at == ByteOffset() || classAt(document, at - 1, classes) == WordClass::LineBreak)
             return {offset, offset};
         --at;
     }
     const WordClass kind = classAt(document, at, classes);
     ByteOffset start = at;
-    while (start > 0 && classAt(document, start - 1, classes) == kind)
+    while (start > ByteOffset() && classAt(document, start - 1, classes) == kind)
         --start;
     ByteOffset stop = at + 1;
     while (stop < end && classAt(document, stop, classes) == kind)

@@ -50,7 +50,8 @@ ByteOffset Document::lineEnd(LineNumber line) const
 
 bool Document::splitsBreak(ByteOffset offset) const
 {
-    return offset > 0 && offset < length() && bytes_[offset - 1] == CR && bytes_[offset] == LF;
+    return offset > ByteOffset() && offset < length() && byteAt(offset - 1) == CR &&
+           byteAt(offset) == LF;
 }
 
 namespace {
@@ -58,7 +59,8 @@ namespace {
 // The CR LFs within bytes, each given to found as the offset after its LF.
 template <typename Found> void forEachCrLf(std::string_view bytes, Found found)
 {
-    forEachLineStart(TextView(bytes, {}), 0, bytes.size(), found);
+    const TextView view(bytes, {});
+    forEachLineStart(view, ByteOffset(), view.end(), found);
 }
 
 } // namespace
@@ -66,7 +68,7 @@ template <typename Found> void forEachCrLf(std::string_view bytes, Found found)
 std::size_t Document::lineStartsAddedBy(std::string_view bytes)
 {
     std::size_t count = 2;
-    forEachCrLf(bytes, [&count](std::size_t) { ++count; });
+    forEachCrLf(bytes, [&count](ByteOffset) { ++count; });
     return count;
 }
 
@@ -89,20 +91,20 @@ void Document::insert(ByteOffset at, std::string_view bytes)
     assert(at <= length());
     if (bytes.empty())
         return;
-    if (bytes.size() > capacity_ || length() > capacity_ - bytes.size())
+    if (bytes.size() > capacity_ || size() > capacity_ - bytes.size())
         exceedsCapacity();
 
     // The breaks the new bytes bring: a CR LF within them, or one formed with a neighbour.
-    const bool joinsBefore = at > 0 && bytes_[at - 1] == CR && bytes.front() == LF;
-    const bool joinsAfter = bytes.back() == CR && at < length() && bytes_[at] == LF;
+    const bool joinsBefore = at > ByteOffset() && byteAt(at - 1) == CR && bytes.front() == LF;
+    const bool joinsAfter = bytes.back() == CR && at < length() && byteAt(at) == LF;
     std::size_t added = (joinsBefore ? 1 : 0) + (joinsAfter ? 1 : 0);
-    forEachCrLf(bytes, [&added](std::size_t) { ++added; });
+    forEachCrLf(bytes, [&added](ByteOffset) { ++added; });
     const bool splits = splitsBreak(at); // the line after the CR loses its start
-    reserve(length() + bytes.size(), bytes.size(), added);
+    reserve(size() + bytes.size(), bytes.size(), added);
 
     // Nothing below raises.
     const LineNumber line = lineOf(at);
-    bytes_.insert(at, bytes);
+    bytes_.insert(at.index(), bytes);
     lines_.replaced(text(), line, splits ? 1 : 0, added, at, bytes.size());
     notify({at, 0, bytes.size(), line, splits ? 1u : 0u, added, {}});
 }
@@ -117,12 +119,13 @@ void Document::erase(ByteOffset from, ByteOffset to)
     // The lines whose breaks lie in the range, and the one after a CR LF whose CR is its end.
     const std::size_t removed = lineOf(to) - line + (splitsBreak(to) ? 1 : 0);
     // The bytes on either side may meet as a new CR LF.
-    const bool joins = from > 0 && bytes_[from - 1] == CR && to < length() && bytes_[to] == LF;
-    reserve(length(), 0, joins ? 1 : 0);
+    const bool joins =
+        from > ByteOffset() && byteAt(from - 1) == CR && to < length() && byteAt(to) == LF;
+    reserve(size(), 0, joins ? 1 : 0);
 
     // Nothing below raises.
     const std::string_view erased = keepErasedStart(from, to);
-    bytes_.erase(from, to);
+    bytes_.erase(from.index(), to.index());
     lines_.replaced(text(), line, removed, joins ? 1 : 0, from, ~(to - from) + 1);
     notify({from, to - from, 0, line, removed, joins ? 1u : 0u, erased});
 }
@@ -171,18 +174,19 @@ template <typename Fill> HeldText Document::replaceAll(std::size_t newLength, Li
 
 void Document::exchange(HeldText& held) noexcept
 {
-    const std::size_t oldLength = length();
+    const std::size_t oldLength = size();
     const std::size_t oldBreaks = lineCount() - 1;
-    const std::string_view erased = keepErasedStart(0, oldLength);
+    const std::string_view erased = keepErasedStart(ByteOffset(), ByteOffset(oldLength));
     std::swap(bytes_, held.bytes);
     std::swap(lines_, held.lines);
-    notify({0, oldLength, length(), LineNumber{0}, oldBreaks, lineCount() - 1, erased});
+    notify({ByteOffset(), oldLength, size(), LineNumber{0}, oldBreaks, lineCount() - 1, erased});
 }
 
 std::vector<ByteOffset> lineStartsOf(TextView text)
 {
-    std::vector<ByteOffset> starts{0};
-    forEachLineStart(text, 0, text.size(), [&starts](ByteOffset start) { starts.push_back(start); });
+    std::vector<ByteOffset> starts{ByteOffset()};
+    forEachLineStart(text, ByteOffset(), text.end(),
+                     [&starts](ByteOffset start) { starts.push_back(start); });
     return starts;
 }
 

@@ -28,7 +28,7 @@ namespace skrivia::edit {
 // What one insert or one erase changed, in the coordinates from before the change for what was
 // removed and from after it for what was added.
 struct EditEvent {
-    ByteOffset at = 0;
+    ByteOffset at;
     std::size_t erased = 0;       // bytes removed at at
     std::size_t inserted = 0;     // bytes added at at
     LineNumber firstLine;         // the line that holds at
@@ -59,13 +59,15 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    ByteOffset length() const { return bytes_.size(); }
+    // The end of the text, past its last byte; size() is the same as a count of bytes.
+    ByteOffset length() const { return ByteOffset(bytes_.size()); }
+    std::size_t size() const { return bytes_.size(); }
     TextView text() const;
 
     // Strict: offset must be below length().
     unsigned char byteAt(ByteOffset offset) const
     {
-        return static_cast<unsigned char>(bytes_[offset]);
+        return static_cast<unsigned char>(bytes_[offset.index()]);
     }
     // The pieces the text lies in and the blocks that hold them, for tests of the blocks.
     std::size_t pieceCount() const { return bytes_.pieceCount(); }

@@ -88,7 +88,8 @@ bool canRun(EditCommand command, const Editor& editor, bool clipboardHasText)
     case EditCommand::Paste:
         return clipboardHasText;
     case EditCommand::SelectAll:
-        return editor.document().length() > 0 && editor.selection().length() != editor.document().length();
+        return editor.document().length() > ByteOffset() &&
+               editor.selection().length() != editor.document().size();
     default:
         return true;
     }

@@ -160,7 +160,8 @@ ByteOffset EditView::characterAt(PixelPoint point)
 void EditView::followCaret()
 {
     const ByteOffset caret = editor_.selection().caret;
-    layout_.followCaret(editor_.caretEndsRow() && caret > 0 ? caret - 1 : caret, pageRows());
+    layout_.followCaret(editor_.caretEndsRow() && caret > ByteOffset() ? caret - 1 : caret,
+                        pageRows());
 }
 
 void EditView::showStart()

@@ -129,7 +129,7 @@ UndoStep Editor::replacingSelection(std::string_view bytes, ByteOffset& caretAft
     step.actions.reserve(2);
     if (end > start)
         step.actions.push_back({EditAction::Kind::Erase, start, copyForUndo(start, end)});
-    const bool formsBreak = end > start && start > 0 && end < document_.length() &&
+    const bool formsBreak = end > start && start > ByteOffset() && end < document_.length() &&
                             document_.byteAt(start - 1) == '\r' && document_.byteAt(end) == '\n';
     const ByteOffset at = formsBreak ? start - 1 : start;
     if (!bytes.empty())
@@ -143,7 +143,7 @@ UndoStep Editor::replacingSelection(std::string_view bytes, ByteOffset& caretAft
 void Editor::reserveReplay(const UndoStep& step, Direction direction)
 {
     const bool forward = direction == Direction::Forward;
-    std::size_t length = document_.length();
+    std::size_t length = document_.size();
     std::size_t peak = length;
     std::size_t bytes = 0;
     std::size_t lineStarts = 0;
@@ -193,10 +193,10 @@ void Editor::perform(UndoStep step, RunKind run, ByteOffset caretAfter)
     collapseTo(caretAfter);
     step.after = selection_;
     if (step.actions.size() == 1 &&
-        history_.extendRun(run, std::move(step.actions.front()), step.after, document_.length()))
+        history_.extendRun(run, std::move(step.actions.front()), step.after, document_.size()))
         return;
     step.run = run;
-    history_.record(std::move(step), document_.length());
+    history_.record(std::move(step), document_.size());
 }
 
 void Editor::collapseTo(ByteOffset caret)
@@ -211,7 +211,7 @@ void Editor::collapseTo(ByteOffset caret)
 DisplayRow Editor::caretRow(Layout& layout) const
 {
     const ByteOffset caret = selection_.caret;
-    if (caretEndsRow_ && caret > 0) {
+    if (caretEndsRow_ && caret > ByteOffset()) {
         const DisplayRow before = layout.rowOf(caret - 1);
         if (layout.span(before).end == caret)
             return before;
@@ -226,7 +226,7 @@ bool Editor::setText(std::string_view bytes)
     column_.reset();
     if (text().equals(bytes))
         return false;
-    replaceWholeText([&] { return document_.assign(bytes); }, 0, RunKind::None);
+    replaceWholeText([&] { return document_.assign(bytes); }, ByteOffset(), RunKind::None);
     return true;
 }
 
@@ -237,8 +237,8 @@ bool Editor::setText(text::LoadedBytes loaded, LineStarts lines)
     column_.reset();
     if (text().equals(loaded.text()))
         return false;
-    replaceWholeText([&] { return document_.adopt(std::move(loaded), std::move(lines)); }, 0,
-                     RunKind::None);
+    replaceWholeText([&] { return document_.adopt(std::move(loaded), std::move(lines)); },
+                     ByteOffset(), RunKind::None);
     return true;
 }
 
@@ -252,7 +252,8 @@ bool Editor::load(const std::filesystem::path& path, text::Progress* progress)
 
 bool Editor::selectsWholeText() const
 {
-    return selection_.start() == 0 && selection_.end() == document_.length() && !selection_.empty();
+    return selection_.start() == ByteOffset() && selection_.end() == document_.length() &&
+           !selection_.empty();
 }
 
 std::size_t Editor::undoCopyOfSelection() const
@@ -272,7 +273,7 @@ template <typename Assign> void Editor::replaceWholeText(Assign assign, ByteOffs
     collapseTo(caretAfter);
     step.after = selection_;
     step.run = run;
-    history_.record(std::move(step), document_.length());
+    history_.record(std::move(step), document_.size());
 }
 
 void Editor::replaceSelection(std::string_view bytes)
@@ -281,8 +282,9 @@ void Editor::replaceSelection(std::string_view bytes)
     history_.closeRun();
     column_.reset();
     if (selectsWholeText())
-        return replaceWholeText([&] { return document_.assign(bytes); }, bytes.size(), RunKind::None);
-    ByteOffset caret = 0;
+        return replaceWholeText([&] { return document_.assign(bytes); }, ByteOffset(bytes.size()),
+                                RunKind::None);
+    ByteOffset caret;
     UndoStep step = beforeTheChange([&] { return replacingSelection(bytes, caret); });
     if (!step.actions.empty())
         perform(std::move(step), RunKind::None, caret);
@@ -299,8 +301,9 @@ void Editor::type(std::string_view bytes)
     else
         history_.closeRun();
     if (selectsWholeText())
-        return replaceWholeText([&] { return document_.assign(bytes); }, bytes.size(), RunKind::Typing);
-    ByteOffset caret = 0;
+        return replaceWholeText([&] { return document_.assign(bytes); }, ByteOffset(bytes.size()),
+                                RunKind::Typing);
+    ByteOffset caret;
     UndoStep step = beforeTheChange([&] { return replacingSelection(bytes, caret); });
     perform(std::move(step), RunKind::Typing, caret);
 }
@@ -310,7 +313,7 @@ void Editor::deleteCharacter(RunKind run, bool backward)
     column_.reset();
     if (selectsWholeText()) {
         history_.closeRun();
-        return replaceWholeText([&] { return document_.assign({}); }, 0, RunKind::None);
+        return replaceWholeText([&] { return document_.assign({}); }, ByteOffset(), RunKind::None);
     }
     if (!selection_.empty()) {
         history_.closeRun();
@@ -390,7 +393,7 @@ void Editor::dragTo(Layout::CaretPlace place, const std::optional<Selection>& fi
 void Editor::selectAll()
 {
     const Notice notice(*this);
-    select(0, document_.length());
+    select(ByteOffset(), document_.length());
 }
 
 void Editor::move(CaretMove how, bool extend, Layout& layout, std::size_t pageRows)
@@ -448,7 +451,7 @@ Layout::CaretPlace Editor::target(CaretMove how, Layout& layout, std::size_t pag
     case CaretMove::PageDown:
         return verticalTarget(layout, page);
     case CaretMove::DocumentStart:
-        return {0};
+        return {ByteOffset()};
     case CaretMove::DocumentEnd:
         return {document_.length()};
     }

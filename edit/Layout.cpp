@@ -291,12 +291,12 @@ std::size_t Layout::rowCount()
     const TextView text = document_.text();
     std::size_t rows = 0;
     LineNumber line{0};
-    ByteOffset lineStart = 0;
-    forEachLineStart(text, 0, text.size(), [&](ByteOffset next) {
+    ByteOffset lineStart;
+    forEachLineStart(text, ByteOffset(), text.end(), [&](ByteOffset next) {
         rows += rowCountOfLine(line++, lineStart, next - 2 - lineStart);
         lineStart = next;
     });
-    return rows + rowCountOfLine(line, lineStart, text.size() - lineStart);
+    return rows + rowCountOfLine(line, lineStart, text.end() - lineStart);
 }
 
 std::size_t Layout::rowCountOfLine(LineNumber line, ByteOffset lineStart, std::size_t length)

@@ -25,8 +25,8 @@ namespace skrivia::edit {
 // A shown row: where its bytes lie.
 struct RowSpan {
     DisplayRow row;
-    ByteOffset start = 0;
-    ByteOffset end = 0; // the line's end for its last row, else the next row's start
+    ByteOffset start;
+    ByteOffset end; // the line's end for its last row, else the next row's start
 };
 
 class Layout final : public EditObserver {
@@ -71,7 +71,7 @@ public:
     // that wraps inside a word, after its last byte, where endsRow says that it is drawn at the
     // end of this row rather than at the start of the next.
     struct CaretPlace {
-        ByteOffset offset = 0;
+        ByteOffset offset;
         bool endsRow = false;
     };
     CaretPlace caretAt(DisplayRow row, Subpixels x);
@@ -137,7 +137,7 @@ private:
     std::size_t rewrapRowLimit_;
     std::size_t rowsPerBlock_;
     std::map<LineNumber, LineRows> cache_;
-    ByteOffset top_ = 0; // an offset in the first shown row
+    ByteOffset top_; // an offset in the first shown row
     std::size_t rowsLaidOut_ = 0;
     bool aheadRefused_ = false; // the memory could not take the rows laid out ahead
     std::size_t weighedUpTo_ = 0; // rowsLaidOut_ * bytesPerRowAtMost the memory was found to take

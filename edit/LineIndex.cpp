@@ -19,9 +19,9 @@ ByteOffset findStarts(const TextView& text, ByteOffset from, std::size_t count, 
 {
     if (count == 0)
         return from;
-    forEachBreakBlock(text, from, text.size(), [&](ByteOffset base, const text::BreakMasks& masks) {
+    forEachBreakBlock(text, from, text.end(), [&](ByteOffset base, const text::BreakMasks& masks) {
         for (std::uint64_t ends = masks.crLf; ends != 0 && count > 0; ends &= ends - 1, --count) {
-            from = base + ByteOffset(std::countr_zero(ends)) + 1;
+            from = base + std::size_t(std::countr_zero(ends)) + 1;
             found(from);
         }
         return count > 0;
@@ -263,7 +263,7 @@ void LineIndex::reserve(std::size_t lineStarts, std::size_t bytes, std::size_t e
 
 void LineIndex::check(const TextView& text) const
 {
-    if (!blocks_.valid() || blockCount() == 0 || blockAt(0).start != 0 ||
+    if (!blocks_.valid() || blockCount() == 0 || blockAt(0).start != ByteOffset() ||
         blockAt(0).firstLine != LineNumber{0})
         throw std::logic_error("line 0 must start at 0, in the first block");
     for (std::size_t index = 0; index < blockCount(); ++index) {

@@ -23,7 +23,7 @@ public:
 
     // Where a block begins: the start of its first line, and that line's number.
     struct Block {
-        ByteOffset start = 0;
+        ByteOffset start;
         LineNumber firstLine;
     };
 
@@ -42,7 +42,7 @@ public:
         std::span<Block> room_;
         std::size_t filled_ = 0;
         std::size_t lines_ = 0;
-        ByteOffset blockStart_ = 0;
+        ByteOffset blockStart_;
         std::size_t blockLines_ = 0;
     };
 

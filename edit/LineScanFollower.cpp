@@ -165,7 +165,7 @@ void LineScanFollower::follow()
             if (!starts_) {
                 starts_.emplace(next.expected,
                                 expectedLineStarts(text.substr(0, sampleBytes), next.expected));
-                starts_->add(0);
+                starts_->add(ByteOffset());
             }
             const std::size_t before = starts_->lineCount();
             lone = addLineStarts(text, next.from, next.to, *starts_);

@@ -36,7 +36,7 @@ StretchScan scanStretch(std::string_view text, std::size_t from, std::size_t to,
 {
     StretchScan found{LineIndex::Builder(to - from, expected), 0};
     if (from == 0)
-        found.starts.add(0);
+        found.starts.add(ByteOffset());
     for (std::size_t at = from; at < to;) {
         const std::size_t end = between ? std::min(to, at + bytesBetween) : to;
         found.loneBreaks += addLineStarts(text, at, end, found.starts);
@@ -74,7 +74,7 @@ std::size_t addLineStarts(std::string_view text, std::size_t from, std::size_t t
                                 if (masks.lone != 0)
                                     lone += std::size_t(std::popcount(masks.lone));
                                 text::forEachBit(masks.crLf, from + base,
-                                                 [&](std::size_t lf) { starts.add(lf + 1); });
+                                                 [&](std::size_t lf) { starts.add(ByteOffset(lf + 1)); });
                                 return true;
                             });
     return lone;

@@ -18,13 +18,13 @@
 namespace skrivia::edit {
 
 struct TextRun {
-    ByteOffset start = 0;
-    ByteOffset end = 0;
+    ByteOffset start;
+    ByteOffset end;
     Subpixels x; // where the first byte is drawn, in the row's columns (EditView::exactX)
 };
 
 struct MarkBox {
-    ByteOffset at = 0;
+    ByteOffset at;
     PixelRect box; // its frame, the label centred in it
 };
 

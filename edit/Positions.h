@@ -7,8 +7,68 @@
 
 namespace skrivia::edit {
 
-// From the start of the document. A byte count is the same unit, so the two add freely.
-using ByteOffset = std::size_t;
+// A byte's place from the start of the document. It is not a plain number and converts to
+// none: a count of bytes moves it, and two offsets lie a count apart.
+class ByteOffset {
+public:
+    constexpr ByteOffset() = default;
+    constexpr explicit ByteOffset(std::size_t index) : index_(index) {}
+
+    // Its place among the bytes, for what really is a size, a subscript or a platform's number.
+    constexpr std::size_t index() const { return index_; }
+
+    constexpr auto operator<=>(const ByteOffset&) const = default;
+
+    constexpr ByteOffset& operator++()
+    {
+        ++index_;
+        return *this;
+    }
+    constexpr ByteOffset& operator--()
+    {
+        --index_;
+        return *this;
+    }
+    constexpr ByteOffset operator++(int)
+    {
+        const ByteOffset before = *this;
+        ++index_;
+        return before;
+    }
+    constexpr ByteOffset operator--(int)
+    {
+        const ByteOffset before = *this;
+        --index_;
+        return before;
+    }
+    constexpr ByteOffset& operator+=(std::size_t bytes)
+    {
+        index_ += bytes;
+        return *this;
+    }
+    constexpr ByteOffset& operator-=(std::size_t bytes)
+    {
+        index_ -= bytes;
+        return *this;
+    }
+
+    friend constexpr ByteOffset operator+(ByteOffset offset, std::size_t bytes)
+    {
+        return offset += bytes;
+    }
+    friend constexpr ByteOffset operator-(ByteOffset offset, std::size_t bytes)
+    {
+        return offset -= bytes;
+    }
+    // The count of bytes from earlier to later.
+    friend constexpr std::size_t operator-(ByteOffset later, ByteOffset earlier)
+    {
+        return later.index_ - earlier.index_;
+    }
+
+private:
+    std::size_t index_ = 0;
+};
 
 // A document line, 0 for the first. It is neither an offset nor a count and converts to
 // neither: a count of lines moves it, and two lines lie a count apart.
@@ -86,8 +146,8 @@ struct DisplayRow {
 // A selection is the bytes between the anchor (where it began) and the caret (where the
 // insertion point is drawn); they are equal when nothing is selected.
 struct Selection {
-    ByteOffset anchor = 0;
-    ByteOffset caret = 0;
+    ByteOffset anchor;
+    ByteOffset caret;
 
     ByteOffset start() const { return anchor < caret ? anchor : caret; }
     ByteOffset end() const { return anchor < caret ? caret : anchor; }

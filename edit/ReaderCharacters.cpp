@@ -16,13 +16,13 @@ std::size_t breaksBefore(LineNumber line)
 
 ReaderCharacter characterEnd(const Document& document)
 {
-    return ReaderCharacter(document.length() - breaksBefore(document.lastLine()));
+    return ReaderCharacter(document.size() - breaksBefore(document.lastLine()));
 }
 
 ReaderCharacter characterOf(const Document& document, ByteOffset byte)
 {
     const ByteOffset at = document.clamp(byte);
-    return ReaderCharacter(at - breaksBefore(document.lineOf(at)));
+    return ReaderCharacter(at.index() - breaksBefore(document.lineOf(at)));
 }
 
 ByteOffset byteOf(const Document& document, ReaderCharacter character)
@@ -35,12 +35,12 @@ ByteOffset byteOf(const Document& document, ReaderCharacter character)
     LineNumber high{document.lineCount()};
     while (high - low > 1) {
         const LineNumber middle = low + (high - low) / 2;
-        if (ReaderCharacter(document.lineStart(middle) - breaksBefore(middle)) <= character)
+        if (ReaderCharacter(document.lineStart(middle).index() - breaksBefore(middle)) <= character)
             low = middle;
         else
             high = middle;
     }
-    return character.index() + breaksBefore(low);
+    return ByteOffset(character.index() + breaksBefore(low));
 }
 
 } // namespace skrivia::edit

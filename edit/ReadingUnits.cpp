@@ -16,7 +16,7 @@ constexpr std::size_t longestWord = 4096;
 
 ByteOffset wordLimitBefore(ByteOffset offset)
 {
-    return offset > longestWord ? offset - longestWord : 0;
+    return offset.index() > longestWord ? offset - longestWord : ByteOffset();
 }
 
 } // namespace
@@ -57,8 +57,8 @@ ByteOffset TextUnits::next(ByteOffset offset) const
 ByteOffset TextUnits::previous(ByteOffset offset) const
 {
     offset = document_.clamp(offset);
-    if (offset == 0)
-        return 0;
+    if (offset == ByteOffset())
+        return ByteOffset();
     switch (kind_) {
     case ReadingUnit::Character:
         return previousCharacter(document_, offset);
@@ -70,7 +70,7 @@ ByteOffset TextUnits::previous(ByteOffset offset) const
         if (start < offset)
             return start;
         const auto above = rows_.rowAbove(row);
-        return above ? rows_.span(*above).start : 0;
+        return above ? rows_.span(*above).start : ByteOffset();
     }
     case ReadingUnit::Line: {
         const LineNumber line = document_.lineOf(offset);
@@ -80,7 +80,7 @@ ByteOffset TextUnits::previous(ByteOffset offset) const
     case ReadingUnit::Whole:
         break;
     }
-    return 0;
+    return ByteOffset();
 }
 
 ByteOffset TextUnits::startAt(ByteOffset offset) const
@@ -103,7 +103,7 @@ ByteOffset TextUnits::startAt(ByteOffset offset) const
     case ReadingUnit::Whole:
         break;
     }
-    return 0;
+    return ByteOffset();
 }
 
 // The end is the first boundary after offset, not after the start: a long word's piece holds

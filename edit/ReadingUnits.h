@@ -16,8 +16,8 @@ class Document;
 class Layout;
 
 struct TextSpan {
-    ByteOffset start = 0;
-    ByteOffset end = 0;
+    ByteOffset start;
+    ByteOffset end;
 };
 
 enum class ReadingUnit { Character, Word, Row, Line, Whole };

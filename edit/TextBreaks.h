@@ -15,11 +15,11 @@ namespace skrivia::edit {
 template <typename Visit>
 bool forEachBreakBlock(const TextView& text, ByteOffset from, ByteOffset to, Visit visit)
 {
-    char before = from > 0 ? char(text[from - 1]) : '\0';
+    char before = from > ByteOffset() ? char(text[from - 1]) : '\0';
     for (ByteOffset at = from; at < to;) {
         const std::string_view piece = text.contiguous(at, to);
         const ByteOffset end = at + piece.size();
-        const char after = end < text.size() ? char(text[end]) : '\0';
+        const char after = end < text.end() ? char(text[end]) : '\0';
         const bool whole = text::forEachBreakBlock(
             piece, before, after, [&](std::size_t base, const text::BreakMasks& masks) {
                 return visit(at + base, masks);
@@ -38,7 +38,8 @@ template <typename Found>
 void forEachLineStart(const TextView& text, ByteOffset from, ByteOffset to, Found found)
 {
     forEachBreakBlock(text, from, to, [&](ByteOffset base, const text::BreakMasks& masks) {
-        text::forEachBit(masks.crLf, base, [&](ByteOffset lf) { found(lf + 1); });
+        text::forEachBit(masks.crLf, base.index(),
+                         [&](std::size_t lf) { found(ByteOffset(lf + 1)); });
         return true;
     });
 }

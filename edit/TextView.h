@@ -21,10 +21,10 @@ namespace skrivia::edit {
 struct TextPiece {
     const char* data = nullptr;
     std::size_t size = 0;
-    ByteOffset start = 0;
+    std::size_t start = 0;
     std::uint32_t block = 0;
 
-    ByteOffset end() const { return start + size; }
+    std::size_t end() const { return start + size; }
     std::string_view bytes() const { return {data, size}; }
 };
 
@@ -43,36 +43,39 @@ public:
     // The bytes [from, from + size) of a text held in pieces, whose starts count from its
     // start; the pieces hold no empty one and cover the range.
     TextView(std::span<const TextPiece> pieces, ByteOffset from, std::size_t size)
-        : pieces_(pieces), from_(from), size_(size), owned_(false)
+        : pieces_(pieces), from_(from.index()), size_(size), owned_(false)
     {
     }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size() == 0; }
 
+    // Past the last byte.
+    ByteOffset end() const { return ByteOffset(size_); }
+
     // Strict: offset must be below size().
     unsigned char operator[](ByteOffset offset) const
     {
-        assert(offset < size());
-        const TextPiece& piece = pieceAt(from_ + offset);
-        return static_cast<unsigned char>(piece.data[from_ + offset - piece.start]);
+        assert(offset < end());
+        const TextPiece& piece = pieceAt(from_ + offset.index());
+        return static_cast<unsigned char>(piece.data[from_ + offset.index() - piece.start]);
     }
 
     // The longest run of bytes that lies in one piece from offset, but no further than end.
     std::string_view contiguous(ByteOffset offset, ByteOffset end) const
     {
-        assert(offset <= end && end <= size());
+        assert(offset <= end && end <= this->end());
         if (offset == end)
             return {};
-        const TextPiece& piece = pieceAt(from_ + offset);
-        const ByteOffset at = from_ + offset - piece.start;
+        const TextPiece& piece = pieceAt(from_ + offset.index());
+        const std::size_t at = from_ + offset.index() - piece.start;
         return {piece.data + at, std::min(piece.size - at, end - offset)};
     }
 
     // Calls visit(bytes) for each piece of [from, to) in order, each cut to the range.
     template <typename Visit> void forEachPiece(ByteOffset from, ByteOffset to, Visit visit) const
     {
-        assert(from <= to && to <= size());
+        assert(from <= to && to <= end());
         while (from < to) {
             const std::string_view piece = contiguous(from, to);
             visit(piece);
@@ -81,15 +84,15 @@ public:
     }
     template <typename Visit> void forEachPiece(Visit visit) const
     {
-        forEachPiece(0, size(), visit);
+        forEachPiece(ByteOffset(), end(), visit);
     }
 
     // The bytes in [from, to), where they lie.
     TextView slice(ByteOffset from, ByteOffset to) const
     {
-        assert(from <= to && to <= size());
+        assert(from <= to && to <= end());
         TextView part = *this;
-        part.from_ = from_ + from;
+        part.from_ = from_ + from.index();
         part.size_ = to - from;
         return part;
     }
@@ -106,7 +109,7 @@ public:
     // A copy of the bytes in [from, to), for the small pieces that need one.
     std::string copy(ByteOffset from, ByteOffset to) const
     {
-        assert(from <= to && to <= size());
+        assert(from <= to && to <= end());
         std::string out;
         out.reserve(to - from);
         forEachPiece(from, to, [&out](std::string_view piece) { out.append(piece); });
@@ -131,7 +134,7 @@ public:
     }
 
     // The whole text as one string, for the few who need their own copy.
-    std::string str() const { return copy(0, size()); }
+    std::string str() const { return copy(ByteOffset(), end()); }
 
 private:
     std::span<const TextPiece> pieces() const
@@ -141,7 +144,7 @@ private:
 
     // The piece that holds the byte at offset in the whole text: the one last found, the one
     // after it (a reader going forward), or else found by halves.
-    const TextPiece& pieceAt(ByteOffset offset) const
+    const TextPiece& pieceAt(std::size_t offset) const
     {
         const std::span<const TextPiece> all = pieces();
         assert(!all.empty());
@@ -153,7 +156,7 @@ private:
         }
         const auto after = std::upper_bound(
             all.begin(), all.end(), offset,
-            [](ByteOffset at, const TextPiece& piece) { return at < piece.start; });
+            [](std::size_t at, const TextPiece& piece) { return at < piece.start; });
         last_ = std::size_t(after - all.begin()) - 1;
         assert(offset < all[last_].end());
         return all[last_];
@@ -162,7 +165,7 @@ private:
     std::span<const TextPiece> pieces_;
     std::array<TextPiece, 2> own_{};
     std::size_t ownCount_ = 0;
-    ByteOffset from_ = 0;
+    std::size_t from_ = 0; // where the view starts in its pieces' text
     std::size_t size_ = 0;
     bool owned_ = true;
     mutable std::size_t last_ = 0;

@@ -17,7 +17,7 @@ namespace skrivia::edit {
 struct EditAction {
     enum class Kind : unsigned char { Insert, Erase };
     Kind kind = Kind::Insert;
-    ByteOffset at = 0;
+    ByteOffset at;
     std::string bytes; // inserted or erased
 };
 

@@ -14,6 +14,6 @@ namespace skrivia::edit {
 
 // The offset of the first occurrence of needle that starts at or after from, or nothing.
 std::optional<ByteOffset> findFirst(TextView text, std::string_view needle, text::CaseMode mode,
-                                    ByteOffset from = 0);
+                                    ByteOffset from = ByteOffset());
 
 } // namespace skrivia::edit

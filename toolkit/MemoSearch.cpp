@@ -33,12 +33,13 @@ std::optional<MemoMatch> findInMemo(const TMemo& memo, const Utf8Text& findText,
     LongWork work(memo, LongWork::Kind::search);
     // Each piece reaches needle.size() - 1 bytes into the next, so that a match across their
     // seam is found in the first.
-    for (auto start = ByteOffset(std::max<std::int64_t>(from, 0)); start < text.size();
+    for (auto start = ByteOffset(std::max<std::int64_t>(from, 0)); start < text.end();
          start += searchPiece) {
-        const ByteOffset end = std::min(text.size(), start + searchPiece + needle.size() - 1);
-        if (const auto found = skrivia::edit::findFirst(text.slice(0, end), needle, mode, start))
-            return MemoMatch{std::int64_t(*found), std::int64_t(needle.size())};
-        work.moved(start, text.size());
+        const ByteOffset end = std::min(text.end(), start + searchPiece + needle.size() - 1);
+        if (const auto found =
+                skrivia::edit::findFirst(text.slice(ByteOffset(), end), needle, mode, start))
+            return MemoMatch{std::int64_t(found->index()), std::int64_t(needle.size())};
+        work.moved(start.index(), text.size());
     }
     return std::nullopt;
 }

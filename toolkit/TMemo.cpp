@@ -24,7 +24,7 @@ skrivia::edit::TextView TMemo::Text() const
 
 std::int64_t TMemo::byteLength() const
 {
-    return std::int64_t(platform_->editor().document().length());
+    return std::int64_t(platform_->editor().document().size());
 }
 
 std::size_t TMemo::capacity() const
@@ -61,7 +61,7 @@ void TMemo::setSelText(std::string_view bytes)
 
 std::int64_t TMemo::SelStart() const
 {
-    return std::int64_t(platform_->editor().selection().start());
+    return std::int64_t(platform_->editor().selection().start().index());
 }
 
 std::int64_t TMemo::SelLength() const
@@ -71,13 +71,13 @@ std::int64_t TMemo::SelLength() const
 
 void TMemo::setSelStart(std::int64_t offset)
 {
-    const auto at = std::size_t(std::max<std::int64_t>(offset, 0));
+    const auto at = skrivia::edit::ByteOffset(std::size_t(std::max<std::int64_t>(offset, 0)));
     platform_->editor().select(at, at); // the view hears of it from the editor
 }
 
 void TMemo::setSelLength(std::int64_t count)
 {
-    const std::size_t start = platform_->editor().selection().start();
+    const skrivia::edit::ByteOffset start = platform_->editor().selection().start();
     const auto end = count <= 0 ? start : start + std::size_t(count);
     platform_->editor().select(start, end);
     platform_->showCaret();

@@ -1,14 +1,15 @@
 // Sök ord: the Find dialog over the main window, driven through its real text box, check
 // boxes and buttons, with the not-found box answered as a user would.
-#include "qt/DialogPlacement.h"
-#include "qt/FindDialogWidget.h"
 #include "ModalAnswer.h"
+#include "PositionPrinters.h"
 #include "QtParts.h"
 #include "QtPrinters.h"
 #include "TApplication.h"
 #include "TMenuItem.h"
 #include "Typing.h"
 #include "Unit1.h"
+#include "qt/DialogPlacement.h"
+#include "qt/FindDialogWidget.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -248,7 +249,8 @@ TEST_F(FindCommand, MatchFarBelowIsScrolledIntoView)
     document += "needle";
     prepare(document, "needle", false);
     memo().setSelStart(0); // back to the top of the text
-    ASSERT_TRUE(editArea().characterRect(std::size_t(target)).isNull()) << "the match is shown";
+    ASSERT_TRUE(editArea().characterRect(skrivia::edit::ByteOffset(std::size_t(target))).isNull())
+        << "the match is shown";
 
     clickFindNext();
     EXPECT_EQ(selection(), (Selection{target, 6}));

@@ -1,6 +1,7 @@
 #include "AppWindows.h"
 #include "FileBytes.h"
 #include "FileDialogs.h"
+#include "PositionPrinters.h"
 #include "ProgramTexts.h"
 
 #include <QDate>

@@ -1,6 +1,7 @@
 #include "AppWindows.h"
-#include "Typing.h"
+#include "PositionPrinters.h"
 #include "ProgramTexts.h"
+#include "Typing.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -30,7 +31,7 @@ TEST_F(MainWindow, WindowAndEditAreaAsDesigned)
     EXPECT_EQ(edit->frameShadow(), QFrame::Sunken);
     // Long lines wrap at the right edge.
     Form1->Memo1->setText(std::string(200, 'x'));
-    EXPECT_GT(edit->rows().rowOf(199).indexInLine, 0u);
+    EXPECT_GT(edit->rows().rowOf(skrivia::edit::ByteOffset(199)).indexInLine, 0u);
 }
 
 TEST_F(MainWindow, EditAreaKeepsItsSizeWhenTheWindowIsResized)

@@ -1,4 +1,5 @@
 #include "edit/CaretMoves.h"
+#include "PositionPrinters.h"
 
 #include "edit/Layout.h"
 #include "edit/ReadingUnits.h"
@@ -41,26 +42,28 @@ TEST(CaretMoves, ACharacterStepTakesCrLfAsOne)
     const Text text("a\r\n\rb\n");
     const Document& document = text.document;
     // The lone CR and LF are characters of their own.
-    const ByteOffset rightward[] = {1, 3, 4, 5, 6, 6};
-    const ByteOffset leftward[] = {0, 0, 0, 1, 3, 4, 5};
-    ByteOffset offset = 0;
-    for (const ByteOffset expected : rightward)
-        EXPECT_EQ(offset = nextCharacter(document, offset), expected);
-    for (ByteOffset from = 0; from <= 6; ++from) {
+    const std::size_t rightward[] = {1, 3, 4, 5, 6, 6};
+    const std::size_t leftward[] = {0, 0, 0, 1, 3, 4, 5};
+    ByteOffset offset;
+    for (const std::size_t expected : rightward)
+        EXPECT_EQ(offset = nextCharacter(document, offset), ByteOffset(expected));
+    for (std::size_t from = 0; from <= 6; ++from) {
         if (from == 2)
             continue; // inside the CR LF: never a caret position
-        EXPECT_EQ(previousCharacter(document, from), leftward[from]) << from;
+        EXPECT_EQ(previousCharacter(document, ByteOffset(from)), ByteOffset(leftward[from]))
+            << from;
     }
 }
 
 // Each case with where the move ends by both platforms' rules: the desktop's on Linux, where
 // punctuation is a word of its own, and the Windows text box's, where only white space and a
 // line's ends part words.
+// The places are numbers in the table and offsets where they meet the moves.
 struct WordMoveCase {
     std::string text;
-    ByteOffset from;
-    ByteOffset desktop;
-    ByteOffset windows;
+    std::size_t from;
+    std::size_t desktop;
+    std::size_t windows;
 };
 
 TEST(CaretMoves, WordRight)
@@ -85,9 +88,11 @@ TEST(CaretMoves, WordRight)
         {"a\0b c"s, 0, 1, 4},
     };
     for (const WordMoveCase& c : cases) {
-        EXPECT_EQ(nextWordStart(Text(c.text).document, c.from, punctuationApart), c.desktop)
+        EXPECT_EQ(nextWordStart(Text(c.text).document, ByteOffset(c.from), punctuationApart),
+                  ByteOffset(c.desktop))
             << c.text << " from " << c.from;
-        EXPECT_EQ(nextWordStart(Text(c.text).document, c.from, spaceDelimited), c.windows)
+        EXPECT_EQ(nextWordStart(Text(c.text).document, ByteOffset(c.from), spaceDelimited),
+                  ByteOffset(c.windows))
             << c.text << " from " << c.from;
     }
 }
@@ -111,20 +116,26 @@ TEST(CaretMoves, WordLeft)
         {"", 0, 0, 0},
     };
     for (const WordMoveCase& c : cases) {
-        EXPECT_EQ(previousWordStart(Text(c.text).document, c.from, punctuationApart), c.desktop)
+        EXPECT_EQ(previousWordStart(Text(c.text).document, ByteOffset(c.from), punctuationApart),
+                  ByteOffset(c.desktop))
             << c.text << " from " << c.from;
-        EXPECT_EQ(previousWordStart(Text(c.text).document, c.from, spaceDelimited), c.windows)
+        EXPECT_EQ(previousWordStart(Text(c.text).document, ByteOffset(c.from), spaceDelimited),
+                  ByteOffset(c.windows))
             << c.text << " from " << c.from;
     }
 }
 
 TEST(CaretMoves, WordAround)
 {
+    struct Span {
+        std::size_t start;
+        std::size_t end;
+    };
     struct Case {
         std::string text;
-        ByteOffset at;
-        Selection desktop;
-        Selection windows;
+        std::size_t at;
+        Span desktop;
+        Span windows;
     };
     const Case cases[] = {
         {"one two", 1, {0, 3}, {0, 3}}, // inside a word
@@ -143,9 +154,9 @@ TEST(CaretMoves, WordAround)
     for (const Case& c : cases) {
         for (const auto& [classes, expected] :
              {std::pair{&punctuationApart, c.desktop}, std::pair{&spaceDelimited, c.windows}}) {
-            const Selection word = wordAround(Text(c.text).document, c.at, *classes);
-            EXPECT_EQ(word.start(), expected.start()) << c.text << " at " << c.at;
-            EXPECT_EQ(word.end(), expected.end()) << c.text << " at " << c.at;
+            const Selection word = wordAround(Text(c.text).document, ByteOffset(c.at), *classes);
+            EXPECT_EQ(word.start(), ByteOffset(expected.start)) << c.text << " at " << c.at;
+            EXPECT_EQ(word.end(), ByteOffset(expected.end)) << c.text << " at " << c.at;
         }
     }
 }
@@ -155,8 +166,8 @@ TEST(CaretMoves, WordAround)
 // text's ends; Ctrl+Right goes to the first stop after the caret, Ctrl+Left to the last before.
 std::vector<ByteOffset> modelStops(const std::string& text, const WordClasses& classes)
 {
-    std::vector<ByteOffset> stops{0};
-    for (ByteOffset at = 0; at < text.size(); ++at) {
+    std::vector<ByteOffset> stops{ByteOffset()};
+    for (std::size_t at = 0; at < text.size(); ++at) {
         const WordClass kind = classes[static_cast<unsigned char>(text[at])];
         const bool wordStart =
             kind != WordClass::Space && kind != WordClass::LineBreak &&
@@ -164,9 +175,9 @@ std::vector<ByteOffset> modelStops(const std::string& text, const WordClasses& c
         const bool lineEnd = text.compare(at, 2, "\r\n") == 0;
         const bool lineStart = at >= 2 && text.compare(at - 2, 2, "\r\n") == 0;
         if (wordStart || lineEnd || lineStart)
-            stops.push_back(at);
+            stops.push_back(ByteOffset(at));
     }
-    stops.push_back(text.size());
+    stops.push_back(ByteOffset(text.size()));
     return stops;
 }
 
@@ -182,13 +193,14 @@ TEST(CaretMoves, WordMovesStopWhereThePlainModelDoes)
         const Text document(text);
         for (const WordClasses* classes : {&punctuationApart, &spaceDelimited}) {
             const std::vector<ByteOffset> stops = modelStops(text, *classes);
-            for (ByteOffset at = 0; at <= text.size(); ++at) {
-                if (at >= 1 && at < text.size() && text.compare(at - 1, 2, "\r\n") == 0)
+            for (std::size_t i = 0; i <= text.size(); ++i) {
+                if (i >= 1 && i < text.size() && text.compare(i - 1, 2, "\r\n") == 0)
                     continue; // inside a CR LF: never a caret position
+                const ByteOffset at(i);
                 const auto after = std::upper_bound(stops.begin(), stops.end(), at);
                 const auto before = std::lower_bound(stops.begin(), stops.end(), at);
-                const ByteOffset right = after == stops.end() ? text.size() : *after;
-                const ByteOffset left = before == stops.begin() ? 0 : *(before - 1);
+                const ByteOffset right = after == stops.end() ? ByteOffset(text.size()) : *after;
+                const ByteOffset left = before == stops.begin() ? ByteOffset() : *(before - 1);
                 EXPECT_EQ(nextWordStart(document.document, at, *classes), right)
                     << '"' << text << "\" from " << at;
                 EXPECT_EQ(previousWordStart(document.document, at, *classes), left)
@@ -253,23 +265,24 @@ TEST(ReadingUnits, TheUnitReadAtAnOffsetHoldsIt)
     skrivia::edit::Layout rows(document, metrics);
     const struct {
         ReadingUnit unit;
-        ByteOffset at;
-        ByteOffset start, end;
+        std::size_t at;
+        std::size_t start, end;
     } cases[] = {
-        {ReadingUnit::Character, 7, 7, 9},  // the CR LF is one
-        {ReadingUnit::Word, 1, 0, 4},       // with the space after it
+        {ReadingUnit::Character, 7, 7, 9}, // the CR LF is one
+        {ReadingUnit::Word, 1, 0, 4},      // with the space after it
         {ReadingUnit::Word, 5, 4, 7},
-        {ReadingUnit::Row, 2, 0, 9},        // the line's last row holds its break
-        {ReadingUnit::Row, 15, 9, 19},      // a row of the wrapped run
+        {ReadingUnit::Row, 2, 0, 9},   // the line's last row holds its break
+        {ReadingUnit::Row, 15, 9, 19}, // a row of the wrapped run
         {ReadingUnit::Line, 15, 9, text.size()},
         {ReadingUnit::Whole, 15, 0, text.size()},
     };
     for (const auto& c : cases) {
-        const auto span = TextUnits(document, rows, c.unit).around(c.at);
-        EXPECT_EQ(span.start, c.start) << int(c.unit) << " at " << c.at;
-        EXPECT_EQ(span.end, c.end) << int(c.unit) << " at " << c.at;
+        const auto span = TextUnits(document, rows, c.unit).around(ByteOffset(c.at));
+        EXPECT_EQ(span.start, ByteOffset(c.start)) << int(c.unit) << " at " << c.at;
+        EXPECT_EQ(span.end, ByteOffset(c.end)) << int(c.unit) << " at " << c.at;
     }
-    for (const ByteOffset at : {ByteOffset(9), ByteOffset(5'000), ByteOffset(15'000), ByteOffset(20'008)}) {
+    for (const ByteOffset at :
+         {ByteOffset(9), ByteOffset(5'000), ByteOffset(15'000), ByteOffset(20'008)}) {
         const auto piece = TextUnits(document, rows, ReadingUnit::Word).around(at);
         EXPECT_LE(piece.start, at);
         EXPECT_GT(piece.end, at);

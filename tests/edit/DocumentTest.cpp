@@ -24,12 +24,34 @@ namespace {
 // Line starts found the plain way: after every CR LF.
 std::vector<ByteOffset> modelLineStarts(const std::string& text)
 {
-    std::vector<ByteOffset> starts{0};
+    std::vector<ByteOffset> starts{ByteOffset()};
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == '\r' && text[i + 1] == '\n')
-            starts.push_back(i + 2);
+            starts.push_back(ByteOffset(i + 2));
     }
     return starts;
+}
+
+// The model is a plain string; these are the document's places and edits in its terms.
+ByteOffset endOf(const std::string& model)
+{
+    return ByteOffset(model.size());
+}
+
+void insertInto(std::string& model, ByteOffset at, const std::string& bytes)
+{
+    model.insert(at.index(), bytes);
+}
+
+void eraseFrom(std::string& model, ByteOffset from, ByteOffset to)
+{
+    model.erase(from.index(), to - from);
+}
+
+// Any place in the model, its end included.
+ByteOffset randomPlace(std::mt19937& random, const std::string& model)
+{
+    return ByteOffset(random() % (model.size() + 1));
 }
 
 // A scan's line starts are the model's, and it counts the breaks that are not CR LF.
@@ -53,10 +75,10 @@ void expectSame(const Document& document, const std::string& model)
     ASSERT_EQ(document.lineCount(), starts.size());
     for (std::size_t line = 0; line < starts.size(); ++line) {
         ASSERT_EQ(document.lineStart(LineNumber(line)), starts[line]);
-        const ByteOffset end = line + 1 < starts.size() ? starts[line + 1] - 2 : model.size();
+        const ByteOffset end = line + 1 < starts.size() ? starts[line + 1] - 2 : endOf(model);
         ASSERT_EQ(document.lineEnd(LineNumber(line)), end);
     }
-    for (ByteOffset offset = 0; offset <= model.size(); ++offset) {
+    for (ByteOffset offset; offset <= endOf(model); ++offset) {
         const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
         ASSERT_EQ(document.lineOf(offset), LineNumber(std::size_t(after - starts.begin()) - 1))
             << offset;
@@ -94,13 +116,13 @@ TEST(Document, AnEraseTellsItsObserversTheStartOfWhatWent)
         void (*change)(Document&);
         std::string told;
     } cases[] = {
-        {"a character", "xy", [](Document& d) { d.erase(1, 2); }, "y"},
-        {"a line break and a NUL", std::string("a\r\n\0b", 5), [](Document& d) { d.erase(1, 4); },
-         std::string("\r\n\0", 3)},
-        {"more than is kept", large, [](Document& d) { d.erase(0, d.length()); },
+        {"a character", "xy", [](Document& d) { d.erase(ByteOffset(1), ByteOffset(2)); }, "y"},
+        {"a line break and a NUL", std::string("a\r\n\0b", 5),
+         [](Document& d) { d.erase(ByteOffset(1), ByteOffset(4)); }, std::string("\r\n\0", 3)},
+        {"more than is kept", large, [](Document& d) { d.erase(ByteOffset(0), d.length()); },
          std::string(EditEvent::erasedKept, 'a')},
         {"the whole text replaced", "old", [](Document& d) { d.assign("new"); }, "old"},
-        {"an insert erases nothing", "ab", [](Document& d) { d.insert(1, "x"); }, ""},
+        {"an insert erases nothing", "ab", [](Document& d) { d.insert(ByteOffset(1), "x"); }, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,15 +147,15 @@ TEST(Document, LineIndexFollowsRandomEdits)
     Document document;
     std::string model;
     for (int step = 0; step < 4000; ++step) {
-        const ByteOffset at = random() % (model.size() + 1);
+        const ByteOffset at = randomPlace(random, model);
         if (random() % 3 != 0 || model.empty()) {
             const std::string bytes = randomBytes(random, 6);
             document.insert(at, bytes);
-            model.insert(at, bytes);
+            insertInto(model, at, bytes);
         } else {
-            const ByteOffset to = at + random() % std::min<std::size_t>(model.size() - at + 1, 8);
+            const ByteOffset to = at + random() % std::min<std::size_t>(endOf(model) - at + 1, 8);
             document.erase(at, to);
-            model.erase(at, to - at);
+            eraseFrom(model, at, to);
         }
         if (step % 500 == 0) {
             model = randomBytes(random, 200);
@@ -163,7 +185,7 @@ void expectSameLines(const Document& document, const std::string& model, std::mt
     const std::vector<ByteOffset> starts = modelLineStarts(model);
     ASSERT_EQ(document.lineCount(), starts.size());
     for (int probe = 0; probe < 64; ++probe) {
-        const ByteOffset offset = random() % (model.size() + 1);
+        const ByteOffset offset = randomPlace(random, model);
         const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
         ASSERT_EQ(document.lineOf(offset), LineNumber(std::size_t(after - starts.begin()) - 1))
             << offset;
@@ -179,42 +201,44 @@ TEST(Document, LineIndexFollowsEditsAcrossItsBlocks)
     std::string model = linesOfManyLengths(random, 3000);
     document.assign(model);
     for (int step = 0; step < 600; ++step) {
-        const ByteOffset at = random() % (model.size() + 1);
+        const ByteOffset at = randomPlace(random, model);
         switch (random() % 4) {
         case 0: { // a paste of many lines
             const std::string bytes =
                 linesOfManyLengths(random, random() % 400) + randomBytes(random, 3);
             document.insert(at, bytes);
-            model.insert(at, bytes);
+            insertInto(model, at, bytes);
             break;
         }
         case 1: { // a stretch of lines erased, from anywhere to anywhere
             const ByteOffset to =
-                at + random() % (std::min<std::size_t>(model.size() - at, 4000) + 1);
+                at + random() % (std::min<std::size_t>(endOf(model) - at, 4000) + 1);
             document.erase(at, to);
-            model.erase(at, to - at);
+            eraseFrom(model, at, to);
             break;
         }
         case 2: { // a long line typed into a line, or breaks made and unmade around it
             const std::string bytes =
                 random() % 2 == 0 ? std::string(2000, 'b') : randomBytes(random, 4);
             document.insert(at, bytes);
-            model.insert(at, bytes);
+            insertInto(model, at, bytes);
             break;
         }
         default: { // the lines after a line start erased and put back
             const std::vector<ByteOffset> starts = modelLineStarts(model);
             const std::size_t first = random() % starts.size();
             const std::size_t last = std::min(starts.size() - 1, first + random() % 300);
-            const std::string lines = model.substr(starts[first], starts[last] - starts[first]);
+            const std::string lines =
+                model.substr(starts[first].index(), starts[last] - starts[first]);
             document.erase(starts[first], starts[last]);
             document.insert(starts[first], lines);
             break;
         }
         }
         if (model.size() > 60'000) {
-            document.erase(0, model.size() / 2);
-            model.erase(0, model.size() / 2);
+            const ByteOffset half(model.size() / 2);
+            document.erase(ByteOffset(0), half);
+            eraseFrom(model, ByteOffset(0), half);
         }
         ASSERT_NO_FATAL_FAILURE(expectSameLines(document, model, random)) << "step " << step;
     }
@@ -226,62 +250,65 @@ TEST(Document, LineIndexFollowsChangesAtTheEdgesOfItsBlocks)
     std::string shortLines;
     for (int line = 0; line < 600; ++line)
         shortLines += "ab\r\n";
-    const auto edgeOf = [](std::size_t block) { return block * 128 * 4; }; // 128 lines of 4 bytes
+    const auto edgeOf = [](std::size_t block) {
+        return ByteOffset(block * 128 * 4);
+    }; // 128 lines of 4 bytes
     std::string longFirst = std::string(10'000, 'x') + "\r\n" + shortLines;
     const struct {
         const char* name;
         std::string before;
-        void (*change)(Document&, std::string&, std::size_t edge);
+        void (*change)(Document&, std::string&, ByteOffset edge);
     } cases[] = {
         {"the break before a block's first line split", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
+         [](Document& d, std::string& m, ByteOffset edge) {
              d.insert(edge - 1, "x");
-             m.insert(edge - 1, "x");
+             insertInto(m, edge - 1, "x");
          }},
         {"that break joined again", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
+         [](Document& d, std::string& m, ByteOffset edge) {
              d.insert(edge - 1, "x");
              d.erase(edge - 1, edge);
              static_cast<void>(m);
          }},
         {"a block's lines erased to the line", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
+         [](Document& d, std::string& m, ByteOffset edge) {
              d.erase(edge, edge + 128 * 4);
-             m.erase(edge, 128 * 4);
+             eraseFrom(m, edge, edge + 128 * 4);
          }},
         {"a block's lines erased and put back", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
-             const std::string lines = m.substr(edge, 128 * 4);
+         [](Document& d, std::string& m, ByteOffset edge) {
+             const std::string lines = m.substr(edge.index(), 128 * 4);
              d.erase(edge, edge + 128 * 4);
              d.insert(edge, lines);
              static_cast<void>(m);
          }},
         {"a long line typed in a block's middle", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
+         [](Document& d, std::string& m, ByteOffset edge) {
              d.insert(edge + 64 * 4, std::string(5000, 'y'));
-             m.insert(edge + 64 * 4, std::string(5000, 'y'));
+             insertInto(m, edge + 64 * 4, std::string(5000, 'y'));
          }},
         {"a thousand lines pasted at a block's edge", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
+         [](Document& d, std::string& m, ByteOffset edge) {
              std::string breaks;
              for (int i = 0; i < 1000; ++i)
                  breaks += "\r\n";
              d.insert(edge, breaks);
-             m.insert(edge, breaks);
+             insertInto(m, edge, breaks);
          }},
         {"a long line joined with the block after it", longFirst,
-         [](Document& d, std::string& m, std::size_t) {
-             d.erase(10'000, 10'002);
-             m.erase(10'000, 2);
+         [](Document& d, std::string& m, ByteOffset) {
+             d.erase(ByteOffset(10'000), ByteOffset(10'002));
+             eraseFrom(m, ByteOffset(10'000), ByteOffset(10'002));
          }},
         {"an erase across blocks that ends inside a CR LF", shortLines,
-         [](Document& d, std::string& m, std::size_t edge) {
-             d.erase(41, edge * 2 + 3);
-             m.erase(41, edge * 2 + 3 - 41);
+         [](Document& d, std::string& m, ByteOffset edge) {
+             const ByteOffset insideABreak(edge.index() * 2 + 3);
+             d.erase(ByteOffset(41), insideABreak);
+             eraseFrom(m, ByteOffset(41), insideABreak);
          }},
         {"everything erased", shortLines,
-         [](Document& d, std::string& m, std::size_t) {
-             d.erase(0, m.size());
+         [](Document& d, std::string& m, ByteOffset) {
+             d.erase(ByteOffset(0), endOf(m));
              m.clear();
          }},
     };
@@ -293,12 +320,12 @@ TEST(Document, LineIndexFollowsChangesAtTheEdgesOfItsBlocks)
         c.change(document, model, edgeOf(2));
         ASSERT_NO_FATAL_FAILURE(expectSame(document, model));
         // And the index still follows the edits after it, on either side of the change.
-        const ByteOffset early = std::min(edgeOf(1) + 1, model.size());
+        const ByteOffset early = std::min(edgeOf(1) + 1, endOf(model));
         document.insert(early, "\r\n");
-        model.insert(early, "\r\n");
-        const ByteOffset late = model.size() - 1;
+        insertInto(model, early, "\r\n");
+        const ByteOffset late = endOf(model) - 1;
         document.insert(late, "\r\nz");
-        model.insert(late, "\r\nz");
+        insertInto(model, late, "\r\nz");
         ASSERT_NO_FATAL_FAILURE(expectSame(document, model));
     }
 }
@@ -317,17 +344,19 @@ struct BreakCase {
 TEST(Document, EditsReportTheBreaksTheyMakeAndUnmake)
 {
     const BreakCase cases[] = {
-        {"a CR LF typed", "ab", true, 1, 0, "\r\n", 0, 1},
-        {"an LF after a lone CR", "a\rb", true, 2, 0, "\n", 0, 1},
-        {"a CR before a lone LF", "a\nb", true, 1, 0, "\r", 0, 1},
-        {"bytes put inside a CR LF", "a\r\nb", true, 2, 0, "x", 1, 0},
-        {"a CR LF inside a CR LF", "a\r\nb", true, 2, 0, "\n\r", 1, 2},
-        {"no break in plain bytes", "a\r\nb", true, 0, 0, "cd", 0, 0},
-        {"a CR LF erased", "a\r\nb", false, 1, 3, "", 1, 0},
-        {"the CR of a pair erased", "a\r\nb", false, 1, 2, "", 1, 0},
-        {"the LF of a pair erased", "a\r\nb", false, 2, 3, "", 1, 0},
-        {"the bytes between a CR and an LF erased", "a\rxy\nb", false, 2, 4, "", 0, 1},
-        {"two lines erased, a pair joined", "\r1\r\n2\r\n\n", false, 1, 7, "", 2, 1},
+        {"a CR LF typed", "ab", true, ByteOffset(1), ByteOffset(0), "\r\n", 0, 1},
+        {"an LF after a lone CR", "a\rb", true, ByteOffset(2), ByteOffset(0), "\n", 0, 1},
+        {"a CR before a lone LF", "a\nb", true, ByteOffset(1), ByteOffset(0), "\r", 0, 1},
+        {"bytes put inside a CR LF", "a\r\nb", true, ByteOffset(2), ByteOffset(0), "x", 1, 0},
+        {"a CR LF inside a CR LF", "a\r\nb", true, ByteOffset(2), ByteOffset(0), "\n\r", 1, 2},
+        {"no break in plain bytes", "a\r\nb", true, ByteOffset(0), ByteOffset(0), "cd", 0, 0},
+        {"a CR LF erased", "a\r\nb", false, ByteOffset(1), ByteOffset(3), "", 1, 0},
+        {"the CR of a pair erased", "a\r\nb", false, ByteOffset(1), ByteOffset(2), "", 1, 0},
+        {"the LF of a pair erased", "a\r\nb", false, ByteOffset(2), ByteOffset(3), "", 1, 0},
+        {"the bytes between a CR and an LF erased", "a\rxy\nb", false, ByteOffset(2), ByteOffset(4),
+         "", 0, 1},
+        {"two lines erased, a pair joined", "\r1\r\n2\r\n\n", false, ByteOffset(1), ByteOffset(7),
+         "", 2, 1},
     };
     for (const BreakCase& c : cases) {
         Document document;
@@ -337,10 +366,10 @@ TEST(Document, EditsReportTheBreaksTheyMakeAndUnmake)
         std::string model = c.before;
         if (c.insert) {
             document.insert(c.at, c.bytes);
-            model.insert(c.at, c.bytes);
+            insertInto(model, c.at, c.bytes);
         } else {
             document.erase(c.at, c.to);
-            model.erase(c.at, c.to - c.at);
+            eraseFrom(model, c.at, c.to);
         }
         document.removeObserver(&log);
         ASSERT_EQ(log.events.size(), 1u) << c.name;
@@ -355,11 +384,11 @@ TEST(Document, ClampKeepsOffsetsWithinTheTextAndOutOfABreak)
 {
     Document document;
     document.assign("a\r\nb");
-    EXPECT_EQ(document.clamp(0), 0u);
-    EXPECT_EQ(document.clamp(1), 1u); // before the CR
-    EXPECT_EQ(document.clamp(2), 1u); // between CR and LF: the CR
-    EXPECT_EQ(document.clamp(3), 3u);
-    EXPECT_EQ(document.clamp(99), 4u);
+    EXPECT_EQ(document.clamp(ByteOffset(0)), ByteOffset(0));
+    EXPECT_EQ(document.clamp(ByteOffset(1)), ByteOffset(1)); // before the CR
+    EXPECT_EQ(document.clamp(ByteOffset(2)), ByteOffset(1)); // between CR and LF: the CR
+    EXPECT_EQ(document.clamp(ByteOffset(3)), ByteOffset(3));
+    EXPECT_EQ(document.clamp(ByteOffset(99)), ByteOffset(4));
 }
 
 // The pieces of the text, each as it lies.
@@ -379,16 +408,18 @@ TEST(Document, AnInsertSplitsAPieceAndTheTextReadsAcrossTheSeams)
 {
     Document document(tinyBlocks);
     document.assign("hello world");
-    document.insert(5, ",");
+    document.insert(ByteOffset(5), ",");
     EXPECT_EQ(piecesOf(document.text()), (std::vector<std::string_view>{"hello", ",", " world"}));
     const skrivia::edit::TextView text = document.text();
-    EXPECT_EQ(text.slice(3, 8).str(), "lo, w");
-    EXPECT_EQ(piecesOf(text.slice(3, 8)), (std::vector<std::string_view>{"lo", ",", " w"}));
-    EXPECT_EQ(text.contiguous(2, 12), "llo");
-    EXPECT_EQ(text.slice(4, 9).contiguous(1, 5), ",");
-    EXPECT_EQ(text.copy(4, 7), "o, ");
+    EXPECT_EQ(text.slice(ByteOffset(3), ByteOffset(8)).str(), "lo, w");
+    EXPECT_EQ(piecesOf(text.slice(ByteOffset(3), ByteOffset(8))),
+              (std::vector<std::string_view>{"lo", ",", " w"}));
+    EXPECT_EQ(text.contiguous(ByteOffset(2), ByteOffset(12)), "llo");
+    EXPECT_EQ(text.slice(ByteOffset(4), ByteOffset(9)).contiguous(ByteOffset(1), ByteOffset(5)),
+              ",");
+    EXPECT_EQ(text.copy(ByteOffset(4), ByteOffset(7)), "o, ");
     std::string backward;
-    for (std::size_t at = text.size(); at-- > 0;)
+    for (ByteOffset at = text.end(); at-- > ByteOffset();)
         backward += char(text[at]);
     EXPECT_EQ(backward, "dlrow ,olleh");
     EXPECT_TRUE(text.equals("hello, world"));
@@ -412,32 +443,32 @@ TEST(Document, BlocksFollowRandomEditsAsTheyAreSplitJoinedAndEmptied)
         document.assign(model);
         std::size_t mostPieces = 0;
         for (int step = 0; step < 3000; ++step) {
-            const ByteOffset at = random() % (model.size() + 1);
+            const ByteOffset at = randomPlace(random, model);
             const bool inserting = random() % 3 != 0 || model.empty();
             if (inserting) {
                 const std::string bytes = randomBytes(random, random() % 8 == 0 ? 40 : 5);
                 document.insert(at, bytes);
-                model.insert(at, bytes);
+                insertInto(model, at, bytes);
             } else {
                 const ByteOffset to =
-                    at + random() % (std::min<std::size_t>(model.size() - at, 30) + 1);
+                    at + random() % (std::min<std::size_t>(endOf(model) - at, 30) + 1);
                 document.erase(at, to);
-                model.erase(at, to - at);
+                eraseFrom(model, at, to);
             }
             mostPieces = std::max(mostPieces, document.pieceCount());
             // No two short pieces are neighbours: at most one for each joinBelow bytes and
             // one short one beside each of them.
             ASSERT_LE(document.pieceCount(), 2 * (model.size() / size.joinBelow) + 1);
             if (model.size() > 3000) {
-                document.erase(100, model.size());
-                model.erase(100);
+                document.erase(ByteOffset(100), endOf(model));
+                eraseFrom(model, ByteOffset(100), endOf(model));
             }
             ASSERT_NO_FATAL_FAILURE(expectSame(document, model)) << "step " << step;
         }
         if (size.joinBelow <= 8) {
             EXPECT_GT(mostPieces, 3u) << "the pieces were never split";
         }
-        document.erase(0, document.length());
+        document.erase(ByteOffset(0), document.length());
         EXPECT_EQ(document.pieceCount(), 0u);
         ASSERT_NO_FATAL_FAILURE(expectSame(document, ""));
     }
@@ -454,18 +485,20 @@ TEST(Document, PiecesAreSplitEmptiedAndJoined)
         std::vector<std::string_view> pieces;
     } steps[] = {
         {"an insert within a piece splits it",
-         [](Document& d) { d.insert(8, "XYZW"); },
+         [](Document& d) { d.insert(ByteOffset(8), "XYZW"); },
          {"01234567", "XYZW", "89abcdef"}},
         {"an erase of a whole piece empties it",
-         [](Document& d) { d.erase(8, 12); },
+         [](Document& d) { d.erase(ByteOffset(8), ByteOffset(12)); },
          {"01234567", "89abcdef"}},
         {"an erase that leaves two short pieces joins them",
-         [](Document& d) { d.erase(2, 14); },
+         [](Document& d) { d.erase(ByteOffset(2), ByteOffset(14)); },
          {"01ef"}},
         {"an insert among short pieces joins them",
-         [](Document& d) { d.insert(1, "x"); },
+         [](Document& d) { d.insert(ByteOffset(1), "x"); },
          {"0x1ef"}},
-        {"an erase of everything leaves no piece", [](Document& d) { d.erase(0, 5); }, {}},
+        {"an erase of everything leaves no piece",
+         [](Document& d) { d.erase(ByteOffset(0), ByteOffset(5)); },
+         {}},
     };
     std::string model;
     for (const auto& step : steps) {
@@ -488,11 +521,11 @@ TEST(Document, ABlockThatHoldsNothingGoesBack)
     document.assign(text);
     const std::string paste(1000, 'p');
     for (int round = 0; round < 50; ++round) {
-        document.insert(10, paste); // a block of its own
-        document.insert(150, "k");  // the paste's block is full: another
+        document.insert(ByteOffset(10), paste); // a block of its own
+        document.insert(ByteOffset(150), "k");  // the paste's block is full: another
         ASSERT_LE(document.blockCount(), 3u) << "round " << round;
-        document.erase(150, 151);
-        document.erase(10, 10 + paste.size());
+        document.erase(ByteOffset(150), ByteOffset(151));
+        document.erase(ByteOffset(10), ByteOffset(10) + paste.size());
         ASSERT_NO_FATAL_FAILURE(expectSame(document, text)) << "round " << round;
         ASSERT_LE(document.blockCount(), 2u) << "round " << round;
     }
@@ -504,17 +537,18 @@ TEST(Document, TypingOnAtOnePlaceGrowsOnePiece)
 {
     Document document(BlockSizes{64, 1});
     document.assign("0123456789");
-    document.insert(4, "a");
+    document.insert(ByteOffset(4), "a");
     ASSERT_EQ(document.pieceCount(), 3u);
     std::string model = "0123a456789";
-    ByteOffset caret = 5;
+    ByteOffset caret = ByteOffset(5);
     for (int key = 0; key < 200; ++key) {
         if (key % 5 == 4) {
             document.erase(caret - 1, caret);
-            model.erase(--caret, 1);
+            eraseFrom(model, caret - 1, caret);
+            --caret;
         } else {
             document.insert(caret, "b");
-            model.insert(caret++, 1, 'b');
+            insertInto(model, caret++, "b");
         }
         ASSERT_NO_FATAL_FAILURE(expectSame(document, model)) << "key " << key;
     }
@@ -663,10 +697,10 @@ TEST(Document, AdoptsALoadedBlockWhereItLies)
     EXPECT_EQ(piecesOf(document.text()).front().data(), readInto);
 
     const std::string typed(16, 'x');
-    document.insert(0, typed);
+    document.insert(ByteOffset(0), typed);
     expectSame(document, typed + text);
     EXPECT_EQ(piecesOf(document.text()).back().data(), readInto);
-    document.insert(typed.size() + 5, "y");
+    document.insert(ByteOffset(typed.size() + 5), "y");
     expectSame(document, typed + "first" + "y" + text.substr(5));
     EXPECT_EQ(piecesOf(document.text())[1].data(), readInto);
     EXPECT_EQ(piecesOf(document.text())[3].data(), readInto + 5);
@@ -682,7 +716,7 @@ TEST(Document, RefusesToGrowBeyondItsCapacityAndChangesNothing)
     document.assign("12345");
     document.setCapacity(8);
     try {
-        document.insert(2, "abcd");
+        document.insert(ByteOffset(2), "abcd");
         FAIL() << "an insert beyond the capacity went through";
     } catch (const skrivia::text::Error& error) {
         EXPECT_STREQ(error.what(), "Text exceeds memo capacity");
@@ -692,7 +726,7 @@ TEST(Document, RefusesToGrowBeyondItsCapacityAndChangesNothing)
         document.adopt(loadedBlock(4, "123456789"), skrivia::edit::scanLineStarts("123456789")),
         skrivia::text::Error);
     EXPECT_TRUE(document.text().equals("12345"));
-    document.insert(5, "678"); // exactly the capacity
+    document.insert(ByteOffset(5), "678"); // exactly the capacity
     EXPECT_TRUE(document.text().equals("12345678"));
 }
 

@@ -1,6 +1,7 @@
 // The view's rules, once for both platforms: where a point lands and where a byte is drawn, a
 // click below the text or on a word, following the caret, the wheel and a resize, the advance
 // table from measured widths and the schedule of the work ahead.
+#include "PositionPrinters.h"
 #include "ViewFixture.h"
 
 #include "edit/EditView.h"
@@ -40,24 +41,33 @@ TEST(EditViewGeometry, APointLandsOnTheNearestPlaceOfTheRowUnderIt)
         ByteOffset caret;
         bool endsRow;
     } cases[] = {
-        {"the left part of a cell is before its byte", cell(0, 2, 3), 2, 2, false},
-        {"the right part is after it", cell(0, 2, 5), 3, 3, false},
-        {"the left margin is the row's start", {0, 9}, 0, 0, false},
-        {"the margin above the first row is on it", {cell(0, 1).x, 1}, 1, 1, false},
-        {"a later row of the line", cell(1, 1), 12, 12, false},
+        {"the left part of a cell is before its byte", cell(0, 2, 3), ByteOffset(2), ByteOffset(2),
+         false},
+        {"the right part is after it", cell(0, 2, 5), ByteOffset(3), ByteOffset(3), false},
+        {"the left margin is the row's start", {0, 9}, ByteOffset(0), ByteOffset(0), false},
+        {"the margin above the first row is on it",
+         {cell(0, 1).x, 1},
+         ByteOffset(1),
+         ByteOffset(1),
+         false},
+        {"a later row of the line", cell(1, 1), ByteOffset(12), ByteOffset(12), false},
         {"past a row that wraps inside a word: its last letter, or after it for a caret",
          {98, 9},
-         10,
-         11,
+         ByteOffset(10),
+         ByteOffset(11),
          true},
-        {"past the end of a line", {98, cell(3, 0).y}, 30, 30, false},
+        {"past the end of a line", {98, cell(3, 0).y}, ByteOffset(30), ByteOffset(30), false},
         // The fault this mends: a click below the rows went to the end of the text.
-        {"below the last row, the column is kept", {cell(0, 1, 2).x, 49}, 29, 29, false},
-        {"far below it too", {cell(0, 0, 2).x, 400}, 28, 28, false},
+        {"below the last row, the column is kept",
+         {cell(0, 1, 2).x, 49},
+         ByteOffset(29),
+         ByteOffset(29),
+         false},
+        {"far below it too", {cell(0, 0, 2).x, 400}, ByteOffset(28), ByteOffset(28), false},
         {"above the area on the first row, the column is kept",
          {cell(0, 1, 2).x, -30},
-         1,
-         1,
+         ByteOffset(1),
+         ByteOffset(1),
          false},
     };
     for (const auto& c : cases) {
@@ -77,22 +87,24 @@ TEST(EditViewGeometry, AByteIsDrawnInItsCellAndTheCaretBeforeIt)
         ByteOffset offset;
         PixelRect rect;
     } cases[] = {
-        {0, {4, 4, 12, 14}},    {2, {20, 4, 28, 14}},
-        {12, {12, 14, 20, 24}}, {26, {36, 24, 37, 34}}, // the line's end: a pixel wide
-        {27, {36, 24, 37, 34}},                         // inside the CR LF: taken as its CR
-        {30, {20, 34, 21, 44}},                         // the text's end
+        {ByteOffset(0), {4, 4, 12, 14}},
+        {ByteOffset(2), {20, 4, 28, 14}},
+        {ByteOffset(12), {12, 14, 20, 24}},
+        {ByteOffset(26), {36, 24, 37, 34}}, // the line's end: a pixel wide
+        {ByteOffset(27), {36, 24, 37, 34}}, // inside the CR LF: taken as its CR
+        {ByteOffset(30), {20, 34, 21, 44}}, // the text's end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
         EXPECT_EQ(view.characterRect(c.offset), c.rect);
     }
-    view.editor().select(11, 11);
+    view.editor().select(ByteOffset(11), ByteOffset(11));
     EXPECT_EQ(view.caretRect(), (PixelRect{4, 14, 5, 24})) << "a wrap point starts its row";
-    view.editor().select(11, 11, true);
+    view.editor().select(ByteOffset(11), ByteOffset(11), true);
     EXPECT_EQ(view.caretRect(), (PixelRect{92, 4, 93, 14}))
         << "unless the caret ends the row before";
     view.layout().setFirstShownRow(DisplayRow{LineNumber(0), 2});
-    EXPECT_TRUE(view.characterRect(0).empty()) << "a row scrolled away is nowhere";
+    EXPECT_TRUE(view.characterRect(ByteOffset(0)).empty()) << "a row scrolled away is nowhere";
 }
 
 TEST(EditViewGeometry, ShownRowsAndAPageFollowTheHeight)
@@ -131,18 +143,32 @@ TEST(EditViewGeometry, ADoubleClickTakesTheWordOfTheCharacterUnderThePointer)
         PixelPoint point;
         Selection word;
     } cases[] = {
-        {"the right half of a word's last letter", "mmmm mmmm", cell(0, 3, 6), {0, 4}},
+        {"the right half of a word's last letter",
+         "mmmm mmmm",
+         cell(0, 3, 6),
+         {ByteOffset(0), ByteOffset(4)}},
         {"three quarters into the d of world", "hello world.", cell(0, 10, 6),
-         fullStopApart ? Selection{6, 11} : Selection{6, 12}},
+         fullStopApart ? Selection{ByteOffset(6), ByteOffset(11)}
+                       : Selection{ByteOffset(6), ByteOffset(12)}},
         {"three quarters into the full stop", "hello world. Next", cell(0, 11, 6),
-         fullStopApart ? Selection{11, 12} : Selection{6, 12}},
-        {"a space selects the run of spaces", "ab   cd", cell(0, 3, 2), {2, 5}},
-        {"past the end of a line, its last word", "ab cd", cell(0, 15), {3, 5}},
+         fullStopApart ? Selection{ByteOffset(11), ByteOffset(12)}
+                       : Selection{ByteOffset(6), ByteOffset(12)}},
+        {"a space selects the run of spaces",
+         "ab   cd",
+         cell(0, 3, 2),
+         {ByteOffset(2), ByteOffset(5)}},
+        {"past the end of a line, its last word",
+         "ab cd",
+         cell(0, 15),
+         {ByteOffset(3), ByteOffset(5)}},
         {"past the end of a wrapped row, the row's last word",
          "abcdefghijklmnopqrstuvwxyz",
          {150, cell(0, 0).y},
-         {0, 26}},
-        {"left of the text, the first character's word", "ab cd", {1, cell(0, 0).y}, {0, 2}},
+         {ByteOffset(0), ByteOffset(26)}},
+        {"left of the text, the first character's word",
+         "ab cd",
+         {1, cell(0, 0).y},
+         {ByteOffset(0), ByteOffset(2)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,10 +229,10 @@ TEST(EditViewScrolling, AResizeRewrapsAndKeepsTheTopRowsFirstByteInView)
     EditView view;
     view_fixture::setUp(view, std::string(40, 'a')); // rows at 0, 11, 22, 33
     view.layout().setFirstShownRow(DisplayRow{LineNumber(0), 2});
-    ASSERT_EQ(view.layout().span(view.layout().firstShownRow()).start, 22u);
+    ASSERT_EQ(view.layout().span(view.layout().firstShownRow()).start, ByteOffset(22));
     EXPECT_TRUE(view.resize(60, 50)); // rows of 6: at 0, 6, ..., 18, 24
     const auto top = view.layout().span(view.layout().firstShownRow());
-    EXPECT_EQ(top.start, 18u);
+    EXPECT_EQ(top.start, ByteOffset(18));
     EXPECT_FALSE(view.resize(60, 80)) << "a new height wraps nothing anew";
     EXPECT_EQ(view.shownRowCount(), 8);
 }

@@ -1,6 +1,7 @@
 // In a memory group the system never refuses an allocation: past the group's limit it ends the
 // program. So every large copy a command makes is weighed first against the memory available,
 // here a figure the test sets, and a command over the whole text makes none.
+#include "PositionPrinters.h"
 #include "edit/Editor.h"
 
 #include "PageOf.h"
@@ -15,6 +16,7 @@
 #include <random>
 #include <string>
 
+using skrivia::edit::ByteOffset;
 using skrivia::edit::Editor;
 
 namespace {
@@ -49,16 +51,21 @@ TEST(EditorMemory, ACopyThatWouldNotFitIsRefusedAndChangesNothing)
 {
     const std::string page = pageOf(32 * MB, 'a');
     const Case cases[] = {
-        {"a key over all but the last byte", [](Editor& e) { e.select(0, e.document().length() - 1); },
+        {"a key over all but the last byte",
+         [](Editor& e) { e.select(ByteOffset(0), e.document().length() - 1); },
          [](Editor& e) { e.type("x"); }},
-        {"Delete of a large selection", [](Editor& e) { e.select(5, e.document().length()); },
+        {"Delete of a large selection",
+         [](Editor& e) { e.select(ByteOffset(5), e.document().length()); },
          [](Editor& e) { e.deleteForward(); }},
-        {"a cut of a large selection", [](Editor& e) { e.select(1, 20 * MB); },
+        {"a cut of a large selection",
+         [](Editor& e) { e.select(ByteOffset(1), ByteOffset(20 * MB)); },
          [](Editor& e) { e.cut(); }},
-        {"a paste over a large selection", [](Editor& e) { e.select(1, 20 * MB); },
+        {"a paste over a large selection",
+         [](Editor& e) { e.select(ByteOffset(1), ByteOffset(20 * MB)); },
          [](Editor& e) { e.replaceSelection("new"); }},
         // A paste is given a block of its own, beyond what is free here.
-        {"a paste larger than the memory free", [](Editor& e) { e.select(100, 100); },
+        {"a paste larger than the memory free",
+         [](Editor& e) { e.select(ByteOffset(100), ByteOffset(100)); },
          [](Editor& e) { e.replaceSelection(std::string(12 * MB, 'p')); }},
         {"a large text set anew", [](Editor&) {},
          [](Editor& e) { e.setText(std::string(16 * MB, 'n')); }},
@@ -81,8 +88,10 @@ TEST(EditorMemory, ACommandOverTheWholeTextCopiesNothingOfIt)
     const std::string page = pageOf(32 * MB, 'a');
     const Case cases[] = {
         {"New", [](Editor&) {}, [](Editor& e) { e.setText(""); }},
-        {"a key over the whole text", [](Editor& e) { e.selectAll(); }, [](Editor& e) { e.type("x"); }},
-        {"Delete of the whole text", [](Editor& e) { e.selectAll(); }, [](Editor& e) { e.deleteForward(); }},
+        {"a key over the whole text", [](Editor& e) { e.selectAll(); },
+         [](Editor& e) { e.type("x"); }},
+        {"Delete of the whole text", [](Editor& e) { e.selectAll(); },
+         [](Editor& e) { e.deleteForward(); }},
         {"a cut of the whole text", [](Editor& e) { e.selectAll(); }, [](Editor& e) { e.cut(); }},
         {"a paste over the whole text", [](Editor& e) { e.selectAll(); },
          [](Editor& e) { e.replaceSelection("new"); }},
@@ -96,13 +105,13 @@ TEST(EditorMemory, ACommandOverTheWholeTextCopiesNothingOfIt)
         const State was = stateOf(editor);
         const skrivia::text::MemoryFigure figure(smallMachine);
         c.command(editor);
-        EXPECT_LT(editor.document().length(), 8u);
+        EXPECT_LT(editor.document().length(), ByteOffset(8));
         // Undo and redo trade the two texts: no copy either way.
         ASSERT_TRUE(editor.undo());
         EXPECT_TRUE(stateOf(editor).text == was.text);
         EXPECT_EQ(editor.selection(), was.selection);
         ASSERT_TRUE(editor.redo());
-        EXPECT_LT(editor.document().length(), 8u);
+        EXPECT_LT(editor.document().length(), ByteOffset(8));
         ASSERT_TRUE(editor.undo());
         ASSERT_TRUE(editor.undo());
         EXPECT_EQ(editor.text().str(), "first");
@@ -114,8 +123,8 @@ TEST(EditorMemory, ACommandOverTheWholeTextCopiesNothingOfIt)
 // text alone, not a copy of the old beside it.
 TEST(EditorMemory, AnOpenOverALargeTextWeighsTheNewTextAlone)
 {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("skrivia-open-" + std::to_string(std::random_device{}()));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("skrivia-open-" + std::to_string(std::random_device{}()));
     std::ofstream(file, std::ios::binary) << pageOf(16 * MB, 'o');
     Editor editor;
     editor.setText(pageOf(32 * MB, 'a'));
@@ -124,7 +133,7 @@ TEST(EditorMemory, AnOpenOverALargeTextWeighsTheNewTextAlone)
         EXPECT_TRUE(editor.load(file));
     }
     std::filesystem::remove(file);
-    EXPECT_EQ(editor.document().length(), pageOf(16 * MB, 'o').size());
+    EXPECT_EQ(editor.document().length(), ByteOffset(pageOf(16 * MB, 'o').size()));
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(editor.text().str(), pageOf(32 * MB, 'a'));
 }
@@ -145,9 +154,9 @@ TEST(EditorMemory, TypingAfterAKeyOverTheWholeTextIsOneStep)
     EXPECT_EQ(editor.selection().length(), 8u);
     ASSERT_TRUE(editor.redo());
     EXPECT_EQ(editor.text().str(), "new");
-    EXPECT_EQ(editor.selection().caret, 3u);
+    EXPECT_EQ(editor.selection().caret, ByteOffset(3));
     // A caret moved ends the run: the next key is a step of its own.
-    editor.select(1, 1);
+    editor.select(ByteOffset(1), ByteOffset(1));
     editor.type("x");
     EXPECT_EQ(editor.history().stepCount(), 3u);
     editor.check();

@@ -1,6 +1,7 @@
 // The editor against a plain model: a std::string, a selection, and whole snapshots for undo.
 // Long random sequences of edits, undo and redo, selections and caret moves; after every step
 // the text, the line index, the selection and the history's invariants must agree.
+#include "PositionPrinters.h"
 #include "edit/Editor.h"
 
 #include "ReferenceWrap.h"
@@ -8,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <type_traits>
 #include <ostream>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using skrivia::edit::ByteOffset;
@@ -30,6 +31,28 @@ static_assert(!std::is_convertible_v<ByteOffset, LineNumber>);
 static_assert(!std::is_constructible_v<ByteOffset, LineNumber>);
 static_assert(!std::is_assignable_v<ByteOffset&, LineNumber>);
 static_assert(!std::is_assignable_v<LineNumber&, ByteOffset>);
+// A byte offset is a place, not a number (tests/edit/ReaderCharactersTest.cpp keeps it apart
+// from a screen reader's character): no count of bytes passes for it nor it for one, two places
+// do not add up, an offset is compared with offsets only, and what lies between two is a count.
+template <typename A, typename B>
+concept Addable = requires(A a, B b)
+{
+    a + b;
+};
+template <typename A, typename B>
+concept Ordered = requires(A a, B b)
+{
+    a < b;
+};
+static_assert(!std::is_convertible_v<std::size_t, ByteOffset>);
+static_assert(!std::is_convertible_v<ByteOffset, std::size_t>);
+static_assert(!std::is_constructible_v<std::size_t, ByteOffset>);
+static_assert(!std::is_assignable_v<ByteOffset&, std::size_t>);
+static_assert(!std::is_assignable_v<std::size_t&, ByteOffset>);
+static_assert(!Addable<ByteOffset, ByteOffset>);
+static_assert(!Ordered<ByteOffset, std::size_t> && !Ordered<ByteOffset, LineNumber>);
+static_assert(std::is_same_v<decltype(ByteOffset() + std::size_t(1)), ByteOffset>);
+static_assert(std::is_same_v<decltype(ByteOffset() - ByteOffset()), std::size_t>);
 // Nor do the layout's subpixels and a view's whole pixels, which are plain ints.
 static_assert(!std::is_convertible_v<Subpixels, int>);
 static_assert(!std::is_convertible_v<int, Subpixels>);
@@ -98,7 +121,7 @@ public:
         if (run_ != run)
             remember();
         run_ = run;
-        text.erase(from, to - from);
+        eraseText(from, to);
         collapse(clamp(from));
         steps_[done_ - 1].after = {text, selection};
     }
@@ -109,7 +132,7 @@ public:
         run_ = Run::None;
         if (selection.empty())
             return "";
-        std::string bytes = text.substr(selection.start(), selection.length());
+        std::string bytes = text.substr(selection.start().index(), selection.length());
         remember();
         replace("");
         return bytes;
@@ -123,7 +146,7 @@ public:
             return;
         remember();
         text = bytes;
-        selection = {0, 0};
+        selection = {};
         trailing_ = false;
         steps_[done_ - 1].after = {text, selection};
     }
@@ -185,10 +208,10 @@ public:
                 to = wordRight(caret);
                 break;
             case CaretMove::DocumentStart:
-                to = 0;
+                to = ByteOffset();
                 break;
             case CaretMove::DocumentEnd:
-                to = text.size();
+                to = end();
                 break;
             case CaretMove::RowUp:
                 to = vertically(-1, trailing);
@@ -215,62 +238,69 @@ public:
 
     std::vector<ByteOffset> lines() const
     {
-        std::vector<ByteOffset> starts{0};
-        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-            if (text[i] == '\r' && text[i + 1] == '\n')
+        std::vector<ByteOffset> starts{ByteOffset()};
+        for (ByteOffset i; i + 1 < end(); ++i) {
+            if (pairAt(i))
                 starts.push_back(i + 2);
         }
         return starts;
     }
 
 private:
+    // The model's text is a plain string: its end and its bytes at the editor's offsets.
+    ByteOffset end() const { return ByteOffset(text.size()); }
+    char byteAt(ByteOffset i) const { return text[i.index()]; }
+    void eraseText(ByteOffset from, ByteOffset to) { text.erase(from.index(), to - from); }
+
     bool pairAt(ByteOffset i) const
     {
-        return i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n';
+        return i + 1 < end() && byteAt(i) == '\r' && byteAt(i + 1) == '\n';
     }
     ByteOffset clamp(ByteOffset offset) const
     {
-        offset = std::min(offset, text.size());
-        return offset > 0 && pairAt(offset - 1) ? offset - 1 : offset;
+        offset = std::min(offset, end());
+        return offset > ByteOffset() && pairAt(offset - 1) ? offset - 1 : offset;
     }
     ByteOffset next(ByteOffset offset) const
     {
-        return offset >= text.size() ? text.size() : offset + (pairAt(offset) ? 2 : 1);
+        return offset >= end() ? end() : offset + (pairAt(offset) ? 2 : 1);
     }
     ByteOffset previous(ByteOffset offset) const
     {
-        return offset == 0 ? 0 : offset - (offset >= 2 && pairAt(offset - 2) ? 2 : 1);
+        if (offset == ByteOffset())
+            return offset;
+        return offset - (offset.index() >= 2 && pairAt(offset - 2) ? 2 : 1);
     }
     // The classes of the bytes the random texts hold: letters, spaces and line-break bytes.
     enum class Kind { Letter, Space, Break };
     Kind kindAt(ByteOffset i) const
     {
-        const char byte = text[i];
+        const char byte = byteAt(i);
         return byte == ' ' || byte == '\t'    ? Kind::Space
                : byte == '\r' || byte == '\n' ? Kind::Break
                                               : Kind::Letter;
     }
     ByteOffset wordRight(ByteOffset offset) const
     {
-        if (offset >= text.size())
-            return text.size();
+        if (offset >= end())
+            return end();
         if (kindAt(offset) == Kind::Break)
             return next(offset);
-        while (offset < text.size() && kindAt(offset) == Kind::Letter)
+        while (offset < end() && kindAt(offset) == Kind::Letter)
             ++offset;
-        while (offset < text.size() && kindAt(offset) == Kind::Space)
+        while (offset < end() && kindAt(offset) == Kind::Space)
             ++offset;
         return offset;
     }
     ByteOffset wordLeft(ByteOffset offset) const
     {
         const ByteOffset from = offset;
-        while (offset > 0 && kindAt(offset - 1) == Kind::Space)
+        while (offset > ByteOffset() && kindAt(offset - 1) == Kind::Space)
             --offset;
         // A line start stops a move over spaces; from the start itself the move crosses.
-        if (offset > 0 && kindAt(offset - 1) == Kind::Break)
+        if (offset > ByteOffset() && kindAt(offset - 1) == Kind::Break)
             return offset < from ? offset : previous(offset);
-        while (offset > 0 && kindAt(offset - 1) == Kind::Letter)
+        while (offset > ByteOffset() && kindAt(offset - 1) == Kind::Letter)
             --offset;
         return offset;
     }
@@ -285,7 +315,7 @@ private:
     ByteOffset lineEnd(std::size_t line) const
     {
         const auto starts = lines();
-        return line + 1 < starts.size() ? starts[line + 1] - 2 : text.size();
+        return line + 1 < starts.size() ? starts[line + 1] - 2 : end();
     }
     static int advance(int x, char byte) { return byte == '\t' ? (x / 8 + 1) * 8 : x + 1; }
 
@@ -301,7 +331,8 @@ private:
         std::vector<Row> all;
         const auto starts = lines();
         for (std::size_t line = 0; line < starts.size(); ++line) {
-            const std::string bytes = text.substr(starts[line], lineEnd(line) - starts[line]);
+            const std::string bytes =
+                text.substr(starts[line].index(), lineEnd(line) - starts[line]);
             std::vector<std::string> pieces{bytes};
             if (metrics_.wrapWidth > Subpixels(0))
                 pieces = skrivia::edit::test::referenceRows(bytes, metrics_);
@@ -325,7 +356,7 @@ private:
     std::size_t caretRow(const std::vector<Row>& all) const
     {
         const ByteOffset caret = selection.caret;
-        if (trailing_ && caret > 0 && all[rowOf(all, caret - 1)].end == caret)
+        if (trailing_ && caret > ByteOffset() && all[rowOf(all, caret - 1)].end == caret)
             return rowOf(all, caret - 1);
         return rowOf(all, caret);
     }
@@ -335,7 +366,7 @@ private:
     {
         if (row.last)
             return row.end;
-        if (text[row.end - 1] == ' ')
+        if (byteAt(row.end - 1) == ' ')
             return row.end - 1;
         trailing = true;
         return row.end;
@@ -347,14 +378,14 @@ private:
         if (!column_) {
             int x = 0;
             for (ByteOffset i = all[row].start; i < selection.caret; ++i)
-                x = advance(x, text[i]);
+                x = advance(x, byteAt(i));
             column_ = x;
         }
         const Row& target =
             all[std::size_t(std::clamp(long(row) + rows, 0L, long(all.size()) - 1))];
         int left = 0;
         for (ByteOffset i = target.start; i < target.end; ++i) {
-            const int right = advance(left, text[i]);
+            const int right = advance(left, byteAt(i));
             if (2 * *column_ < left + right)
                 return i;
             left = right;
@@ -363,9 +394,9 @@ private:
     }
     void replace(const std::string& bytes)
     {
-        text.erase(selection.start(), selection.length());
+        eraseText(selection.start(), selection.end());
         const ByteOffset at = clamp(selection.start());
-        text.insert(at, bytes);
+        text.insert(at.index(), bytes);
         collapse(clamp(at + bytes.size()));
         steps_[done_ - 1].after = {text, selection};
     }
@@ -423,7 +454,7 @@ LayoutMetrics metricsWrappingAt(int wrapWidth)
 void expectAgree(const Editor& editor, const Model& model)
 {
     ASSERT_NO_THROW(editor.check());
-    ASSERT_EQ(editor.text().copy(0, editor.text().size()), model.text);
+    ASSERT_EQ(editor.text().str(), model.text);
     ASSERT_EQ(editor.selection(), model.selection);
     const auto starts = model.lines();
     ASSERT_EQ(editor.document().lineCount(), starts.size());
@@ -432,8 +463,8 @@ void expectAgree(const Editor& editor, const Model& model)
 }
 
 struct ModelParameters {
-    unsigned randomStart; // where the random run begins
-    int wrapWidth; // 0: no wrap
+    unsigned randomStart;               // where the random run begins
+    int wrapWidth;                      // 0: no wrap
     skrivia::edit::BlockSizes blocks{}; // the document's, tiny so that its blocks change often
 };
 
@@ -491,8 +522,9 @@ TEST_P(EditorModel, AgreesAfterEveryStep)
             editor.cut();
             break;
         case 6: {
-            const ByteOffset anchor = random() % (model.text.size() + 2);
-            const ByteOffset caret = random() % (model.text.size() + 2);
+            // Up to a byte past the end, which the editor clamps.
+            const ByteOffset anchor(random() % (model.text.size() + 2));
+            const ByteOffset caret(random() % (model.text.size() + 2));
             command = "select";
             editor.select(anchor, caret);
             model.select(anchor, caret);
@@ -540,7 +572,8 @@ TEST_P(EditorModel, AgreesAfterEveryStep)
 INSTANTIATE_TEST_SUITE_P(RandomRuns, EditorModel,
                          testing::Values(ModelParameters{1, 0}, ModelParameters{2, 0, {1, 1}},
                                          ModelParameters{3, 0, {8, 3}}, ModelParameters{4, 5},
-                                         ModelParameters{5, 7, {1, 1}}, ModelParameters{6, 9, {4, 2}}),
+                                         ModelParameters{5, 7, {1, 1}},
+                                         ModelParameters{6, 9, {4, 2}}),
                          [](const testing::TestParamInfo<ModelParameters>& info) {
                              return "Start" + std::to_string(info.param.randomStart) + "Wrap" +
                                     std::to_string(info.param.wrapWidth) + "Blocks" +

@@ -1,6 +1,7 @@
 // The editor tells its observers once at the end of each command that changed something, and
 // what it changed, whatever gave the command: the views and both screen readers' bridges hear
 // a Find's selection as they hear a typed key.
+#include "PositionPrinters.h"
 #include "edit/Editor.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+using skrivia::edit::ByteOffset;
 using skrivia::edit::CaretMove;
 using skrivia::edit::Editor;
 using skrivia::edit::EditorChange;
@@ -61,42 +63,56 @@ TEST(EditorNotice, EachCommandIsToldOnceWithWhatItChanged)
         std::function<void(Editor&, Layout&)> act;
         std::vector<Heard> heard;
     } cases[] = {
-        {"a typed character", [](Editor& e, Layout&) { e.type("x"); }, {{true, true, {4, 4}}}},
-        {"a caret move", [](Editor& e, Layout& l) { e.move(CaretMove::CharacterLeft, false, l); },
-         {{false, true, {2, 2}}}},
+        {"a typed character",
+         [](Editor& e, Layout&) { e.type("x"); },
+         {{true, true, {ByteOffset(4), ByteOffset(4)}}}},
+        {"a caret move",
+         [](Editor& e, Layout& l) { e.move(CaretMove::CharacterLeft, false, l); },
+         {{false, true, {ByteOffset(2), ByteOffset(2)}}}},
         {"a move that goes nowhere",
          [](Editor& e, Layout& l) {
-             e.select(0, 0);
+             e.select(ByteOffset(0), ByteOffset(0));
              e.move(CaretMove::CharacterLeft, false, l);
          },
-         {{false, true, {0, 0}}}},
+         {{false, true, {ByteOffset(0), ByteOffset(0)}}}},
         {"a selection set by the program, as Find makes one",
-         [](Editor& e, Layout&) { e.select(4, 7); }, {{false, true, {4, 7}}}},
-        {"the same selection again", [](Editor& e, Layout&) { e.select(3, 3); }, {}},
-        {"select all, which selects through select", [](Editor& e, Layout&) { e.selectAll(); },
-         {{false, true, {0, 7}}}},
+         [](Editor& e, Layout&) { e.select(ByteOffset(4), ByteOffset(7)); },
+         {{false, true, {ByteOffset(4), ByteOffset(7)}}}},
+        {"the same selection again",
+         [](Editor& e, Layout&) { e.select(ByteOffset(3), ByteOffset(3)); },
+         {}},
+        {"select all, which selects through select",
+         [](Editor& e, Layout&) { e.selectAll(); },
+         {{false, true, {ByteOffset(0), ByteOffset(7)}}}},
         {"a replacement of the selection, as SelText",
          [](Editor& e, Layout&) {
-             e.select(0, 3);
+             e.select(ByteOffset(0), ByteOffset(3));
              e.replaceSelection("XY");
          },
-         {{false, true, {0, 3}}, {true, true, {2, 2}}}},
+         {{false, true, {ByteOffset(0), ByteOffset(3)}},
+          {true, true, {ByteOffset(2), ByteOffset(2)}}}},
         {"a deleted word, which widens the selection inside the command",
-         [](Editor& e, Layout&) { e.deleteWordBackward(); }, {{true, true, {0, 0}}}},
+         [](Editor& e, Layout&) { e.deleteWordBackward(); },
+         {{true, true, {ByteOffset(0), ByteOffset(0)}}}},
         {"undo, redo",
          [](Editor& e, Layout&) {
              e.type("x");
              e.undo();
              e.redo();
          },
-         {{true, true, {4, 4}}, {true, true, {3, 3}}, {true, true, {4, 4}}}},
+         {{true, true, {ByteOffset(4), ByteOffset(4)}},
+          {true, true, {ByteOffset(3), ByteOffset(3)}},
+          {true, true, {ByteOffset(4), ByteOffset(4)}}}},
         {"a new text, the caret already at its start",
          [](Editor& e, Layout&) {
-             e.select(0, 0);
+             e.select(ByteOffset(0), ByteOffset(0));
              e.setText("new");
          },
-         {{false, true, {0, 0}}, {true, false, {0, 0}}}},
-        {"a load", [&file](Editor& e, Layout&) { e.load(file); }, {{true, true, {0, 0}}}},
+         {{false, true, {ByteOffset(0), ByteOffset(0)}},
+          {true, false, {ByteOffset(0), ByteOffset(0)}}}},
+        {"a load",
+         [&file](Editor& e, Layout&) { e.load(file); },
+         {{true, true, {ByteOffset(0), ByteOffset(0)}}}},
         {"a refused command tells nothing",
          [](Editor& e, Layout&) {
              e.document().setCapacity(7);
@@ -104,13 +120,16 @@ TEST(EditorNotice, EachCommandIsToldOnceWithWhatItChanged)
          },
          {}},
         {"a drag that ends where it began",
-         [](Editor& e, Layout&) { e.dragTo({3, false}, std::nullopt); }, {}},
+         [](Editor& e, Layout&) {
+             e.dragTo({ByteOffset(3), false}, std::nullopt);
+         },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Editor editor;
         editor.setText("abc def");
-        editor.select(3, 3);
+        editor.select(ByteOffset(3), ByteOffset(3));
         Layout layout(editor.document(), LayoutMetrics{});
         Listener listener(editor);
         c.act(editor, layout);
@@ -123,9 +142,10 @@ TEST(EditorNotice, WhereTheCaretIsDrawnIsASelectionChange)
 {
     Editor editor;
     editor.setText("abcdef");
-    editor.select(3, 3);
+    editor.select(ByteOffset(3), ByteOffset(3));
     Listener listener(editor);
-    editor.select(3, 3, true); // the same offset, drawn at the end of the row before
+    editor.select(ByteOffset(3), ByteOffset(3),
+                  true); // the same offset, drawn at the end of the row before
     ASSERT_EQ(listener.heard.size(), 1u);
     EXPECT_TRUE(listener.heard.front().selection);
 }

@@ -1,3 +1,4 @@
+#include "PositionPrinters.h"
 #include "edit/Editor.h"
 
 #include "text/Error.h"
@@ -6,6 +7,7 @@
 
 #include <string>
 
+using skrivia::edit::ByteOffset;
 using skrivia::edit::Editor;
 using skrivia::edit::Selection;
 
@@ -18,7 +20,7 @@ struct CaretIn {
 
 std::string textOf(const Editor& editor)
 {
-    return editor.text().copy(0, editor.text().size());
+    return editor.text().copy(ByteOffset(0), editor.text().end());
 }
 
 // Undoes everything, counting the steps.
@@ -34,23 +36,23 @@ TEST(EditorUndo, ARunOfTypingIsOneStep)
 {
     Editor editor;
     editor.setText("ab");
-    editor.select(1, 1);
+    editor.select(ByteOffset(1), ByteOffset(1));
     for (const char* typed : {"x", "y", "\r\n", "z"})
         editor.type(typed);
     EXPECT_EQ(textOf(editor), "axy\r\nzb");
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(textOf(editor), "ab");
-    EXPECT_EQ(editor.selection(), (Selection{1, 1}));
+    EXPECT_EQ(editor.selection(), (Selection{ByteOffset(1), ByteOffset(1)}));
     ASSERT_TRUE(editor.redo());
     EXPECT_EQ(textOf(editor), "axy\r\nzb");
-    EXPECT_EQ(editor.selection(), (Selection{6, 6}));
+    EXPECT_EQ(editor.selection(), (Selection{ByteOffset(6), ByteOffset(6)}));
 }
 
 TEST(EditorUndo, AMoveEndsTheRun)
 {
     Editor editor;
     editor.type("ab");
-    editor.select(1, 1);
+    editor.select(ByteOffset(1), ByteOffset(1));
     editor.type("c");
     EXPECT_EQ(textOf(editor), "acb");
     EXPECT_EQ(undoAll(editor), 2);
@@ -61,7 +63,7 @@ TEST(EditorUndo, RunsOfBackspaceAndOfDeleteAreOneStepEach)
 {
     Editor editor;
     editor.setText("one\r\ntwo");
-    editor.select(5, 5);
+    editor.select(ByteOffset(5), ByteOffset(5));
     editor.deleteBackward(); // the CR LF as one character
     editor.deleteBackward();
     EXPECT_EQ(textOf(editor), "ontwo");
@@ -70,10 +72,10 @@ TEST(EditorUndo, RunsOfBackspaceAndOfDeleteAreOneStepEach)
     EXPECT_EQ(textOf(editor), "ono");
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(textOf(editor), "ontwo");
-    EXPECT_EQ(editor.selection(), (Selection{2, 2}));
+    EXPECT_EQ(editor.selection(), (Selection{ByteOffset(2), ByteOffset(2)}));
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(textOf(editor), "one\r\ntwo");
-    EXPECT_EQ(editor.selection(), (Selection{5, 5}));
+    EXPECT_EQ(editor.selection(), (Selection{ByteOffset(5), ByteOffset(5)}));
 }
 
 TEST(EditorUndo, EachPasteCutAndSelectionDeleteIsAStepThatRestoresTheSelection)
@@ -82,19 +84,20 @@ TEST(EditorUndo, EachPasteCutAndSelectionDeleteIsAStepThatRestoresTheSelection)
     editor.setText("hello world");
     editor.type("x"); // typing, then a paste: the paste is a step of its own
     editor.replaceSelection("PASTE");
-    editor.select(11, 6);
+    editor.select(ByteOffset(11), ByteOffset(6));
     EXPECT_EQ(editor.selectedText(), "hello");
     editor.cut();
-    editor.select(0, 3);
+    editor.select(ByteOffset(0), ByteOffset(3));
     editor.deleteBackward();
     EXPECT_EQ(textOf(editor), "STE world");
 
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(textOf(editor), "xPASTE world");
-    EXPECT_EQ(editor.selection(), (Selection{0, 3}));
+    EXPECT_EQ(editor.selection(), (Selection{ByteOffset(0), ByteOffset(3)}));
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(textOf(editor), "xPASTEhello world");
-    EXPECT_EQ(editor.selection(), (Selection{11, 6})); // the caret where it was, at the start
+    EXPECT_EQ(editor.selection(),
+              (Selection{ByteOffset(11), ByteOffset(6)})); // the caret where it was, at the start
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(textOf(editor), "xhello world");
     ASSERT_TRUE(editor.undo());
@@ -108,13 +111,13 @@ TEST(EditorUndo, TypingOverASelectionIsUndoneWithIt)
 {
     Editor editor;
     editor.setText("abcdef");
-    editor.select(4, 1);
+    editor.select(ByteOffset(4), ByteOffset(1));
     editor.type("X");
     editor.type("Y");
     EXPECT_EQ(textOf(editor), "aXYef");
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(textOf(editor), "abcdef");
-    EXPECT_EQ(editor.selection(), (Selection{4, 1}));
+    EXPECT_EQ(editor.selection(), (Selection{ByteOffset(4), ByteOffset(1)}));
 }
 
 TEST(EditorUndo, ANewStepAfterUndoDropsTheRedo)
@@ -132,9 +135,9 @@ TEST(EditorUndo, SettingTheSameTextChangesNothing)
 {
     Editor editor;
     editor.setText("same");
-    editor.select(2, 4);
+    editor.select(ByteOffset(2), ByteOffset(4));
     editor.setText("same");
-    EXPECT_EQ(editor.selection(), (Selection{2, 4}));
+    EXPECT_EQ(editor.selection(), (Selection{ByteOffset(2), ByteOffset(4)}));
     EXPECT_EQ(undoAll(editor), 1);
 }
 
@@ -148,11 +151,11 @@ TEST(EditorUndo, ATextBeyondTheCapacityChangesNothing)
     EXPECT_EQ(textOf(editor), "abc");
 
     // Over a selection: the selected bytes must not be lost when the new ones do not fit.
-    editor.select(1, 2);
+    editor.select(ByteOffset(1), ByteOffset(2));
     EXPECT_THROW(editor.replaceSelection("xyz"), skrivia::text::Error);
     EXPECT_THROW(editor.type("xyz"), skrivia::text::Error);
     EXPECT_EQ(textOf(editor), "abc");
-    EXPECT_EQ(editor.selection(), (Selection{1, 2}));
+    EXPECT_EQ(editor.selection(), (Selection{ByteOffset(1), ByteOffset(2)}));
     editor.check();
     EXPECT_EQ(undoAll(editor), 1);
 }
@@ -176,7 +179,7 @@ TEST(EditorUndo, AWordDeletionIsOneStepAndStopsAtALineStart)
         SCOPED_TRACE(c.name);
         Editor editor;
         editor.setText(c.start.text);
-        editor.select(c.start.caret, c.start.caret);
+        editor.select(ByteOffset(c.start.caret), ByteOffset(c.start.caret));
         if (c.backward)
             editor.deleteWordBackward();
         else
@@ -197,11 +200,32 @@ TEST(EditorUndo, AnUndoOrRedoBeyondTheCapacityChangesNothing)
         void (*make)(Editor&); // the steps; the capacity then falls to the text's size
         bool redo;
     } cases[] = {
-        {"undo of a deletion", [](Editor& e) { e.select(2, 4); e.deleteForward(); }, false},
-        {"undo of a cut line break", [](Editor& e) { e.select(2, 6); e.cut(); }, false},
+        {"undo of a deletion",
+         [](Editor& e) {
+             e.select(ByteOffset(2), ByteOffset(4));
+             e.deleteForward();
+         },
+         false},
+        {"undo of a cut line break",
+         [](Editor& e) {
+             e.select(ByteOffset(2), ByteOffset(6));
+             e.cut();
+         },
+         false},
         {"redo of a paste",
-         [](Editor& e) { e.select(1, 1); e.replaceSelection("xyz"); (void)e.undo(); }, true},
-        {"redo of typing", [](Editor& e) { e.select(0, 0); e.type("q"); e.type("r"); (void)e.undo(); },
+         [](Editor& e) {
+             e.select(ByteOffset(1), ByteOffset(1));
+             e.replaceSelection("xyz");
+             (void)e.undo();
+         },
+         true},
+        {"redo of typing",
+         [](Editor& e) {
+             e.select(ByteOffset(0), ByteOffset(0));
+             e.type("q");
+             e.type("r");
+             (void)e.undo();
+         },
          true},
     };
     for (const auto& c : cases) {
@@ -211,7 +235,7 @@ TEST(EditorUndo, AnUndoOrRedoBeyondTheCapacityChangesNothing)
         c.make(editor);
         const std::string before = textOf(editor);
         const Selection selection = editor.selection();
-        editor.document().setCapacity(editor.document().length());
+        editor.document().setCapacity(editor.document().size());
 
         EXPECT_THROW(c.redo ? editor.redo() : editor.undo(), skrivia::text::Error);
         EXPECT_EQ(textOf(editor), before);
@@ -253,16 +277,17 @@ TEST(EditorUndo, AWholeTextStepHoldsOnlyTheTextTheDocumentDoesNot)
 TEST(EditorUndo, ALoadedBlockIsOneStepLikeAnyWholeText)
 {
     const auto loaded = [](const std::string& text) {
-        skrivia::text::LoadedBytes bytes{skrivia::text::MemoryBlock(8 + text.size()), 8, text.size()};
+        skrivia::text::LoadedBytes bytes{skrivia::text::MemoryBlock(8 + text.size()), 8,
+                                         text.size()};
         text.copy(bytes.block.data() + 8, text.size());
         return bytes;
     };
     Editor editor;
     editor.setText("gammal");
-    editor.select(2, 4);
+    editor.select(ByteOffset(2), ByteOffset(4));
     EXPECT_TRUE(editor.setText(loaded("ny\r\ntext"), skrivia::edit::scanLineStarts("ny\r\ntext")));
     EXPECT_EQ(textOf(editor), "ny\r\ntext");
-    EXPECT_EQ(editor.selection().caret, 0u);
+    EXPECT_EQ(editor.selection().caret, ByteOffset(0));
     EXPECT_FALSE(editor.setText(loaded("ny\r\ntext"), skrivia::edit::scanLineStarts("ny\r\ntext")));
     editor.type("x");
 
@@ -273,7 +298,7 @@ TEST(EditorUndo, ALoadedBlockIsOneStepLikeAnyWholeText)
     EXPECT_EQ(textOf(editor), "ny\r\ntext");
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(textOf(editor), "gammal");
-    EXPECT_EQ(editor.selection().start(), 2u);
+    EXPECT_EQ(editor.selection().start(), ByteOffset(2));
     EXPECT_EQ(editor.selection().length(), 2u);
     editor.check();
 }
@@ -304,7 +329,7 @@ TEST(EditorUndo, ALargeDocumentRaisesTheBudgetToItsSize)
     const std::string large(20000, 'a');
     Editor editor(100);
     editor.setText(large);
-    editor.select(0, 0);
+    editor.select(ByteOffset(0), ByteOffset(0));
     for (int paste = 0; paste < 20; ++paste)
         editor.replaceSelection("0123456789");
     int kept = 0;

@@ -109,7 +109,7 @@ TEST(Layout, AnEditTwoRowsOnCanChangeARow)
     document.assign("i WW");
     Layout layout(document, unevenMetrics(11));
     ASSERT_EQ(rowsOf(layout, document, LineNumber{0}), (std::vector<std::string>{"i ", "W", "W"}));
-    document.erase(3, 4);
+    document.erase(ByteOffset(3), ByteOffset(4));
     EXPECT_EQ(rowsOf(layout, document, LineNumber{0}), (std::vector<std::string>{"i W"}));
 }
 
@@ -180,7 +180,7 @@ TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
     for (int step = 0; step < 600; ++step) {
         // Some lines laid out whole, some only as far as an offset in them, some ahead.
         for (int look = 0; look < 3; ++look) {
-            const ByteOffset offset = random() % (document.length() + 1);
+            const ByteOffset offset(random() % (document.size() + 1));
             switch (random() % 4) {
             case 0:
                 layout.rowStartsOfLine(document.lineOf(offset));
@@ -195,7 +195,7 @@ TEST_P(LayoutProperty, IncrementalRowsEqualAFreshWrap)
                 layout.rowOf(offset);
             }
         }
-        const ByteOffset at = random() % (document.length() + 1);
+        const ByteOffset at(random() % (document.size() + 1));
         if (random() % 3 == 0) {
             const ByteOffset to = std::min(document.length(), at + random() % 40);
             document.erase(at, to);
@@ -285,11 +285,11 @@ TEST(Layout, TypingInALongRunLaysOutTheRestWhenNeeded)
     Layout layout(document, evenMetrics(10), 4);
     ASSERT_EQ(layout.rowStartsOfLine(LineNumber{0}).size(), 501u);
     const std::size_t before = layout.rowsLaidOut();
-    document.insert(3, "y");
+    document.insert(ByteOffset(3), "y");
     EXPECT_LE(layout.rowsLaidOut() - before, 4u);
-    EXPECT_EQ(layout.rowOf(15), (DisplayRow{LineNumber{0}, 1}));
+    EXPECT_EQ(layout.rowOf(ByteOffset(15)), (DisplayRow{LineNumber{0}, 1}));
     EXPECT_EQ(layout.rowStartsOfLine(LineNumber{0}).size(), 501u);
-    EXPECT_EQ(layout.span(DisplayRow{LineNumber{0}, 500}).start, 5000u);
+    EXPECT_EQ(layout.span(DisplayRow{LineNumber{0}, 500}).start, ByteOffset(5000));
     layout.check();
 }
 
@@ -305,7 +305,8 @@ TEST(Layout, AKeystrokeInALongLineLaysOutAFewRows)
     Layout layout(document, evenMetrics(30), 256, 16);
     layout.rowOf(document.length());
     const std::size_t rows = layout.rowStartsOfLine(LineNumber{0}).size();
-    for (const ByteOffset at : {ByteOffset(0), document.length() / 2, document.length()}) {
+    for (const ByteOffset at :
+         {ByteOffset(0), ByteOffset(document.size() / 2), document.length()}) {
         const std::size_t before = layout.rowsLaidOut();
         document.insert(at, "x");
         EXPECT_LE(layout.rowsLaidOut() - before, 6u) << at;
@@ -336,12 +337,12 @@ TEST(Layout, LaidOutAheadAJumpFindsItsRows)
     layout.followCaret(document.length(), 3);
     EXPECT_EQ(layout.firstShownRow(),
               (DisplayRow{LineNumber{0}, 599})); // of 602: the tabs take two
-    layout.followCaret(0, 3);
+    layout.followCaret(ByteOffset(0), 3);
     EXPECT_EQ(layout.rowsLaidOut(), laidOut);
     EXPECT_FALSE(layout.layOutAhead(100));
     EXPECT_EQ(layout.rowsLaidOut(), laidOut);
 
-    document.insert(0, "z");
+    document.insert(ByteOffset(0), "z");
     EXPECT_TRUE(layout.hasWorkAhead());
     while (layout.layOutAhead(1000)) {
     }
@@ -387,55 +388,62 @@ protected:
 
 TEST_F(RowMoves, UpAndDownKeepThePixelColumn)
 {
-    editor.select(2, 2);
-    EXPECT_EQ(moved(CaretMove::RowDown), (Selection{7, 7}));
-    EXPECT_EQ(moved(CaretMove::RowDown), (Selection{12, 12}));
-    EXPECT_EQ(moved(CaretMove::RowDown), (Selection{17, 17})); // "d" is shorter: its end
-    EXPECT_EQ(moved(CaretMove::RowDown), (Selection{17, 17})); // no row below
-    EXPECT_EQ(moved(CaretMove::RowUp), (Selection{12, 12}));   // the column is still 2
-    EXPECT_EQ(moved(CaretMove::RowUp, true), (Selection{12, 7}));
-    EXPECT_EQ(moved(CaretMove::CharacterLeft), (Selection{7, 7}));
-    EXPECT_EQ(moved(CaretMove::CharacterLeft), (Selection{6, 6}));
-    EXPECT_EQ(moved(CaretMove::RowUp), (Selection{1, 1})); // a new column: 1
+    editor.select(ByteOffset(2), ByteOffset(2));
+    EXPECT_EQ(moved(CaretMove::RowDown), (Selection{ByteOffset(7), ByteOffset(7)}));
+    EXPECT_EQ(moved(CaretMove::RowDown), (Selection{ByteOffset(12), ByteOffset(12)}));
+    EXPECT_EQ(moved(CaretMove::RowDown),
+              (Selection{ByteOffset(17), ByteOffset(17)})); // "d" is shorter: its end
+    EXPECT_EQ(moved(CaretMove::RowDown),
+              (Selection{ByteOffset(17), ByteOffset(17)})); // no row below
+    EXPECT_EQ(moved(CaretMove::RowUp),
+              (Selection{ByteOffset(12), ByteOffset(12)})); // the column is still 2
+    EXPECT_EQ(moved(CaretMove::RowUp, true), (Selection{ByteOffset(12), ByteOffset(7)}));
+    EXPECT_EQ(moved(CaretMove::CharacterLeft), (Selection{ByteOffset(7), ByteOffset(7)}));
+    EXPECT_EQ(moved(CaretMove::CharacterLeft), (Selection{ByteOffset(6), ByteOffset(6)}));
+    EXPECT_EQ(moved(CaretMove::RowUp),
+              (Selection{ByteOffset(1), ByteOffset(1)})); // a new column: 1
 }
 
 TEST_F(RowMoves, HomeAndEndStayInTheRow)
 {
-    editor.select(7, 7);
-    EXPECT_EQ(moved(CaretMove::RowEnd), (Selection{9, 9})); // before the space that wraps
-    EXPECT_EQ(moved(CaretMove::RowStart, true), (Selection{9, 5}));
-    editor.select(11, 11);
-    EXPECT_EQ(moved(CaretMove::RowEnd), (Selection{14, 14})); // a line's last row: its end
+    editor.select(ByteOffset(7), ByteOffset(7));
+    EXPECT_EQ(moved(CaretMove::RowEnd),
+              (Selection{ByteOffset(9), ByteOffset(9)})); // before the space that wraps
+    EXPECT_EQ(moved(CaretMove::RowStart, true), (Selection{ByteOffset(9), ByteOffset(5)}));
+    editor.select(ByteOffset(11), ByteOffset(11));
+    EXPECT_EQ(moved(CaretMove::RowEnd),
+              (Selection{ByteOffset(14), ByteOffset(14)})); // a line's last row: its end
 }
 
 TEST_F(RowMoves, PagesAndTheEnds)
 {
-    editor.select(1, 1);
-    EXPECT_EQ(moved(CaretMove::PageDown, false, 2), (Selection{11, 11}));
-    EXPECT_EQ(moved(CaretMove::PageDown, true, 2), (Selection{11, 17}));
-    EXPECT_EQ(moved(CaretMove::PageUp, false, 9), (Selection{1, 1}));
-    EXPECT_EQ(moved(CaretMove::DocumentEnd, true), (Selection{1, 17}));
-    EXPECT_EQ(moved(CaretMove::DocumentStart), (Selection{0, 0}));
+    editor.select(ByteOffset(1), ByteOffset(1));
+    EXPECT_EQ(moved(CaretMove::PageDown, false, 2), (Selection{ByteOffset(11), ByteOffset(11)}));
+    EXPECT_EQ(moved(CaretMove::PageDown, true, 2), (Selection{ByteOffset(11), ByteOffset(17)}));
+    EXPECT_EQ(moved(CaretMove::PageUp, false, 9), (Selection{ByteOffset(1), ByteOffset(1)}));
+    EXPECT_EQ(moved(CaretMove::DocumentEnd, true), (Selection{ByteOffset(1), ByteOffset(17)}));
+    EXPECT_EQ(moved(CaretMove::DocumentStart), (Selection{ByteOffset(0), ByteOffset(0)}));
 }
 
 TEST_F(RowMoves, WordsAndCharactersCrossLines)
 {
-    editor.select(14, 14);
-    EXPECT_EQ(moved(CaretMove::CharacterRight), (Selection{16, 16}));
-    EXPECT_EQ(moved(CaretMove::WordLeft), (Selection{14, 14}));
-    EXPECT_EQ(moved(CaretMove::WordLeft, true), (Selection{14, 10}));
-    EXPECT_EQ(moved(CaretMove::WordRight, true), (Selection{14, 14}));
+    editor.select(ByteOffset(14), ByteOffset(14));
+    EXPECT_EQ(moved(CaretMove::CharacterRight), (Selection{ByteOffset(16), ByteOffset(16)}));
+    EXPECT_EQ(moved(CaretMove::WordLeft), (Selection{ByteOffset(14), ByteOffset(14)}));
+    EXPECT_EQ(moved(CaretMove::WordLeft, true), (Selection{ByteOffset(14), ByteOffset(10)}));
+    EXPECT_EQ(moved(CaretMove::WordRight, true), (Selection{ByteOffset(14), ByteOffset(14)}));
 }
 
 TEST_F(RowMoves, OffsetsAtAPixelColumn)
 {
-    EXPECT_EQ(layout.xInRow(layout.span(layout.rowOf(7)), 7), Subpixels(2));
-    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(0)), 5u);
-    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(2)), 7u);
+    EXPECT_EQ(layout.xInRow(layout.span(layout.rowOf(ByteOffset(7))), ByteOffset(7)), Subpixels(2));
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(0)), ByteOffset(5));
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(2)), ByteOffset(7));
     EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{0}, 1}, Subpixels(99)),
-              9u); // a wrapped row's last byte
-    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{1}, 0}, Subpixels(99)), 17u);
-    EXPECT_EQ(layout.rowOf(5), (DisplayRow{LineNumber{0}, 1})); // a wrap point starts the next row
+              ByteOffset(9)); // a wrapped row's last byte
+    EXPECT_EQ(layout.offsetAt(DisplayRow{LineNumber{1}, 0}, Subpixels(99)), ByteOffset(17));
+    EXPECT_EQ(layout.rowOf(ByteOffset(5)),
+              (DisplayRow{LineNumber{0}, 1})); // a wrap point starts the next row
 }
 
 // The view follows the caret by as little as shows it, and keeps its place when an edit
@@ -462,11 +470,11 @@ TEST(LayoutView, FollowsTheCaret)
     EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{97}, 0}));
     EXPECT_EQ(layout.shownRows(shown).size(), 4u);
 
-    document.insert(0, "new\r\n");
+    document.insert(ByteOffset(0), "new\r\n");
     EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{98}, 0}));
     layout.scrollRows(-3);
     EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{95}, 0}));
-    document.erase(0, document.lineStart(LineNumber{96}) + 2);
+    document.erase(ByteOffset(0), document.lineStart(LineNumber{96}) + 2);
     EXPECT_EQ(layout.firstShownRow(), (DisplayRow{LineNumber{0}, 0}));
 }
 

@@ -1,6 +1,7 @@
 // What each shown row paints: runs of characters placed where the layout puts them, marks in
 // boxes, the selection behind the row (a selected line break a space wide), only the rows the
 // exposed band meets, and the caret.
+#include "PositionPrinters.h"
 #include "ViewFixture.h"
 
 #include "edit/PaintPlan.h"
@@ -43,13 +44,19 @@ TEST(PaintPlan, RunsBreakAtTabsAndMarks)
 {
     EditView view;
     // a b TAB c ^A d: the TAB to 64, c at 64, the mark 14 wide at 72, d at 86.
-    view_fixture::setUp(view, "ab\tc\x01" "d", 200);
+    view_fixture::setUp(view,
+                        "ab\tc\x01"
+                        "d",
+                        200);
     const PaintPlan plan = planPaint(view, 0, 50, true);
     ASSERT_EQ(plan.rows.size(), 1u);
-    EXPECT_EQ(runsOf(plan, plan.rows[0]), (std::vector<PlannedRun>{{0, 2, 0}, {3, 4, 64}, {5, 6, 86}}));
+    EXPECT_EQ(runsOf(plan, plan.rows[0]),
+              (std::vector<PlannedRun>{{ByteOffset(0), ByteOffset(2), 0},
+                                       {ByteOffset(3), ByteOffset(4), 64},
+                                       {ByteOffset(5), ByteOffset(6), 86}}));
     const auto marks = plan.marksOf(plan.rows[0]);
     ASSERT_EQ(marks.size(), 1u);
-    EXPECT_EQ(marks[0].at, 4u);
+    EXPECT_EQ(marks[0].at, ByteOffset(4));
     EXPECT_EQ(marks[0].box, (PixelRect{77, 6, 89, 12})) << "inside its 14 pixels at 76";
     EXPECT_EQ(plan.rows[0].baseline, 4 + 8);
 }
@@ -64,13 +71,31 @@ TEST(PaintPlan, TheSelectionIsPlannedBehindEachRowItCovers)
         bool focused;
         std::vector<std::optional<PixelRect>> selected;
     } cases[] = {
-        {"within a row", 0, 1, true, {PixelRect{4, 4, 12, 14}, std::nullopt, std::nullopt}},
-        {"across a line break: the break a space wide", 5, 1, true,
+        {"within a row",
+         ByteOffset(0),
+         ByteOffset(1),
+         true,
+         {PixelRect{4, 4, 12, 14}, std::nullopt, std::nullopt}},
+        {"across a line break: the break a space wide",
+         ByteOffset(5),
+         ByteOffset(1),
+         true,
          {PixelRect{12, 4, 28, 14}, PixelRect{4, 14, 12, 24}, std::nullopt}},
-        {"only the break", 2, 4, true, {PixelRect{20, 4, 28, 14}, std::nullopt, std::nullopt}},
-        {"the whole text", 0, 9, true,
+        {"only the break",
+         ByteOffset(2),
+         ByteOffset(4),
+         true,
+         {PixelRect{20, 4, 28, 14}, std::nullopt, std::nullopt}},
+        {"the whole text",
+         ByteOffset(0),
+         ByteOffset(9),
+         true,
          {PixelRect{4, 4, 28, 14}, PixelRect{4, 14, 28, 24}, PixelRect{4, 24, 12, 34}}},
-        {"without the focus, none", 0, 9, false, {std::nullopt, std::nullopt, std::nullopt}},
+        {"without the focus, none",
+         ByteOffset(0),
+         ByteOffset(9),
+         false,
+         {std::nullopt, std::nullopt, std::nullopt}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,9 +118,9 @@ TEST(PaintPlan, OnlyTheRowsTheExposedBandMeetsArePlanned)
         int bottom;
         std::vector<ByteOffset> rowStarts;
     } cases[] = {
-        {0, 50, {0, 3, 6, 9, 12}},
-        {15, 25, {3, 6}},
-        {14, 24, {3}},
+        {0, 50, {ByteOffset(0), ByteOffset(3), ByteOffset(6), ByteOffset(9), ByteOffset(12)}},
+        {15, 25, {ByteOffset(3), ByteOffset(6)}},
+        {14, 24, {ByteOffset(3)}},
         {0, 4, {}},
     };
     for (const auto& c : cases) {
@@ -111,7 +136,7 @@ TEST(PaintPlan, TheCaretIsWhereItsRowIsShown)
 {
     EditView view;
     view_fixture::setUp(view, "ab\r\ncd");
-    view.editor().select(5, 5);
+    view.editor().select(ByteOffset(5), ByteOffset(5));
     EXPECT_EQ(planPaint(view, 0, 50, true).caret, (PixelRect{12, 14, 13, 24}));
     EXPECT_EQ(planPaint(view, 0, 50, true).caret, view.caretRect()) << "as the view says";
     EXPECT_TRUE(planPaint(view, 0, 10, true).caret.empty()) << "its row is not in the band painted";

@@ -1,6 +1,7 @@
 // The left button as a state machine fed with events and the time: a click, a Shift+click, a
 // drag, a double-click and its drag by words, and the scrolling while a drag holds the pointer
 // past the area's top or bottom.
+#include "PositionPrinters.h"
 #include "ViewFixture.h"
 
 #include "edit/PointerSelection.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <string>
 
+using skrivia::edit::ByteOffset;
 using skrivia::edit::EditView;
 using skrivia::edit::PixelPoint;
 using skrivia::edit::PointerSelection;
@@ -26,14 +28,16 @@ TEST(PointerSelection, ClicksAndDragsSelectFromWhereTheyBegan)
         std::function<void(PointerSelection&)> act;
         Selection selection;
     } cases[] = {
-        {"a click", [](PointerSelection& p) { p.press(cell(0, 2), false); }, {2, 2}},
+        {"a click",
+         [](PointerSelection& p) { p.press(cell(0, 2), false); },
+         {ByteOffset(2), ByteOffset(2)}},
         {"a Shift+click keeps the anchor",
          [](PointerSelection& p) {
              p.press(cell(0, 1), false);
              p.release();
              p.press(cell(0, 8), true);
          },
-         {1, 8}},
+         {ByteOffset(1), ByteOffset(8)}},
         {"a drag, onto the next row",
          [](PointerSelection& p) {
              p.press(cell(0, 6), false);
@@ -41,26 +45,26 @@ TEST(PointerSelection, ClicksAndDragsSelectFromWhereTheyBegan)
              p.moveTo(cell(1, 3), 10);
              p.release();
          },
-         {6, 14}},
+         {ByteOffset(6), ByteOffset(14)}},
         {"a move after the release selects nothing more",
          [](PointerSelection& p) {
              p.press(cell(0, 6), false);
              p.release();
              p.moveTo(cell(1, 3), 10);
          },
-         {6, 6}},
+         {ByteOffset(6), ByteOffset(6)}},
         {"a double-click's drag goes by whole words, forward",
          [](PointerSelection& p) {
              p.doubleClick(cell(0, 7));
              p.moveTo(cell(1, 2), 0);
          },
-         {6, 16}},
+         {ByteOffset(6), ByteOffset(16)}},
         {"and backward, keeping the first word",
          [](PointerSelection& p) {
              p.doubleClick(cell(0, 7));
              p.moveTo(cell(0, 1), 0);
          },
-         {10, 0}},
+         {ByteOffset(10), ByteOffset(0)}},
         {"a new press ends the word drag",
          [](PointerSelection& p) {
              p.doubleClick(cell(0, 7));
@@ -68,7 +72,7 @@ TEST(PointerSelection, ClicksAndDragsSelectFromWhereTheyBegan)
              p.press(cell(0, 1), false);
              p.moveTo(cell(0, 3), 0);
          },
-         {1, 3}},
+         {ByteOffset(1), ByteOffset(3)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

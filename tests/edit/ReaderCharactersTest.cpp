@@ -83,17 +83,18 @@ TEST(ReaderCharacters, CountEachCrLfAsOneAndEveryOtherByteAsOne)
         const std::vector<std::size_t> model = modelCharacters(c.text);
         const std::size_t count = model.back();
         EXPECT_EQ(characterEnd(document), ReaderCharacter(count));
-        std::vector<ByteOffset> firstByte(count + 1, c.text.size());
-        for (ByteOffset byte = c.text.size() + 1; byte-- > 0;)
-            firstByte[model[byte]] = byte;
-        for (ByteOffset byte = 0; byte <= c.text.size(); ++byte)
-            ASSERT_EQ(characterOf(document, byte), ReaderCharacter(model[byte])) << "byte " << byte;
+        std::vector<ByteOffset> firstByte(count + 1, ByteOffset(c.text.size()));
+        for (std::size_t byte = c.text.size() + 1; byte-- > 0;)
+            firstByte[model[byte]] = ByteOffset(byte);
+        for (std::size_t byte = 0; byte <= c.text.size(); ++byte)
+            ASSERT_EQ(characterOf(document, ByteOffset(byte)), ReaderCharacter(model[byte]))
+                << "byte " << byte;
         for (std::size_t character = 0; character <= count; ++character)
             ASSERT_EQ(byteOf(document, ReaderCharacter(character)), firstByte[character])
                 << "character " << character;
         // Past the end: the end, either way.
-        EXPECT_EQ(characterOf(document, c.text.size() + 5), ReaderCharacter(count));
-        EXPECT_EQ(byteOf(document, ReaderCharacter(count + 5)), c.text.size());
+        EXPECT_EQ(characterOf(document, ByteOffset(c.text.size() + 5)), ReaderCharacter(count));
+        EXPECT_EQ(byteOf(document, ReaderCharacter(count + 5)), ByteOffset(c.text.size()));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "edit/ViewSearch.h"
+#include "PositionPrinters.h"
 
 #include "edit/Document.h"
 
@@ -19,10 +20,10 @@ namespace {
 std::optional<ByteOffset> expected(const std::string& text, const std::string& needle,
                                    CaseMode mode, ByteOffset from)
 {
-    if (from >= text.size())
+    if (from.index() >= text.size())
         return std::nullopt;
     const std::size_t found =
-        skrivia::text::findFirst(std::string_view(text).substr(from), needle, mode);
+        skrivia::text::findFirst(std::string_view(text).substr(from.index()), needle, mode);
     return found ? std::optional<ByteOffset>(from + found - 1) : std::nullopt;
 }
 
@@ -31,18 +32,20 @@ std::optional<ByteOffset> expected(const std::string& text, const std::string& n
 void splitAt(Document& document, const std::string& text, const std::vector<ByteOffset>& seams)
 {
     document.assign("");
-    ByteOffset at = 0;
+    ByteOffset at;
     for (const ByteOffset seam : seams) {
-        document.insert(at, text.substr(at, seam - at));
+        document.insert(at, text.substr(at.index(), seam - at));
         at = seam;
     }
-    document.insert(at, text.substr(at));
+    document.insert(at, text.substr(at.index()));
     ASSERT_TRUE(document.text().equals(text));
     std::size_t pieces = 0;
     document.text().forEachPiece([&pieces](std::string_view) { ++pieces; });
-    ASSERT_EQ(pieces, std::size_t(std::count_if(
-                          seams.begin(), seams.end(),
-                          [&](ByteOffset seam) { return seam > 0 && seam < text.size(); })) +
+    ASSERT_EQ(pieces, std::size_t(std::count_if(seams.begin(), seams.end(),
+                                                [&](ByteOffset seam) {
+                                                    return seam > ByteOffset() &&
+                                                           seam.index() < text.size();
+                                                })) +
                           (text.empty() ? 0 : 1));
 }
 
@@ -56,11 +59,11 @@ TEST(ViewSearch, AgreesWithTheSearchOnOnePiece)
         "abc", "ABC", "c a", "b>a", "\r\n", "\xE5", "abc\xE5", "zz", "Abc abC<b>ab\r\nABCabc\xE5",
         "c"};
     std::vector<std::vector<ByteOffset>> splits;
-    for (ByteOffset seam = 0; seam <= text.size(); ++seam)
+    for (ByteOffset seam; seam.index() <= text.size(); ++seam)
         splits.push_back({seam});
-    for (const ByteOffset step : {1, 2, 3}) {
+    for (const std::size_t step : {1, 2, 3}) {
         std::vector<ByteOffset> seams;
-        for (ByteOffset seam = step; seam < text.size(); seam += step)
+        for (ByteOffset seam(step); seam.index() < text.size(); seam += step)
             seams.push_back(seam);
         splits.push_back(seams);
     }
@@ -69,7 +72,7 @@ TEST(ViewSearch, AgreesWithTheSearchOnOnePiece)
         ASSERT_NO_FATAL_FAILURE(splitAt(document, text, seams));
         for (const std::string& needle : needles) {
             for (const CaseMode mode : {CaseMode::Fold, CaseMode::Match}) {
-                for (ByteOffset from = 0; from <= text.size() + 1; ++from) {
+                for (ByteOffset from; from.index() <= text.size() + 1; ++from) {
                     EXPECT_EQ(findFirst(document.text(), needle, mode, from),
                               expected(text, needle, mode, from))
                         << "first seam " << seams.front() << " of " << seams.size() << " needle "

@@ -1,5 +1,6 @@
 // The work done while the user pauses: the rows laid out ahead. None of it may change a byte, a
 // line start or a row.
+#include "PositionPrinters.h"
 #include "edit/Editor.h"
 #include "text/AvailableMemory.h"
 
@@ -7,6 +8,7 @@
 
 #include <string>
 
+using skrivia::edit::ByteOffset;
 using skrivia::edit::Editor;
 using skrivia::edit::Layout;
 using skrivia::edit::LayoutMetrics;
@@ -42,7 +44,7 @@ TEST(WorkAhead, AfterAJumpTheRowsAreLaidOutAndNothingIsLeft)
     editor.setText(text);
     Layout layout(editor.document(), narrowMetrics());
     layout.shownRows(5);
-    editor.select(text.size() - 3, text.size() - 3);
+    editor.select(ByteOffset(text.size() - 3), ByteOffset(text.size() - 3));
     ASSERT_TRUE(editor.hasWorkAhead(layout));
 
     int slices = 0;
@@ -91,7 +93,7 @@ TEST(WorkAhead, RowsTheMemoryWouldNotTakeAreNotLaidOutAhead)
         // Ctrl+End: the line's last row is laid out where it is shown, as before.
         editor.move(skrivia::edit::CaretMove::DocumentEnd, false, layout, 5);
         layout.followCaret(editor.selection().caret, 5);
-        EXPECT_EQ(layout.rowOf(tabs.size()).indexInLine, tabs.size() / 8 - 1);
+        EXPECT_EQ(layout.rowOf(ByteOffset(tabs.size())).indexInLine, tabs.size() / 8 - 1);
         layout.check();
     }
 }

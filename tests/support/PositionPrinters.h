@@ -9,6 +9,12 @@
 
 namespace skrivia::edit {
 
+// By its number, also where a test streams one into a message.
+inline std::ostream& operator<<(std::ostream& out, ByteOffset offset)
+{
+    return out << offset.index();
+}
+
 inline void PrintTo(LineNumber line, std::ostream* out)
 {
     *out << "line " << line.index();

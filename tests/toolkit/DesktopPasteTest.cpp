@@ -4,6 +4,7 @@
 // the box and leaves the text as it was.
 #include "ErrorBoxAnswer.h"
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include "text/AvailableMemory.h"
 
@@ -47,7 +48,7 @@ protected:
     void drop(const std::string& utf8)
     {
         const std::unique_ptr<QMimeData> dropped(offered(utf8));
-        const QPointF at = edit().characterRect(4).center();
+        const QPointF at = edit().characterRect(skrivia::edit::ByteOffset(4)).center();
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, dropped.get(), Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(&edit(), &enter);

@@ -4,6 +4,7 @@
 // is heard as a typed key is.
 #include "MemoFixture.h"
 #include "MemoSearch.h"
+#include "PositionPrinters.h"
 #include "qt/AccessibilityListening.h"
 
 #include <QAccessible>
@@ -112,7 +113,8 @@ TEST_F(MemoAccessibleEvents, EachActionIsHeardWithItsCharacters)
         std::function<void()> act;
         std::vector<Heard> heard;
     } cases[] = {
-        {"a typed character", [this] { typeCharacter(QStringLiteral("x"), Qt::Key_X); },
+        {"a typed character",
+         [this] { typeCharacter(QStringLiteral("x"), Qt::Key_X); },
          {{inserted, 0, -1, QStringLiteral("x")}, {moved, 1}}},
         {"Backspace after it",
          [this] {
@@ -122,7 +124,8 @@ TEST_F(MemoAccessibleEvents, EachActionIsHeardWithItsCharacters)
          },
          {{removed, 0, -1, QStringLiteral("x")}, {moved, 0}}},
         {"Ctrl+End", [this] { press(Qt::Key_End, Qt::ControlModifier); }, {{moved, 20}}},
-        {"Shift+Right", [this] { press(Qt::Key_Right, Qt::ShiftModifier); },
+        {"Shift+Right",
+         [this] { press(Qt::Key_Right, Qt::ShiftModifier); },
          {{moved, 1}, {selected, 0, 1}}},
         {"Find Next selecting fem, on the second line",
          [this] { findNext("fem"); },
@@ -150,7 +153,7 @@ TEST_F(MemoAccessibleEvents, EachActionIsHeardWithItsCharacters)
          {{removed, 0, -1, QStringLiteral("x")}, {moved, 0}}},
         {"a click on the second line",
          [this] {
-             const QRect r = edit().characterRect(13);
+             const QRect r = edit().characterRect(skrivia::edit::ByteOffset(13));
              QTest::mouseClick(&edit(), Qt::LeftButton, Qt::NoModifier,
                                QPoint(r.left() + 1, r.center().y()));
          },

@@ -1,6 +1,7 @@
 // The edit area as a screen reader reads and edits it: characters as the screen shows them,
 // each CR LF one "\n", against the document's byte offsets.
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -29,7 +30,7 @@ protected:
     QAccessibleTextInterface& text() const { return *iface->textInterface(); }
     QAccessibleEditableTextInterface& editable() const { return *iface->editableTextInterface(); }
     std::string bytes() const { return memo.Text().str(); }
-    std::size_t caret() const { return edit().editor().selection().caret; }
+    std::size_t caret() const { return edit().editor().selection().caret.index(); }
 
     QAccessibleInterface* iface;
 };
@@ -87,13 +88,14 @@ TEST_F(MemoAccessibleTest, CharacterOffsetsMapToBytesBothWays)
         SCOPED_TRACE(c.character);
         text().setCursorPosition(c.character);
         EXPECT_EQ(caret(), c.byte);
-        edit().editor().select(c.byte, c.byte);
+        edit().editor().select(skrivia::edit::ByteOffset(c.byte),
+                               skrivia::edit::ByteOffset(c.byte));
         EXPECT_EQ(text().cursorPosition(), c.character);
     }
     // Beyond the text is its end; between a CR and its LF is the break.
     text().setCursorPosition(100);
     EXPECT_EQ(caret(), lines.size());
-    edit().editor().select(5, 5);
+    edit().editor().select(skrivia::edit::ByteOffset(5), skrivia::edit::ByteOffset(5));
     EXPECT_EQ(text().cursorPosition(), 3);
 }
 
@@ -103,7 +105,9 @@ TEST_F(MemoAccessibleTest, SelectionIsSetAndReadInCharacters)
     EXPECT_EQ(text().selectionCount(), 0);
 
     text().setSelection(0, 5, 2); // from c back to b
-    EXPECT_EQ(edit().editor().selection(), (skrivia::edit::Selection{8, 3}));
+    EXPECT_EQ(
+        edit().editor().selection(),
+        (skrivia::edit::Selection{skrivia::edit::ByteOffset(8), skrivia::edit::ByteOffset(3)}));
     EXPECT_EQ(edit().editor().selectedBytes(), "b\r\n\r\n");
     ASSERT_EQ(text().selectionCount(), 1);
     int start = -1;
@@ -164,14 +168,14 @@ TEST_F(MemoAccessibleTest, AWrappedLineIsReadRowByRow)
     int end = -1;
     const QString first = text().textAtOffset(0, QAccessible::LineBoundary, &start, &end);
     EXPECT_EQ(start, 0);
-    EXPECT_EQ(end, int(rowStarts[1]));
+    EXPECT_EQ(end, int(rowStarts[1].index()));
     EXPECT_EQ(first, text().text(0, end));
     text().textAfterOffset(0, QAccessible::LineBoundary, &start, &end);
-    EXPECT_EQ(start, int(rowStarts[1]));
-    EXPECT_EQ(end, int(rowStarts[2]));
+    EXPECT_EQ(start, int(rowStarts[1].index()));
+    EXPECT_EQ(end, int(rowStarts[2].index()));
 
     // The last character of a wrapped row is as wide as the others, on its own row.
-    const int last = int(rowStarts[1]) - 1;
+    const int last = int(rowStarts[1].index()) - 1;
     const QRect lastRect = text().characterRect(last);
     const QRect beforeLast = text().characterRect(last - 1);
     EXPECT_EQ(lastRect.top(), beforeLast.top());
@@ -183,7 +187,7 @@ TEST_F(MemoAccessibleTest, CharacterRectsAreWhereTheCharactersAreDrawn)
     memo.setText("first\r\nsecond line\r\nthird");
     const int s = 6; // the characters of "second" at 6 to 11, its bytes at 7 to 12
     const QRect top = text().characterRect(0);
-    const QRect drawnS = edit().characterRect(7);
+    const QRect drawnS = edit().characterRect(skrivia::edit::ByteOffset(7));
     const QRect rectS = text().characterRect(s);
     const QRect rectE = text().characterRect(s + 1);
     ASSERT_FALSE(rectS.isNull());

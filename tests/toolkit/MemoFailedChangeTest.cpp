@@ -5,9 +5,10 @@
 #include "AddressSpaceLimit.h"
 #include "ErrorBoxAnswer.h"
 #include "FileBytes.h"
-#include "MemoryGroup.h"
 #include "MemoFixture.h"
+#include "MemoryGroup.h"
 #include "PageOf.h"
+#include "PositionPrinters.h"
 
 #include "Dispatch.h"
 
@@ -128,7 +129,7 @@ TEST_F(MemoFailedChange, ACommandWithoutMemoryChangesNothingAndTheEditAreaGoesOn
         // With the memory back, the edit area takes keys and its history is whole.
         memo.setSelStart(0);
         press(Qt::Key_Q);
-        EXPECT_EQ(memo.Text()[0], 'q');
+        EXPECT_EQ(memo.Text()[skrivia::edit::ByteOffset()], 'q');
         press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(memo.Text().str() == was.text) << "the undo history lost its steps";
         edit().editor().check();

@@ -2,6 +2,7 @@
 // as an 8-bit edit control does, so what is shown is what a save writes.
 #include "FileBytes.h"
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include <QApplication>
 #include <QClipboard>

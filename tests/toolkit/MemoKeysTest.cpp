@@ -2,6 +2,7 @@
 // document, with Shift to select; the word deletes; the second set of clipboard keys; undo
 // and redo.
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -102,30 +103,32 @@ TEST_F(MemoTest, EndOnARowThatWrapsInsideAWordGoesAfterItsLastLetter)
         word += "abcdefghij";
     memo.setText(word);
     const skrivia::edit::RowSpan first = edit().rows().span({skrivia::edit::LineNumber{0}, 0});
-    ASSERT_LT(first.end, word.size()) << "the fixture must wrap";
-    const int firstTop = edit().characterRect(0).top();
+    ASSERT_LT(first.end.index(), word.size()) << "the fixture must wrap";
+    const int firstTop = edit().characterRect(skrivia::edit::ByteOffset()).top();
 
     press(Qt::Key_Home, Qt::ControlModifier);
     press(Qt::Key_End);
-    EXPECT_EQ(memo.SelStart(), qint64(first.end));
+    EXPECT_EQ(memo.SelStart(), qint64(first.end.index()));
     EXPECT_EQ(edit().caretRect().top(), firstTop) << "the caret is drawn on the next row";
     EXPECT_GE(edit().caretRect().left(), edit().characterRect(first.end - 1).right());
     press(Qt::Key_Home);
     EXPECT_EQ(memo.SelStart(), 0) << "Home from there leaves the row";
 
     press(Qt::Key_End, Qt::ShiftModifier);
-    EXPECT_EQ(memo.SelLength(), qint64(first.end)) << "Shift+End leaves the row's last letter out";
+    EXPECT_EQ(memo.SelLength(), qint64(first.end.index()))
+        << "Shift+End leaves the row's last letter out";
 
     press(Qt::Key_End);
     typeCharacter(QStringLiteral("X"), Qt::Key_X);
     EXPECT_EQ(memo.Text()[first.end], 'X');
-    EXPECT_EQ(memo.Text()[first.end - 1], 'a' + (first.end - 1) % 10);
+    EXPECT_EQ(memo.Text()[first.end - 1], 'a' + (first.end.index() - 1) % 10);
 
     // A click past the first row's end.
     press(Qt::Key_Z, Qt::ControlModifier);
     QTest::mouseClick(&edit(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(edit().textArea().right() - 1, edit().characterRect(0).center().y()));
-    EXPECT_EQ(memo.SelStart(), qint64(first.end));
+                      QPoint(edit().textArea().right() - 1,
+                             edit().characterRect(skrivia::edit::ByteOffset()).center().y()));
+    EXPECT_EQ(memo.SelStart(), qint64(first.end.index()));
     EXPECT_EQ(edit().caretRect().top(), firstTop);
 }
 

@@ -3,6 +3,7 @@
 // as one character, so the model's Backspace, Delete and arrows take a CR LF as a whole.
 #include "CrLfModel.h"
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include <algorithm>
 #include <deque>

@@ -20,7 +20,7 @@ protected:
     // The middle of the character at a byte offset, where a user would point at it.
     QPoint at(std::size_t offset)
     {
-        const QRect character = edit().characterRect(offset);
+        const QRect character = edit().characterRect(skrivia::edit::ByteOffset(offset));
         EXPECT_FALSE(character.isNull()) << "offset " << offset << " is not shown";
         return QPoint(character.left() + 1, character.center().y());
     }
@@ -35,7 +35,8 @@ TEST_F(MemoMouse, AClickPutsTheCaretBeforeTheCharacterUnderIt)
     // The second line wraps, so that a click on a later row of a line is tried too.
     memo.setText("first line\r\nwraps " + std::string(80, 'w') + " tail\r\nlast");
     const std::size_t tail = memo.Text().str().find("tail");
-    ASSERT_GT(edit().rows().rowOf(tail).indexInLine, 0u) << "the fixture must wrap";
+    ASSERT_GT(edit().rows().rowOf(skrivia::edit::ByteOffset(tail)).indexInLine, 0u)
+        << "the fixture must wrap";
     for (const std::size_t offset :
          {std::size_t(0), std::size_t(3), std::size_t(12), tail, memo.Text().size() - 1}) {
         SCOPED_TRACE(offset);
@@ -143,7 +144,7 @@ TEST_F(MemoMouse, TheWheelStopsAtTheEndOfTheText)
         QApplication::sendEvent(&edit(), &down);
     };
     notchesDown(40);
-    const QRect last = edit().characterRect(memo.Text().size());
+    const QRect last = edit().characterRect(memo.Text().end());
     ASSERT_FALSE(last.isNull()) << "the last row scrolled out of sight";
     EXPECT_LE(last.bottom(), edit().textArea().bottom());
     const auto first = edit().rows().firstShownRow();
@@ -160,7 +161,9 @@ TEST_F(MemoMouse, AClickJustAboveTheFirstRowIsOnIt)
     edit().rows().setFirstShownRow(skrivia::edit::DisplayRow{LineNumber{5}, 0});
     click(QPoint(edit().textArea().left() + 10, edit().textArea().top() + 1));
     EXPECT_EQ(edit().rows().firstShownRow().line, LineNumber{5});
-    EXPECT_EQ(edit().editor().document().lineOf(std::size_t(memo.SelStart())), LineNumber{5});
+    EXPECT_EQ(
+        edit().editor().document().lineOf(skrivia::edit::ByteOffset(std::size_t(memo.SelStart()))),
+        LineNumber{5});
 }
 
 TEST_F(MemoMouse, ADragPastTheBottomScrollsAndSelectsOn)

@@ -1,6 +1,7 @@
 // The edit area's byte interface: text, selection and caret in byte offsets in which CR and LF
 // count one each, while the widget holds a line break as one character.
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -173,7 +174,7 @@ TEST_F(MemoTest, SetTextPutsCaretAndViewAtTheStart)
     EXPECT_EQ(memo.SelStart(), 0);
     EXPECT_EQ(memo.SelLength(), 0);
     EXPECT_TRUE(atTheTop());
-    EXPECT_EQ(edit().offsetAt(edit().textArea().topLeft()), 0u);
+    EXPECT_EQ(edit().offsetAt(edit().textArea().topLeft()), skrivia::edit::ByteOffset(0));
 }
 
 TEST_F(MemoTest, SelLengthScrollsTheCaretIntoView)

@@ -1,6 +1,7 @@
 // What the edit area draws of the selection: behind every character it covers, on each row of
 // a wrapped line, and only while the edit area has the focus.
 #include "MemoFixture.h"
+#include "PositionPrinters.h"
 
 #include <QApplication>
 #include <QImage>
@@ -15,7 +16,7 @@ protected:
     // The share of a character's box drawn in the selection's colour.
     double highlighted(const QImage& image, std::size_t offset) const
     {
-        const QRect box = edit().characterRect(offset);
+        const QRect box = edit().characterRect(skrivia::edit::ByteOffset(offset));
         EXPECT_FALSE(box.isNull()) << "offset " << offset << " is not shown";
         const QRgb highlight = edit().palette().color(QPalette::Highlight).rgb();
         int inColour = 0;
@@ -45,14 +46,15 @@ TEST_F(MemoPaint, ASelectionIsDrawnBehindEveryCharacterOfEveryRowItCovers)
     ASSERT_GT(third.start, second.start) << "the fixture must wrap onto three rows";
     focus();
     const std::size_t from = 2;
-    const std::size_t to = third.start + 3;
+    const std::size_t to = third.start.index() + 3;
     memo.setSelStart(qint64(from));
     memo.setSelLength(qint64(to - from));
 
     const QImage image = edit().grab().toImage();
     // The last characters of the wrapped rows lie inside the selection, its start and end as
     // well; the characters on either side of it lie outside.
-    for (const std::size_t inside : {from, second.start - 1, second.start, second.end - 1, to - 1}) {
+    for (const std::size_t inside :
+         {from, second.start.index() - 1, second.start.index(), second.end.index() - 1, to - 1}) {
         SCOPED_TRACE(inside);
         EXPECT_GT(highlighted(image, inside), 0.3);
     }
@@ -65,7 +67,7 @@ TEST_F(MemoPaint, ASelectionIsDrawnBehindEveryCharacterOfEveryRowItCovers)
     edit().clearFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !edit().hasFocus(); }));
     const QImage unfocused = edit().grab().toImage();
-    EXPECT_EQ(highlighted(unfocused, second.start - 1), 0.0);
+    EXPECT_EQ(highlighted(unfocused, second.start.index() - 1), 0.0);
 }
 
 // The dark pixels in a byte's box: what of it is drawn there.
@@ -103,8 +105,8 @@ TEST_F(MemoPaint, EveryByteIsDrawnVisiblyWhereItIsLaidOut)
     std::vector<QImage> marks;
     for (std::size_t i = 0; i < text.size(); i += 2) {
         SCOPED_TRACE(i);
-        const QRect byteBox = edit().characterRect(i);
-        const QRect letterBox = edit().characterRect(i + 1);
+        const QRect byteBox = edit().characterRect(skrivia::edit::ByteOffset(i));
+        const QRect letterBox = edit().characterRect(skrivia::edit::ByteOffset(i + 1));
         ASSERT_FALSE(byteBox.isNull());
         EXPECT_GT(inkIn(boxOf(image, byteBox), base), 0) << "the byte is not drawn";
         EXPECT_GT(inkIn(boxOf(image, letterBox.adjusted(1, 0, 0, 0)), base), 4) << "the W after it is not where it is laid out";

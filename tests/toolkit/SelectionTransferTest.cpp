@@ -4,6 +4,7 @@
 // take stops the transfer with "Text exceeds memo capacity" once that is clear, before the rest
 // is fetched. Either way the transfer is given up.
 #include "qt/SelectionTransfer.h"
+#include "PositionPrinters.h"
 #include "text/AvailableMemory.h"
 #include "text/Error.h"
 

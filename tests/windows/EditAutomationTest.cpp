@@ -26,6 +26,12 @@ using skrivia::edit::LineNumber;
 using skrivia::win32::ComPtr;
 using skrivia::win32::EditWindow;
 
+// The window's own offset (EM_SETSEL, EM_GETSEL) of a place the edit core gives.
+DWORD windowOffset(ByteOffset offset)
+{
+    return DWORD(offset.index());
+}
+
 class EditAutomationTest : public ::testing::Test {
 protected:
     EditAutomationTest()
@@ -70,7 +76,7 @@ protected:
         return range;
     }
     // The selection's range, with the selection put at [anchor, caret) first.
-    ComPtr<ITextRangeProvider> selected(ByteOffset anchor, ByteOffset caret)
+    ComPtr<ITextRangeProvider> selected(DWORD anchor, DWORD caret)
     {
         ::SendMessageW(edit->handle(), EM_SETSEL, anchor, LPARAM(caret));
         SAFEARRAY* ranges = nullptr;
@@ -195,7 +201,7 @@ TEST_F(EditAutomationTest, ARangeExpandsToTheCharacterWordParagraphOrDocumentAro
     const std::string bytes = "one two\r\nthree  four, five";
     setText(bytes);
     const struct {
-        ByteOffset at;
+        DWORD at;
         TextUnit unit;
         std::string text;
     } cases[] = {
@@ -284,8 +290,8 @@ TEST_F(EditAutomationTest, LinesAreTheShownRowsOfTheWrappedText)
     std::vector<std::string> rows;
     for (std::size_t i = 0; i < starts.size(); ++i)
         rows.push_back(i + 1 < starts.size()
-                           ? wrappedLine.substr(starts[i], starts[i + 1] - starts[i])
-                           : wrappedLine.substr(starts[i]) + "\r\n");
+                           ? wrappedLine.substr(starts[i].index(), starts[i + 1] - starts[i])
+                           : wrappedLine.substr(starts[i].index()) + "\r\n");
     rows.push_back("short");
 
     // Down the text a row at a time, from the document's start: each row whole.
@@ -302,12 +308,14 @@ TEST_F(EditAutomationTest, LinesAreTheShownRowsOfTheWrappedText)
     }
     // From within each row, the row around it; an empty range moves to the next row's start.
     for (std::size_t i = 0; i < starts.size(); ++i) {
-        const auto inside = selected(starts[i] + 2, starts[i] + 2);
+        const DWORD inRow = windowOffset(starts[i] + 2);
+        const auto inside = selected(inRow, inRow);
         ASSERT_EQ(inside->ExpandToEnclosingUnit(TextUnit_Line), S_OK);
         EXPECT_EQ(textOf(inside.Get()), units(rows[i])) << "row " << i;
-        const auto caret = selected(starts[i] + 2, starts[i] + 2);
+        const auto caret = selected(inRow, inRow);
         ASSERT_EQ(caret->Move(TextUnit_Line, 1, &moved), S_OK);
-        const DWORD next = DWORD(i + 1 < starts.size() ? starts[i + 1] : wrappedLine.size() + 2);
+        const DWORD next =
+            i + 1 < starts.size() ? windowOffset(starts[i + 1]) : DWORD(wrappedLine.size() + 2);
         EXPECT_EQ(offsetsOf(caret.Get()), std::make_pair(next, next)) << "row " << i;
     }
 }
@@ -316,8 +324,8 @@ TEST_F(EditAutomationTest, TheSelectionIsOneRangeFromItsStartToItsEnd)
 {
     setText("ett tv\xE5\r\ntre");
     const struct {
-        ByteOffset anchor;
-        ByteOffset caret;
+        DWORD anchor;
+        DWORD caret;
         std::string text;
     } cases[] = {{2, 5, "t t"}, {5, 2, "t t"}, {4, 4, ""}, {0, 12, "ett tv\xE5\r\ntre"}};
     for (const auto& c : cases) {
@@ -355,8 +363,8 @@ TEST_F(EditAutomationTest, TheCaretIsARangeOfItsOwnActiveWhileTheEditAreaHasTheF
     ComPtr<ITextProvider2> fromFirst;
     EXPECT_EQ(text.As(&fromFirst), S_OK);
     const struct {
-        ByteOffset anchor;
-        ByteOffset caret;
+        DWORD anchor;
+        DWORD caret;
     } cases[] = {{2, 5}, {5, 2}, {9, 9}, {0, 12}};
     for (const auto& c : cases) {
         ::SendMessageW(edit->handle(), EM_SETSEL, c.anchor, LPARAM(c.caret));
@@ -397,7 +405,8 @@ TEST_F(EditAutomationTest, BoundingRectanglesAreWhereTheCharactersAreDrawn)
     ASSERT_GE(starts.size(), 2u);
     const ByteOffset from = starts[1] - 3;
     const ByteOffset to = starts[1] + 4;
-    const std::vector<RECT> rectangles = rectanglesOf(selected(from, to).Get());
+    const std::vector<RECT> rectangles =
+        rectanglesOf(selected(windowOffset(from), windowOffset(to)).Get());
     ASSERT_EQ(rectangles.size(), 2u);
     const RECT expected[] = {drawnOnScreen(from, starts[1]), drawnOnScreen(starts[1], to)};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -407,10 +416,11 @@ TEST_F(EditAutomationTest, BoundingRectanglesAreWhereTheCharactersAreDrawn)
         EXPECT_EQ(rectangles[i].bottom, expected[i].bottom) << i;
     }
     EXPECT_GT(rectangles[1].top, rectangles[0].top);
-    EXPECT_TRUE(rectanglesOf(selected(from, from).Get()).empty()) << "an empty range";
+    EXPECT_TRUE(rectanglesOf(selected(windowOffset(from), windowOffset(from)).Get()).empty())
+        << "an empty range";
 
-    const ByteOffset last = bytes.size() - 7;
-    const auto below = selected(last, last + 4);
+    const ByteOffset last(bytes.size() - 7);
+    const auto below = selected(windowOffset(last), windowOffset(last + 4));
     EXPECT_TRUE(rectanglesOf(below.Get()).empty()) << "not shown";
     ASSERT_EQ(below->ScrollIntoView(TRUE), S_OK);
     const std::vector<RECT> shown = rectanglesOf(below.Get());
@@ -422,7 +432,7 @@ TEST_F(EditAutomationTest, BoundingRectanglesAreWhereTheCharactersAreDrawn)
     const RECT character = drawnOnScreen(last + 2, last + 3);
     ComPtr<ITextRangeProvider> at;
     ASSERT_EQ(text->RangeFromPoint(UiaPoint{character.left + 1.0, character.top + 2.0}, &at), S_OK);
-    EXPECT_EQ(offsetsOf(at.Get()), std::make_pair(DWORD(last + 2), DWORD(last + 2)));
+    EXPECT_EQ(offsetsOf(at.Get()), std::make_pair(windowOffset(last + 2), windowOffset(last + 2)));
 }
 
 TEST_F(EditAutomationTest, TheValueIsTheTextAndSettingItReplacesTheTextAsOneStep)

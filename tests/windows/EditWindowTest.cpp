@@ -45,6 +45,11 @@ protected:
     {
         return ::SendMessageW(edit.handle(), message, wParam, lParam);
     }
+    // Where the window draws the byte at one of its message offsets (EM_SETSEL's, EM_GETSEL's).
+    RECT cellOf(std::size_t offset)
+    {
+        return edit.characterRect(skrivia::edit::ByteOffset(offset));
+    }
     void type(std::wstring_view units)
     {
         for (const wchar_t unit : units)
@@ -371,7 +376,7 @@ TEST_F(EditWindowTest, AWordEndsOnlyAtWhiteSpaceAsInTheSystemTextBox)
     ::DestroyWindow(system);
 
     setText("foo bar.baz qux");
-    const RECT z = edit.characterRect(10); // at its left edge, nearest its own start
+    const RECT z = cellOf(10); // at its left edge, nearest its own start
     const LPARAM point = MAKELPARAM(z.left + 1, (z.top + z.bottom) / 2);
     send(WM_LBUTTONDBLCLK, MK_LBUTTON, point);
     send(WM_LBUTTONUP, 0, point);
@@ -396,10 +401,8 @@ TEST_F(EditWindowTest, RowsAreAsHighAsTheSystemTextBoxsInTheSameFont)
         const auto rowTop = [system](WPARAM offset) {
             return int(short(HIWORD(::SendMessageW(system, EM_POSFROMCHAR, offset, 0))));
         };
-        EXPECT_EQ(edit.characterRect(3).top - edit.characterRect(0).top, rowTop(3) - rowTop(0))
-            << height;
-        EXPECT_EQ(edit.characterRect(6).top - edit.characterRect(3).top, rowTop(6) - rowTop(3))
-            << height;
+        EXPECT_EQ(cellOf(3).top - cellOf(0).top, rowTop(3) - rowTop(0)) << height;
+        EXPECT_EQ(cellOf(6).top - cellOf(3).top, rowTop(6) - rowTop(3)) << height;
         edit.setFont(font);
         ::SendMessageW(system, WM_SETFONT, 0, FALSE);
         ::DeleteObject(sized);
@@ -577,16 +580,17 @@ TEST_F(EditWindowTest, TheSelectionIsPaintedBehindEveryCharacterOfEveryRowItCove
     const std::size_t from = 10;
     const std::size_t to = text.size() - 20;
     send(EM_SETSEL, from, to);
-    ASSERT_LT(edit.characterRect(from).top, edit.characterRect(to - 1).top) << "the selection must span rows";
+    ASSERT_LT(cellOf(from).top, cellOf(to - 1).top) << "the selection must span rows";
     const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
     const Grab focused(edit.handle());
     for (std::size_t i = from; i < to; ++i) {
-        const RECT cell = edit.characterRect(i);
+        const RECT cell = cellOf(i);
         ASSERT_FALSE(::IsRectEmpty(&cell)) << i;
         EXPECT_GT(focused.count(cell, highlight), 0) << "no selection behind byte " << i;
     }
     for (const std::size_t outside : {std::size_t(0), from - 1, to, text.size() - 1})
-        EXPECT_EQ(focused.count(edit.characterRect(outside), highlight), 0) << "selection behind byte " << outside;
+        EXPECT_EQ(focused.count(cellOf(outside), highlight), 0)
+            << "selection behind byte " << outside;
 
     ::SetFocus(host);
     const Grab unfocused(edit.handle());
@@ -598,7 +602,7 @@ TEST_F(EditWindowTest, AControlByteIsDrawnAsAMarkWiderThanNothing)
 {
     setText("a\x01"s + "b\0c"s);
     for (const std::size_t mark : {std::size_t(1), std::size_t(3)}) {
-        const RECT cell = edit.characterRect(mark);
+        const RECT cell = cellOf(mark);
         EXPECT_GT(cell.right - cell.left, 6) << mark;
         const Grab shown(edit.handle());
         EXPECT_GT(shown.count(cell, ::GetSysColor(COLOR_WINDOWTEXT)), 4) << "the mark's box is drawn " << mark;
@@ -611,10 +615,10 @@ TEST_F(EditWindowTest, TheMouseAndTheWheelReachTheEditView)
 {
     setText("mmmm mmmm\r\nab");
     const auto pointAt = [&](std::size_t offset, int into) {
-        const RECT cell = edit.characterRect(offset);
+        const RECT cell = cellOf(offset);
         return MAKELPARAM(cell.left + into, (cell.top + cell.bottom) / 2);
     };
-    const RECT fourth = edit.characterRect(3);
+    const RECT fourth = cellOf(3);
     const int rightHalf = (fourth.right - fourth.left) * 3 / 4;
     send(WM_LBUTTONDOWN, MK_LBUTTON, pointAt(2, 1));
     send(WM_LBUTTONUP, 0, pointAt(2, 1));
@@ -627,7 +631,7 @@ TEST_F(EditWindowTest, TheMouseAndTheWheelReachTheEditView)
     send(WM_LBUTTONDBLCLK, MK_LBUTTON, pointAt(3, rightHalf));
     send(WM_LBUTTONUP, 0, pointAt(3, rightHalf));
     EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 4})) << "a double-click: the word under the pointer";
-    const RECT b = edit.characterRect(12);
+    const RECT b = cellOf(12);
     send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.left + 1, 190));
     send(WM_LBUTTONUP, 0, MAKELPARAM(b.left + 1, 190));
     EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{12, 12})) << "below the last row, the column kept";
@@ -715,7 +719,7 @@ TEST_F(EditWindowTest, APaintOrAQueryWithoutMemoryAnswersNothingAndPaintsAgainLa
     }
     EXPECT_TRUE(::GetUpdateRect(edit.handle(), &pending, FALSE)) << "a moment later it is asked for again";
     const Grab painted(edit.handle());
-    EXPECT_GT(painted.count(edit.characterRect(0), ::GetSysColor(COLOR_WINDOWTEXT)), 0);
+    EXPECT_GT(painted.count(cellOf(0), ::GetSysColor(COLOR_WINDOWTEXT)), 0);
     EXPECT_TRUE(shown.empty()) << shown.front();
 }
 

@@ -124,7 +124,8 @@ TEST_F(X11Paste, AnotherProgramsTextComesInExactly)
 TEST_F(X11Paste, TheMiddleButtonPastesThePrimarySelection)
 {
     offer("mitt", 1 << 20, {}, "PRIMARY");
-    QTest::mouseClick(&edit(), Qt::MiddleButton, Qt::NoModifier, edit().characterRect(2).center());
+    QTest::mouseClick(&edit(), Qt::MiddleButton, Qt::NoModifier,
+                      edit().characterRect(skrivia::edit::ByteOffset(2)).center());
     EXPECT_EQ(memo.Text().str(), "kemittpt!");
 }
 

@@ -12,9 +12,9 @@ using skrivia::edit::TextView;
 // Each CR LF of the bytes as one "\n" given to line, every other byte to other.
 template <typename Line, typename Other> void forEachCharacter(TextView bytes, Line line, Other other)
 {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (skrivia::edit::ByteOffset i; i < bytes.end(); ++i) {
         const unsigned char b = bytes[i];
-        if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+        if (b == '\r' && i + 1 < bytes.end() && bytes[i + 1] == '\n') {
             line();
             ++i;
         } else {

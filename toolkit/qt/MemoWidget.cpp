@@ -137,8 +137,8 @@ QString MemoWidget::shownText() const
     const TextView text = editor().text();
     QString out;
     out.reserve(qsizetype(text.size()));
-    for (ByteOffset i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+    for (ByteOffset i; i < text.end(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.end() && text[i + 1] == '\n') {
             out += QLatin1Char('\n');
             ++i;
         } else {
@@ -221,7 +221,7 @@ public:
 
     std::string pastedBytes() override
     {
-        return desktop_paste::offeredBytes(QClipboard::Clipboard, memo_.editor().document().length());
+        return desktop_paste::offeredBytes(QClipboard::Clipboard, memo_.editor().document().size());
     }
 
     void copyBytes(TextView bytes, std::size_t alongside) override
@@ -250,7 +250,7 @@ void MemoWidget::run(KeyCommand command)
 // take is refused before it is converted.
 std::string MemoWidget::bytesToInsert(const QString& text) const
 {
-    return desktop_paste::bytesOfText(text, editor().document().length());
+    return desktop_paste::bytesOfText(text, editor().document().size());
 }
 
 void MemoWidget::insertInput(const QString& text)

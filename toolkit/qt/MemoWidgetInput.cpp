@@ -153,9 +153,9 @@ QVariant MemoWidget::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImHints:
         return int(Qt::ImhMultiLine);
     case Qt::ImCursorPosition:
-        return int(std::min<ByteOffset>(selection.caret - lineStart, 4096));
+        return int(std::min<std::size_t>(selection.caret - lineStart, 4096));
     case Qt::ImAnchorPosition:
-        return int(std::min<ByteOffset>(
+        return int(std::min<std::size_t>(
             std::clamp(selection.anchor, lineStart, document.lineEnd(line)) - lineStart, 4096));
     case Qt::ImSurroundingText: {
         const ByteOffset end = std::min(document.lineEnd(line), lineStart + 4096);
@@ -187,7 +187,7 @@ void MemoWidget::handleMousePress(QMouseEvent* event)
         // The desktop's selection clipboard, pasted where the middle button is; the caret stays
         // where it was when the text cannot be had.
         const std::string bytes =
-            desktop_paste::offeredBytes(QClipboard::Selection, editor().document().length());
+            desktop_paste::offeredBytes(QClipboard::Selection, editor().document().size());
         const ByteOffset offset = view_->caretAt(point).offset;
         editor().select(offset, offset);
         if (!bytes.empty())
@@ -272,7 +272,8 @@ void MemoWidget::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
     const ByteOffset at = offsetAt(event->position().toPoint());
-    const std::string bytes = desktop_paste::droppedBytes(*event->mimeData(), editor().document().length());
+    const std::string bytes =
+        desktop_paste::droppedBytes(*event->mimeData(), editor().document().size());
     editor().select(at, at);
     editor().replaceSelection(bytes);
     showCaret();

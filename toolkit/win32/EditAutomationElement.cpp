@@ -115,7 +115,8 @@ HRESULT EditElement::get_Value(BSTR* value)
     *value = nullptr;
     return ask([&](EditWindow& window) {
         const auto text = window.editor().text();
-        *value = stringOf(windowTextFromBytes(text.copy(0, std::min(text.size(), valueBytes))));
+        *value = stringOf(windowTextFromBytes(
+            text.copy(edit::ByteOffset(), std::min(text.end(), edit::ByteOffset(valueBytes)))));
         return S_OK;
     });
 }

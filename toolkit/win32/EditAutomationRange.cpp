@@ -28,7 +28,7 @@ constexpr GUID ourRange = {
 // The text before end, in its pieces as they lie.
 TextView textBefore(TextView text, ByteOffset end)
 {
-    return text.slice(0, end);
+    return text.slice(ByteOffset(), end);
 }
 
 std::u16string_view charactersOf(BSTR text)
@@ -151,7 +151,7 @@ HRESULT EditTextRange::GetText(int maxLength, BSTR* text)
     return element_->ask([&](EditWindow& window) {
         const TextSpan span = fitted(window.editor().document());
         const ByteOffset end =
-            maxLength < 0 ? span.end : std::min(span.end, span.start + ByteOffset(maxLength));
+            maxLength < 0 ? span.end : std::min(span.end, span.start + std::size_t(maxLength));
         *text = stringOf(windowTextFromBytes(window.editor().text().copy(span.start, end)));
         return S_OK;
     });

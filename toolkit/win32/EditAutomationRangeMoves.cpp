@@ -90,7 +90,8 @@ HRESULT EditTextRange::Move(enum TextUnit unit, int count, int* moved)
             *moved = done.steps;
             return S_OK;
         }
-        const ByteOffset lastStart = length > 0 ? units.startAt(length - 1) : 0;
+        const ByteOffset lastStart =
+            length > ByteOffset() ? units.startAt(length - 1) : ByteOffset();
         const Walk done =
             walkBy(units, unit, document, units.startAt(span.start), count, lastStart);
         span_ = {done.offset, units.next(done.offset)};

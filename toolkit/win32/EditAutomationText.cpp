@@ -80,7 +80,8 @@ HRESULT EditTextProvider::get_DocumentRange(ITextRangeProvider** range)
         return E_POINTER;
     *range = nullptr;
     return element_->ask([&](EditWindow& window) {
-        *range = make<EditTextRange>(element_, TextSpan{0, window.editor().document().length()})
+        *range = make<EditTextRange>(element_,
+                                     TextSpan{ByteOffset(), window.editor().document().length()})
                      .Detach();
         return S_OK;
     });

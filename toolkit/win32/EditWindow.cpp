@@ -183,7 +183,7 @@ ByteOffset EditWindow::offsetAt(POINT point)
 
 void EditWindow::run(KeyCommand command)
 {
-    SystemClipboard clipboard(window_, editor().document().length());
+    SystemClipboard clipboard(window_, editor().document().size());
     view_->run(command, clipboard);
     refresh();
 }

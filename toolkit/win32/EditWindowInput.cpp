@@ -127,7 +127,7 @@ bool EditWindow::systemTyped(wchar_t unit)
 
 void EditWindow::insertInput(std::u16string_view text)
 {
-    text::checkRoomToInsert(text.size(), editor().document().length());
+    text::checkRoomToInsert(text.size(), editor().document().size());
     editor().type(text::bytesFromInput(text));
     showCaret();
 }

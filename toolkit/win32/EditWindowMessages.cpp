@@ -36,14 +36,14 @@ std::u16string_view unitsOf(LPARAM text)
 // A text box's offsets are 32-bit; a text beyond 4 GB answers its limit.
 DWORD small(ByteOffset offset)
 {
-    return DWORD(std::min<ByteOffset>(offset, 0xFFFFFFFF));
+    return DWORD(std::min<std::size_t>(offset.index(), 0xFFFFFFFF));
 }
 
 // EM_SETSEL's offsets: -1 for the end of the text.
 ByteOffset offsetOf(WPARAM value, const Editor& editor)
 {
     const auto offset = static_cast<LONG_PTR>(value);
-    return offset < 0 ? editor.document().length() : ByteOffset(offset);
+    return offset < 0 ? editor.document().length() : ByteOffset(std::size_t(offset));
 }
 
 } // namespace
@@ -235,13 +235,13 @@ std::optional<LRESULT> EditWindow::textBoxMessage(UINT message, WPARAM wParam, L
     Editor& editor = this->editor();
     switch (message) {
     case WM_GETTEXTLENGTH:
-        return LRESULT(std::min<ByteOffset>(editor.document().length(), 0x7FFFFFFF));
+        return LRESULT(std::min<std::size_t>(editor.document().size(), 0x7FFFFFFF));
     case WM_GETTEXT: {
         if (wParam == 0 || !lParam)
             return 0;
-        const ByteOffset count = std::min<ByteOffset>(editor.document().length(), wParam - 1);
+        const ByteOffset end(std::min<std::size_t>(editor.document().size(), wParam - 1));
         auto* out = reinterpret_cast<wchar_t*>(lParam);
-        const std::wstring units = windowTextFromBytes(editor.text().copy(0, count));
+        const std::wstring units = windowTextFromBytes(editor.text().copy(ByteOffset(), end));
         std::memcpy(out, units.data(), units.size() * sizeof(wchar_t));
         out[units.size()] = L'\0';
         return LRESULT(units.size());

@@ -152,15 +152,18 @@ void SystemClipboard::copyBytes(edit::TextView bytes, std::size_t alongside)
     GlobalMemory unicode(textSize);
     unicode.fill([&](void* memory) {
         auto* units = static_cast<char16_t*>(memory);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            units[i] = char16_t(windowCharacterOf(bytes[i]));
+        std::size_t unit = 0;
+        bytes.forEachPiece([&](std::string_view piece) {
+            for (const char byte : piece)
+                units[unit++] = char16_t(windowCharacterOf(static_cast<unsigned char>(byte)));
+        });
         units[bytes.size()] = u'\0';
     });
     GlobalMemory exact(exactSize);
     exact.fill([&](void* memory) {
         auto* out = static_cast<char*>(memory);
         std::memcpy(out, &length, sizeof length);
-        bytes.copyTo(0, bytes.size(), out + sizeof length);
+        bytes.copyTo(edit::ByteOffset(), bytes.end(), out + sizeof length);
     });
     const OpenClipboard clipboard(owner_);
     if (!clipboard || !::EmptyClipboard())
