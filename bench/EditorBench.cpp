@@ -532,8 +532,11 @@ void registerFileOperations(const CorpusFile& file)
 {
     const auto unit = benchmark::kMillisecond;
     // A large file's load takes a good part of a second: a few of them, so that one slow
-    // moment of the machine is not the whole row.
-    const double seconds = file.large ? 3.0 : 0.5;
+    // moment of the machine is not the whole row. A load of many gigabytes costs what the
+    // system's fresh memory costs at that moment, which varies by half or more from one
+    // load to the next on a virtual machine: at least three of those.
+    const bool huge = file.size >= (std::size_t(4) << 30);
+    const double seconds = huge ? 12.0 : file.large ? 3.0 : 0.5;
     benchmark::RegisterBenchmark(("Load/" + file.name).c_str(), load, file)->Unit(unit)->MinTime(seconds);
     benchmark::RegisterBenchmark(("FloorRead/" + file.name).c_str(), floorRead, file)
         ->Unit(unit)
