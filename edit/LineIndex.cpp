@@ -90,7 +90,7 @@ LineIndex::LineIndex()
 
 LineIndex::LineIndex(Builder first) : blocks_(first.takeBlocks()), lineCount_(first.lineCount())
 {
-    assert(lineCount_ > 0 && blocks_[0].start == 0);
+    assert(lineCount_ > 0 && blocks_[0].start == ByteOffset());
 }
 
 LineIndex::LineIndex(Builder first, Builder second) : LineIndex(std::move(first))
